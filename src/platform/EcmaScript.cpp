@@ -1,0 +1,317 @@
+#include "platform/EcmaScript.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+int digitValue(char16_t c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A' + 10;
+    return 99;
+}
+
+bool isDecimalDigit(char16_t c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Length of the longest prefix of s that is a StrDecimalLiteral without sign or Infinity.
+qsizetype decimalLiteralLength(QStringView s)
+{
+    qsizetype i = 0;
+    const qsizetype n = s.size();
+    qsizetype intDigits = 0;
+    while (i < n && isDecimalDigit(s[i].unicode())) {
+        ++i;
+        ++intDigits;
+    }
+    qsizetype fracDigits = 0;
+    if (i < n && s[i] == u'.') {
+        qsizetype j = i + 1;
+        while (j < n && isDecimalDigit(s[j].unicode())) {
+            ++j;
+            ++fracDigits;
+        }
+        if (intDigits + fracDigits > 0)
+            i = j;
+    }
+    if (intDigits + fracDigits == 0)
+        return 0;
+    if (i < n && (s[i] == u'e' || s[i] == u'E')) {
+        qsizetype j = i + 1;
+        if (j < n && (s[j] == u'+' || s[j] == u'-'))
+            ++j;
+        const qsizetype expStart = j;
+        while (j < n && isDecimalDigit(s[j].unicode()))
+            ++j;
+        if (j > expStart)
+            i = j;
+    }
+    return i;
+}
+
+double readDecimal(QStringView s)
+{
+    std::string ascii;
+    ascii.reserve(size_t(s.size()));
+    for (QChar c : s)
+        ascii.push_back(char(c.unicode()));
+    // strtod rounds correctly; the text here is only digits, '.', 'e' and a sign.
+    return std::strtod(ascii.c_str(), nullptr);
+}
+
+double readRadix(QStringView digits, int radix)
+{
+    double value = 0;
+    for (QChar c : digits)
+        value = value * radix + digitValue(c.unicode());
+    return value;
+}
+
+} // namespace
+
+bool EcmaScript::isWhiteSpace(char16_t c)
+{
+    switch (c) {
+    case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20: case 0xA0:
+    case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000: case 0xFEFF:
+        return true;
+    default:
+        return c >= 0x2000 && c <= 0x200A;
+    }
+}
+
+QStringView EcmaScript::trimmed(QStringView text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && isWhiteSpace(text[start].unicode()))
+        ++start;
+    while (end > start && isWhiteSpace(text[end - 1].unicode()))
+        --end;
+    return text.mid(start, end - start);
+}
+
+QString EcmaScript::escape(QStringView text)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    QString out;
+    out.reserve(text.size());
+    for (QChar ch : text) {
+        const char16_t c = ch.unicode();
+        const bool kept = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')
+            || c == '@' || c == '*' || c == '_' || c == '+' || c == '-' || c == '.' || c == '/';
+        if (kept) {
+            out += ch;
+        } else if (c < 256) {
+            out += u'%';
+            out += QLatin1Char(hex[c >> 4]);
+            out += QLatin1Char(hex[c & 0xF]);
+        } else {
+            out += u"%u";
+            out += QLatin1Char(hex[(c >> 12) & 0xF]);
+            out += QLatin1Char(hex[(c >> 8) & 0xF]);
+            out += QLatin1Char(hex[(c >> 4) & 0xF]);
+            out += QLatin1Char(hex[c & 0xF]);
+        }
+    }
+    return out;
+}
+
+QString EcmaScript::unescape(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    const qsizetype n = text.size();
+    auto hexAt = [&](qsizetype from, int count, char16_t &value) {
+        if (from + count > n)
+            return false;
+        value = 0;
+        for (int k = 0; k < count; ++k) {
+            const int d = digitValue(text[from + k].unicode());
+            if (d > 15)
+                return false;
+            value = char16_t(value * 16 + d);
+        }
+        return true;
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t value = 0;
+        if (text[i] == u'%') {
+            if (i + 1 < n && text[i + 1] == u'u' && hexAt(i + 2, 4, value)) {
+                out += QChar(value);
+                i += 5;
+                continue;
+            }
+            if (hexAt(i + 1, 2, value)) {
+                out += QChar(value);
+                i += 2;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+double EcmaScript::parseInt(QStringView text, int radix)
+{
+    QStringView s = text;
+    qsizetype i = 0;
+    while (i < s.size() && isWhiteSpace(s[i].unicode()))
+        ++i;
+    s = s.mid(i);
+    double sign = 1;
+    if (!s.isEmpty() && (s[0] == u'-' || s[0] == u'+')) {
+        if (s[0] == u'-')
+            sign = -1;
+        s = s.mid(1);
+    }
+    bool stripPrefix = true;
+    if (radix != 0) {
+        if (radix < 2 || radix > 36)
+            return kNaN;
+        if (radix != 16)
+            stripPrefix = false;
+    } else {
+        radix = 10;
+    }
+    if (stripPrefix && s.size() >= 2 && s[0] == u'0' && (s[1] == u'x' || s[1] == u'X')) {
+        s = s.mid(2);
+        radix = 16;
+    }
+    qsizetype end = 0;
+    while (end < s.size() && digitValue(s[end].unicode()) < radix)
+        ++end;
+    if (end == 0)
+        return kNaN;
+    const QStringView digits = s.left(end);
+    const double magnitude = radix == 10 ? readDecimal(digits) : readRadix(digits, radix);
+    return sign * magnitude;
+}
+
+double EcmaScript::parseFloat(QStringView text)
+{
+    QStringView s = text;
+    qsizetype i = 0;
+    while (i < s.size() && isWhiteSpace(s[i].unicode()))
+        ++i;
+    s = s.mid(i);
+    double sign = 1;
+    qsizetype signLength = 0;
+    if (!s.isEmpty() && (s[0] == u'-' || s[0] == u'+')) {
+        sign = s[0] == u'-' ? -1 : 1;
+        signLength = 1;
+    }
+    const QStringView body = s.mid(signLength);
+    if (body.startsWith(u"Infinity"))
+        return sign * std::numeric_limits<double>::infinity();
+    const qsizetype length = decimalLiteralLength(body);
+    if (length == 0)
+        return kNaN;
+    return sign * readDecimal(body.left(length));
+}
+
+double EcmaScript::toNumber(QStringView text)
+{
+    const QStringView s = trimmed(text);
+    if (s.isEmpty())
+        return 0;
+    if (s.size() > 2 && s[0] == u'0') {
+        int radix = 0;
+        const char16_t p = s[1].unicode();
+        if (p == 'x' || p == 'X')
+            radix = 16;
+        else if (p == 'o' || p == 'O')
+            radix = 8;
+        else if (p == 'b' || p == 'B')
+            radix = 2;
+        if (radix) {
+            const QStringView digits = s.mid(2);
+            for (QChar c : digits) {
+                if (digitValue(c.unicode()) >= radix)
+                    return kNaN;
+            }
+            return readRadix(digits, radix);
+        }
+    }
+    double sign = 1;
+    QStringView body = s;
+    if (body[0] == u'-' || body[0] == u'+') {
+        sign = body[0] == u'-' ? -1 : 1;
+        body = body.mid(1);
+    }
+    if (body == u"Infinity")
+        return sign * std::numeric_limits<double>::infinity();
+    const qsizetype length = decimalLiteralLength(body);
+    if (length == 0 || length != body.size())
+        return kNaN;
+    return sign * readDecimal(body);
+}
+
+std::uint32_t EcmaScript::toUint32(double value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    double t = std::trunc(value);
+    t = std::fmod(t, 4294967296.0);
+    if (t < 0)
+        t += 4294967296.0;
+    return std::uint32_t(t);
+}
+
+std::int32_t EcmaScript::toInt32(double value)
+{
+    const std::uint32_t u = toUint32(value);
+    return u >= 0x80000000u ? std::int32_t(std::int64_t(u) - 4294967296LL) : std::int32_t(u);
+}
+
+QString EcmaScript::numberToString(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NaN");
+    if (value == 0)
+        return QStringLiteral("0");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+    if (value < 0)
+        return u'-' + numberToString(-value);
+
+    // Shortest round-trip digits in scientific form: d[.ddd]e[+-]x.
+    char buf[64];
+    const auto result = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+    const std::string sci(buf, result.ptr);
+    const size_t ePos = sci.find('e');
+    std::string digits;
+    for (size_t i = 0; i < ePos; ++i) {
+        if (sci[i] != '.')
+            digits.push_back(sci[i]);
+    }
+    const int exponent = std::stoi(sci.substr(ePos + 1));
+    const int k = int(digits.size());
+    const int n = exponent + 1; // value = digits x 10^(n-k)
+
+    std::string out;
+    if (k <= n && n <= 21) {
+        out = digits + std::string(size_t(n - k), '0');
+    } else if (0 < n && n <= 21) {
+        out = digits.substr(0, size_t(n)) + '.' + digits.substr(size_t(n));
+    } else if (-6 < n && n <= 0) {
+        out = "0." + std::string(size_t(-n), '0') + digits;
+    } else {
+        const int e = n - 1;
+        const std::string expText = (e >= 0 ? "+" : "-") + std::to_string(std::abs(e));
+        out = k == 1 ? digits + 'e' + expText : digits.substr(0, 1) + '.' + digits.substr(1) + 'e' + expText;
+    }
+    return QString::fromLatin1(out.data(), qsizetype(out.size()));
+}
