@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class MultimediaAssetVO;
+
+// The audio engine as its holders see it: the music screen, the shell's background playback
+// and the position slider. Events are signals: playbackComplete ("playbackComplete"),
+// mediaLoaded ("mediaLoaded") and mediaPlayerError ("mediaPlayerError").
+class IMediaPlayer : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+    ~IMediaPlayer() override = default;
+
+    virtual QString mediaPlayerName() const = 0;
+    virtual bool hasSystemRequirements() const = 0;
+    virtual void playback(double startPosition = 0) = 0;
+    virtual void pause() = 0;
+    virtual void stop() = 0;
+    virtual void exit() = 0;
+    virtual void center() = 0;
+    virtual void setMediaSource(const std::shared_ptr<MultimediaAssetVO> &source) = 0;
+    virtual std::shared_ptr<MultimediaAssetVO> mediaSource() const = 0;
+    virtual bool isPlaying() const = 0;
+    virtual bool isPaused() const = 0;
+    virtual bool isBuffering() const = 0;
+    virtual qint32 bytesLoaded() const = 0;
+    virtual qint32 bytesTotal() const = 0;
+    virtual void setCurrentPosition(double seconds) = 0;
+    virtual double currentPosition() const = 0;
+    virtual double duration() const = 0;
+    virtual void setDuration(double seconds) = 0;
+    virtual void setVolumeLevel(double level) = 0;
+    virtual double volumeLevel() const = 0;
+    virtual bool isFullscreenSupported() const = 0;
+    virtual void goFullscreen() = 0;
+    virtual void exitFullscreen() = 0;
+    virtual void setHidden(bool hidden) = 0;
+    virtual bool hidden() const = 0;
+
+Q_SIGNALS:
+    void playbackComplete();
+    void mediaLoaded();
+    void mediaPlayerError();
+};
