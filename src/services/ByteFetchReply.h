@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMetaType>
 #include <QString>
 
 // The outcome of one raw-bytes download.
@@ -14,3 +15,5 @@ struct ByteFetchReply
     qint64 contentLength = -1;
     QByteArray body;
 };
+
+Q_DECLARE_METATYPE(ByteFetchReply)

@@ -254,6 +254,9 @@ void OvContentCache::onPreloadComplete(OvURLLoader *loader)
     const NodePtr node = std::static_pointer_cast<QueueEntryNode>(loader->node());
     loader->disconnect(this);
     loader->deleteLater();
+    // A dropped load is held here until its bytes have decoded and gone to disk.
+    if (node->dropped)
+        m_unqueuedRequests.insert(node);
     // Stored only once they have decoded (onLoadComplete).
     node->diskKey = ToolBox::removeVarodadiIDFromURL(loader->url());
     node->pendingBytes = loader->data();
@@ -265,6 +268,8 @@ void OvContentCache::onPreloadError(OvURLLoader *loader)
     const NodePtr node = std::static_pointer_cast<QueueEntryNode>(loader->node());
     loader->disconnect(this);
     loader->deleteLater();
+    if (node->dropped)
+        return;
     // One more attempt, straight from the network; nothing is stored from it.
     node->value->load(node->urlRequest, CHECK_POLICY);
 }
