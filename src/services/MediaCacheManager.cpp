@@ -133,6 +133,7 @@ MediaCacheManager::MediaCacheManager()
 
     const QString appFolder = QDir(documentsFolder()).filePath(applicationId());
     m_cacheDir = QDir(appFolder).filePath(CACHE_DIR);
+    m_cacheDirURL = fileUrl(m_cacheDir);
     if (!QDir().mkpath(m_cacheDir))
         qCWarning(lcMediaCacheManager) << "cannot create the cache folder" << m_cacheDir;
     recount();
@@ -151,15 +152,17 @@ QString MediaCacheManager::entryPath(const QString &key) const
 
 QString MediaCacheManager::getEntryByURL(const QString &key) const
 {
-    const QString path = entryPath(key);
-    return QFileInfo::exists(path) ? fileUrl(path) : key;
+    // The digest needs no encoding; the folder's URL was made once.
+    const QString name = entryFileName(key);
+    return QFileInfo::exists(m_cacheDir + name) ? m_cacheDirURL + name : key;
 }
 
 QString MediaCacheManager::addCacheEntry(const QString &key, const QByteArray &bytes, WriteListener onSuccess,
                                          WriteListener onFault, Node node)
 {
-    const QString path = entryPath(key);
-    const QString url = fileUrl(path);
+    const QString name = entryFileName(key);
+    const QString path = m_cacheDir + name;
+    const QString url = m_cacheDirURL + name;
     auto responder = std::make_shared<WriteResponder>(url, std::move(onSuccess), std::move(onFault), std::move(node),
                                                       [this] { m_newEntriesEnabled = false; });
     runFileTask([path, bytes] { return writeFile(path, bytes); },

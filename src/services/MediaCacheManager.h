@@ -102,6 +102,7 @@ private:
     void taskHandled();
 
     QString m_cacheDir;
+    QString m_cacheDirURL; // m_cacheDir as a "file://" URL, ending in "/"
     qint64 m_cacheSize = 0;
     bool m_cacheDirty = false;
     bool m_cleaningCache = false;

@@ -70,11 +70,10 @@ ContentRequest OvContentCache::load(const ContentSource &source, const QString &
     node->networkURL = key;
     node->urlRequest = key;
     if (!source.isRequest()) {
-        const QString diskKey = ToolBox::removeVarodadiIDFromURL(key);
-        const QString stored = MediaCacheManager::instance().getEntryByURL(diskKey);
-        if (stored != diskKey) {
+        node->diskKey = ToolBox::removeVarodadiIDFromURL(key);
+        const QString stored = MediaCacheManager::instance().getEntryByURL(node->diskKey);
+        if (stored != node->diskKey) {
             node->urlRequest = stored;
-            node->diskKey = diskKey;
             node->fromDiskCache = true;
         }
     }
@@ -254,11 +253,18 @@ void OvContentCache::onPreloadComplete(OvURLLoader *loader)
     const NodePtr node = std::static_pointer_cast<QueueEntryNode>(loader->node());
     loader->disconnect(this);
     loader->deleteLater();
-    // A dropped load is held here until its bytes have decoded and gone to disk.
-    if (node->dropped)
-        m_unqueuedRequests.insert(node);
-    // Stored only once they have decoded (onLoadComplete).
-    node->diskKey = ToolBox::removeVarodadiIDFromURL(loader->url());
+    // The download leaves its place in the queue's bound: the bytes decode on a worker
+    // thread while the next download runs. A dropped load is held here as well, so that
+    // its bytes still reach the disk.
+    m_decodingRequests.insert(node);
+    const auto active = std::find(m_activeRequests.begin(), m_activeRequests.end(), node);
+    if (active != m_activeRequests.end()) {
+        m_activeRequests.erase(active);
+        processQueue();
+    }
+    // The key of a URL text was taken when it was asked for; the loader ran on that text.
+    if (node->diskKey.isEmpty())
+        node->diskKey = ToolBox::removeVarodadiIDFromURL(loader->url());
     node->pendingBytes = loader->data();
     node->value->loadBytes(node->pendingBytes, loader->url(), CHECK_POLICY);
 }
@@ -343,6 +349,7 @@ void OvContentCache::loadEnded(ImageLoadHandle *handle, const NodePtr &node)
     handle->disconnect(this);
     if (node) {
         m_unqueuedRequests.erase(node);
+        m_decodingRequests.erase(node);
         const auto active = std::find(m_activeRequests.begin(), m_activeRequests.end(), node);
         if (active != m_activeRequests.end())
             m_activeRequests.erase(active);
@@ -367,6 +374,17 @@ void OvContentCache::requeueActive(bool requeueAll)
 void OvContentCache::removeAllQueueEntries()
 {
     requeueActive(true);
+    // Downloaded pictures still decoding finish and are stored; only their entries go.
+    for (const NodePtr &node : m_decodingRequests) {
+        if (node->dropped)
+            continue;
+        node->dropped = true;
+        if (m_enableCaching) {
+            const EntryList::iterator entry = findEntry(node->value->handle().get());
+            if (entry != m_cacheEntries.end())
+                unlinkEntry(entry);
+        }
+    }
     for (const NodePtr &node : m_requestQueue) {
         node->dropped = true;
         if (m_enableCaching) {

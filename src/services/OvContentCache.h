@@ -22,10 +22,11 @@ class OvURLLoader;
 // Memory: up to maxCacheEntries pictures by source URL text, least recently used evicted
 // first; every display of one URL shares one load and one decoded picture, also while it
 // is still loading. Queue: with queueing on, loads wait in line and at most
-// maxActiveRequests run at once, counted from the download to the end of the decoding.
-// Disk: a network picture is downloaded as bytes, decoded, and stored in the disk media
-// cache under its URL without the session id; a later load of that picture, in any
-// session, is decoded from the stored file without a request.
+// maxActiveRequests downloads or decodes of stored files run at once; downloaded bytes are
+// decoded on worker threads beside the next downloads. Disk: a network picture is
+// downloaded as bytes, decoded, shown, and stored in the disk media cache under its URL
+// without the session id; a later load of that picture, in any session, is decoded from
+// the stored file without a request.
 //
 // Only a download with status 200, all the bytes its Content-Length announced and bytes
 // that decode as a picture is stored. A stored file that does not decode is deleted and the
@@ -128,4 +129,6 @@ private:
     std::list<NodePtr> m_activeRequests;
     // Loads started outside the queue, held until they end.
     std::unordered_set<NodePtr> m_unqueuedRequests;
+    // Downloaded by the queue and decoding, outside its bound.
+    std::unordered_set<NodePtr> m_decodingRequests;
 };

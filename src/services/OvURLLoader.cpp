@@ -34,13 +34,10 @@ void OvURLLoader::load(const QString &url)
     m_data.clear();
     const quint64 generation = ++m_generation;
     QPointer<OvURLLoader> guard(this);
+    // Fetchers answer later, never inside this call.
     m_fetcher->fetch(url, [guard, generation](const ByteFetchReply &reply) {
-        if (!guard)
-            return;
-        // Events never arrive inside the call that started the load.
-        QMetaObject::invokeMethod(
-            guard, [guard, generation, reply] { if (guard) guard->onReply(generation, reply); },
-            Qt::QueuedConnection);
+        if (guard)
+            guard->onReply(generation, reply);
     });
 }
 

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QMutexLocker>
 #include <QRegularExpression>
+#include <QTcpSocket>
 
 #include <algorithm>
 
@@ -79,6 +80,10 @@ void FakeThumbnailDevice::onRequest(const FakeHttpRequest &request)
     if (!pattern.match(QString::fromLatin1(request.path)).hasMatch())
         return;
     ++m_requests;
+    // The server writes an answer's head and body separately; without this, Nagle's rule
+    // and the client's delayed acknowledgement hold every body back by tens of milliseconds.
+    for (QTcpSocket *socket : m_server->findChildren<QTcpSocket *>())
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     if (m_delayMs <= 0) {
         m_maxOutstanding = std::max(m_maxOutstanding.load(), 1);
         return;

@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QTimer>
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
@@ -34,10 +35,13 @@ inline QByteArray pictureBytes(const QColor &color, const char *format = "PNG", 
 inline bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 5000)
 {
     QDeadlineTimer deadline(timeoutMs);
+    // Wakes the blocking wait below now and then, so that the deadline is seen.
+    QTimer tick;
+    tick.start(10);
     while (!condition()) {
         if (deadline.hasExpired())
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
 }

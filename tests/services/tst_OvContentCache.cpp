@@ -171,9 +171,10 @@ void TestOvContentCache::runsFourLoadsAtOnce()
     QCOMPARE(cache.numActiveRequests(), 4);
     QCOMPARE(cache.numQueuedRequests(), 1);
 
+    // The fifth starts as soon as a download has ended; the decoding runs beside it.
     QVERIFY(m_fetcher->answer(FakeByteFetcher::ok(pictureBytes(Qt::red)), picture(2)));
+    QCOMPARE(m_fetcher->fetched.size(), 5);
     QVERIFY(loadEnded(requests[2].handle));
-    QVERIFY(waitUntil([&] { return m_fetcher->fetched.size() == 5; }));
     QCOMPARE(m_fetcher->fetched.last(), picture(4));
     QCOMPARE(cache.numActiveRequests(), 4);
     QCOMPARE(cache.numQueuedRequests(), 0);
@@ -267,8 +268,11 @@ void TestOvContentCache::removeAllQueueEntriesDropsEveryLoad()
     QList<ContentRequest> requests;
     for (int i = 0; i < 14; ++i)
         requests.append(cache.load(picture(i)));
+    // Picture 0 is downloaded and decoding when the queue is emptied.
+    QVERIFY(m_fetcher->answer(FakeByteFetcher::ok(pictureBytes(Qt::red)), picture(0)));
+    QCOMPARE(m_fetcher->fetched.size(), 5);
     QCOMPARE(cache.numActiveRequests(), 4);
-    QCOMPARE(cache.numQueuedRequests(), 10);
+    QCOMPARE(cache.numQueuedRequests(), 9);
     QCOMPARE(cache.numCacheEntries(), 14);
 
     cache.removeAllQueueEntries();
@@ -276,16 +280,20 @@ void TestOvContentCache::removeAllQueueEntriesDropsEveryLoad()
     QCOMPARE(cache.numQueuedRequests(), 0);
     QCOMPARE(cache.numCacheEntries(), 0);
 
-    // A download already under way still ends in the disk cache, and starts nothing queued.
-    QVERIFY(m_fetcher->answer(FakeByteFetcher::ok(pictureBytes(Qt::red)), picture(0)));
-    QVERIFY(waitUntil([] { return MediaCacheManager::instance().getEntryByURL(picture(0)) != picture(0); }));
+    // Downloads already under way still end in the disk cache, and start nothing queued.
+    QVERIFY(m_fetcher->answer(FakeByteFetcher::ok(pictureBytes(Qt::blue)), picture(1)));
+    MediaCacheManager &disk = MediaCacheManager::instance();
+    QVERIFY(waitUntil([&] {
+        return disk.getEntryByURL(picture(0)) != picture(0) && disk.getEntryByURL(picture(1)) != picture(1);
+    }));
     QVERIFY(diskSettled());
-    QCOMPARE(m_fetcher->fetched.size(), 4);
+    QCOMPARE(m_fetcher->fetched.size(), 5);
     QCOMPARE(cache.numCacheEntries(), 0);
+    QCOMPARE(cache.numActiveRequests(), 0);
 
     const ContentRequest again = cache.load(picture(5));
     QVERIFY(!again.shared);
-    QCOMPARE(m_fetcher->fetched.size(), 5);
+    QCOMPARE(m_fetcher->fetched.size(), 6);
     QCOMPARE(m_fetcher->fetched.last(), picture(5));
 }
 
