@@ -230,8 +230,39 @@ void AssetVO::setParent(const Ptr &value)
     const Ptr old = m_parent.lock();
     if (old == value)
         return;
+    if (value && reachesUpward(value.get())) {
+        // Parent links outlive removals (removeChild leaves them), so a stale one may close a
+        // loop that a walk up the tree would never leave. Break the first link whose parent
+        // no longer holds the node; refuse when every link is real.
+        for (Ptr x = value, y = x->parent(); y; x = y, y = x->parent()) {
+            if (!y->holds(x.get())) {
+                x->m_parent.reset();
+                break;
+            }
+        }
+        if (reachesUpward(value.get())) {
+            qCWarning(lcAssetVO) << "refused a parent link that would loop";
+            return;
+        }
+    }
     m_parent = value;
     notifyPropertyChange(u"parent", old, value);
+}
+
+bool AssetVO::reachesUpward(const AssetVO *from) const
+{
+    for (Ptr p = from->parent(); ; p = p->parent()) {
+        if (from == this)
+            return true;
+        if (!p)
+            return false;
+        from = p.get();
+    }
+}
+
+bool AssetVO::holds(const AssetVO *node) const
+{
+    return (m_children && m_children->contains(node)) || (m_folders && m_folders->contains(node));
 }
 
 void AssetVO::setIsBusy(bool value)
@@ -648,13 +679,21 @@ void AssetVO::processLoadedChildren(const AssetVO &other, bool mtimeChanged, boo
             if (foundByName)
                 setChildAt(existing, pos, false, false);
         } else {
-            Ptr node = cache.getAsset(pageChild->href());
+            Ptr node = usesIdentityMap() ? cache.getAsset(pageChild->href()) : nullptr;
+            if (node && wouldCycle(node.get())) {
+                // The device lists this node, or one that holds it, as its own child: refuse
+                // the entry before its data lands in the wrong node.
+                qCWarning(lcAssetVO) << "page child would hold its own parent; skipped";
+                ++pos;
+                continue;
+            }
             if (node) {
                 if (node != pageChild)
                     node->updateVO(*pageChild);
             } else {
                 node = pageChild;
-                cache.addAsset(node, true);
+                if (usesIdentityMap())
+                    cache.addAsset(node, true);
             }
             setChildAt(node, pos, true, false);
         }
