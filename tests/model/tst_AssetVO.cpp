@@ -548,7 +548,9 @@ void TestAssetVO::pageListingTheFolderItselfIsRefused()
     QCOMPARE(folder->getChildAt(1), sub);
     // Every walk over the tree still ends.
     QCOMPARE(folder->getXML()->childrenNamed(u"file").size(), size_t(1));
-    QVERIFY(!folder->clone()->getChildAt(1)->getChildAt(0));
+    const AssetVO::Ptr copy = folder->clone();
+    QCOMPARE(copy->loadedChildren(), 1);
+    QVERIFY(!copy->getChildAt(0)->getChildAt(0));
     AssetCache::instance().addAsset(folder, true);
 }
 
