@@ -54,7 +54,7 @@ public:
     // Counts come from the device; a child list never grows past this many slots, and no more
     // than MAX_FOLDER_PLACEHOLDERS placeholder folders are made, whatever a reply announces.
     static constexpr qsizetype MAX_CHILD_SLOTS = qsizetype(1) << 20;
-    static constexpr qsizetype MAX_FOLDER_PLACEHOLDERS = 10000;
+    static constexpr qsizetype MAX_FOLDER_PLACEHOLDERS = 1000;
 
     // A plain node (no kind of its own) over the element, or over a new empty `file` element.
     static Ptr create(XmlElement::Ptr element = nullptr, bool caching = true);

@@ -139,11 +139,11 @@ QString BackupAssetVO::getBackupStatus(std::int32_t storageClass) const
 
 AssetVO::Ptr BackupAssetVO::childFromHRef(const QString &href) const
 {
-    for (const Ptr &child : getchildren()->items()) {
+    for (const Ptr &child : getchildren()->storedItems()) {
         if (child && child->href() == href)
             return child;
     }
-    for (const Ptr &folder : folders()->items()) {
+    for (const Ptr &folder : folders()->storedItems()) {
         if (folder && folder->href() == href)
             return folder;
     }

@@ -119,7 +119,7 @@ void TestAssetVO::construction()
     QCOMPARE(node->getchildren()->size(), slots);
     QCOMPARE(node->loadedChildren(), loaded);
     QCOMPARE(node->folders()->size(), placeholders);
-    for (const auto &folder : node->folders()->items())
+    for (const auto &folder : node->folders()->storedItems())
         QVERIFY(!folder->isInitialized());
 }
 
@@ -665,7 +665,7 @@ void TestAssetVO::sharingPushesDown()
     QCOMPARE(sub->sharingWithDMA(), QStringLiteral("inherited"));
     QCOMPARE(deeper->sharingWithDMA(), QStringLiteral("inherited"));
     QVERIFY(deeper->isDMAShareInherited());
-    const auto placeholder = std::dynamic_pointer_cast<FolderVO>(f->folders()->items().back());
+    const auto placeholder = std::dynamic_pointer_cast<FolderVO>(f->folders()->storedItems().back());
     QVERIFY(!placeholder->isInitialized());
     QCOMPARE(placeholder->sharingWithDMA(), QStringLiteral("inherited"));
     f->setSharingWithDMA("false");
