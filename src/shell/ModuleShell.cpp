@@ -1,5 +1,12 @@
 #include "shell/ModuleShell.h"
 
+#include "model/ClientConfigVO.h"
+#include "model/MarvossSessionVO.h"
+#include "model/ModelContext.h"
+#include "model/ModuleVO.h"
+#include "model/PreferenceVO.h"
+#include "model/ServerConfigVO.h"
+#include "model/UserVO.h"
 #include "platform/StyleManager.h"
 #include "shell/Constants.h"
 #include "shell/IMediaPlayer.h"
@@ -20,7 +27,6 @@ const QString FACADE_KEY = QStringLiteral("orvelle");
 
 // Start-parameter keys, spelled as the server API spells them.
 const QString MARVOSS_URI_KEY = QStringLiteral("marvossURI");
-const QString SESSION_ID_KEY = QStringLiteral("sessionHref");
 
 std::shared_ptr<ModuleShell> &instanceSlot()
 {
@@ -98,15 +104,17 @@ void ModuleShell::resetInstance()
 {
     std::shared_ptr<ModuleShell> doomed = std::move(instanceSlot());
     instanceSlot().reset();
-    if (doomed)
+    if (doomed) {
         ToolBox::setUrlContextProvider({});
+        ModelContext::setProviders({});
+    }
 }
 
 ModuleShell::ModuleShell()
 {
     initializeNotifier(FACADE_KEY);
     readStyles();
-    installUrlContext();
+    installContexts();
 }
 
 ModuleShell::~ModuleShell()
@@ -132,19 +140,24 @@ void ModuleShell::readStyles()
     Constants::ATTENTION_ICON = styles.getStyle(icons, Constants::ATTENTION_ICON_STYLE).value_or(QVariant());
 }
 
-void ModuleShell::installUrlContext()
+void ModuleShell::installContexts()
 {
-    // Read at every call, so URLs follow the current session without being told.
+    // Read at every call, so URLs and records follow the current session without being told.
     ToolBox::setUrlContextProvider([this] {
         ToolBox::UrlContext context;
         context.baseUrl = m_initParams.value(MARVOSS_URI_KEY).toString();
         if (m_mvSession) {
-            // The session proxy writes the record's id here at the same token login.
-            context.sessionId = m_initParams.value(SESSION_ID_KEY).toString();
+            context.sessionId = m_mvSession->id();
             context.hasSession = true;
         }
         return context;
     });
+    ModelContext::Providers providers;
+    providers.user = [this] { return m_user; };
+    providers.clientConfig = [this] { return m_clientConfig; };
+    providers.serverConfig = [this] { return m_serverConfig; };
+    providers.fullpath = [this] { return m_fullpathOfApp; };
+    ModelContext::setProviders(std::move(providers));
 }
 
 void ModuleShell::sendShellNotification(const QString &name, const QVariant &body) const
@@ -200,6 +213,66 @@ std::shared_ptr<MarvossSessionVO> ModuleShell::marvossSession() const
 void ModuleShell::setMarvossSession(const std::shared_ptr<MarvossSessionVO> &session)
 {
     m_mvSession = session;
+}
+
+QList<std::shared_ptr<ModuleVO>> ModuleShell::getModules() const
+{
+    return m_clientConfig ? m_clientConfig->modules() : QList<std::shared_ptr<ModuleVO>>();
+}
+
+std::shared_ptr<ModuleVO> ModuleShell::getModuleByURI(const QString &uri) const
+{
+    for (const auto &module : getModules()) {
+        if (module && module->uri() == uri)
+            return module;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<ModuleVO> ModuleShell::getModuleByURL(const QString &url) const
+{
+    for (const auto &module : getModules()) {
+        if (module && module->url() == url)
+            return module;
+    }
+    return nullptr;
+}
+
+void ModuleShell::loadModule(const std::shared_ptr<ModuleVO> &module)
+{
+    sendShellNotification(Constants::LOAD_MODULE, module ? QVariant::fromValue(module) : QVariant());
+}
+
+void ModuleShell::loadModuleByURI(const QString &uri)
+{
+    loadModule(getModuleByURI(uri));
+}
+
+void ModuleShell::loadDefaultModule()
+{
+    for (const auto &module : getModules()) {
+        if (module && module->isDefault()) {
+            loadModule(module);
+            return;
+        }
+    }
+    loadModule(nullptr);
+}
+
+bool ModuleShell::isDruvelSSO() const
+{
+    return m_clientConfig && m_clientConfig->services().contains(QStringLiteral("druvelsso"));
+}
+
+std::shared_ptr<PreferenceVO> ModuleShell::getUserPreference(const QString &name) const
+{
+    return m_user ? m_user->getPreference(name) : nullptr;
+}
+
+void ModuleShell::updateUserPreference(const std::shared_ptr<PreferenceVO> &preference)
+{
+    if (m_user && preference)
+        m_user->updatePreference(preference);
 }
 
 void ModuleShell::reportSystemErrors(const MarvossErrors &errors, bool fatal)
