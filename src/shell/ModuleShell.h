@@ -12,7 +12,7 @@ class IMediaPlayer;
 // The one shell state service, registered as the proxy "ModuleProxy" and reached everywhere
 // through getInstance(). It holds the signed-in session's state; the pop-up layer is the
 // widget kit's, installed with setPopUpManager().
-class ModuleShell final : public IModuleShell
+class ModuleShell final : public IModuleShell, public std::enable_shared_from_this<ModuleShell>
 {
 public:
     static inline const QString NAME = QStringLiteral("ModuleProxy");
@@ -112,6 +112,6 @@ private:
     std::shared_ptr<MarvossSessionVO> m_mvSession;
     VektaSession m_currentSession;
     std::shared_ptr<MediaCollectionVO> m_playingAudioCollection;
-    QPointer<IMediaPlayer> m_listenedPlayer;
+    std::weak_ptr<IMediaPlayer> m_listenedPlayer;
     QMetaObject::Connection m_playbackCompleteConnection;
 };
