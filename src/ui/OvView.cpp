@@ -1,9 +1,12 @@
 #include "ui/OvView.h"
 
+#include "model/MediaCollectionVO.h"
+#include "model/MultimediaAssetVO.h"
 #include "platform/Facade.h"
 #include "platform/ResourceManager.h"
 #include "shell/ApplicationFacade.h"
 #include "shell/Constants.h"
+#include "shell/IMediaPlayer.h"
 #include "shell/ModuleShell.h"
 #include "shell/ToolBox.h"
 #include "ui/IWebView.h"
@@ -336,7 +339,11 @@ bool OvView::isNowPlayingShown() const
 
 QString OvView::playingAudioCoverSource(const std::shared_ptr<MediaCollectionVO> &collection) const
 {
-    return {};
+    const std::shared_ptr<IMediaPlayer> player = collection ? collection->audioPlayer() : nullptr;
+    const std::shared_ptr<MultimediaAssetVO> song = player ? player->mediaSource() : nullptr;
+    if (!song)
+        return {};
+    return ToolBox::buildURL(song->href() + QStringLiteral("/webview"), {{QStringLiteral("lastModified"), song->lastModified()}});
 }
 
 bool OvView::webViewsSupported()

@@ -51,6 +51,11 @@ ViewNavigator::~ViewNavigator()
     }
 }
 
+OvView *ViewNavigator::activeView() const
+{
+    return m_activeView;
+}
+
 void ViewNavigator::setFirstView(const QMetaObject *viewClass, const QVariant &data)
 {
     m_firstView = viewClass;
