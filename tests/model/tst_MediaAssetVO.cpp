@@ -49,8 +49,8 @@ void TestMediaAssetVO::dimensions()
     QFETCH(double, height);
     QFETCH(QString, dimension);
     const QByteArray text = "<file type=\"image\" " + attributes.toUtf8() + "/>";
-    const auto photo = ImageVO::create(xml(text.constData()));
-    const auto video = VideoVO::create(xml(text.constData()));
+    const auto photo = ImageVO::create(xml(QByteArray(text).constData()));
+    const auto video = VideoVO::create(xml(QByteArray(text).constData()));
     for (double w : {photo->width(), video->width()}) {
         if (std::isnan(width))
             QVERIFY(std::isnan(w));
