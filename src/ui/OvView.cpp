@@ -4,6 +4,7 @@
 #include "model/MultimediaAssetVO.h"
 #include "platform/Facade.h"
 #include "platform/ResourceManager.h"
+#include "services/OvContentCache.h"
 #include "shell/ApplicationFacade.h"
 #include "shell/Constants.h"
 #include "shell/IMediaPlayer.h"
@@ -286,8 +287,10 @@ QAction *OvView::addLogoutMenuItem()
 
 void OvView::onPreInitialize()
 {
-    // A new screen starts its thumbnails afresh: the shared content cache drops the loads
-    // queued for the screen before (Orvelle::contentCache().removeAllQueueEntries()).
+    // A new screen starts its thumbnails afresh: the loads queued for the screen before are
+    // dropped. A cache not made yet has none (and is not made just for this).
+    if (Orvelle::hasContentCache())
+        Orvelle::contentCache().removeAllQueueEntries();
 }
 
 void OvView::onViewActivate()
