@@ -222,6 +222,7 @@ void ViewNavigator::finishChange(OvView *outgoing, OvView *incoming)
         incoming->show();
         incoming->raise();
         m_activeView = incoming;
+        qCDebug(lcViewNavigator) << "active screen" << incoming->metaObject()->className() << "of" << m_stack.size();
         incoming->activate();
     }
     m_transitioning = false;
