@@ -156,9 +156,15 @@ OvView::OvView(QWidget *parent) : QWidget(parent)
 
 OvView::~OvView()
 {
-    // A screen destroyed while active still takes its mediator off the bus.
-    if (m_initialized)
-        onViewDeactivate();
+    // A screen destroyed while active still takes its mediator off the bus. Its events are
+    // not sent from here: the screen's own parts are already gone.
+    if (std::shared_ptr<OvViewMediator> mediator = std::move(m_viewMediatorInstance)) {
+        mediator->dispose();
+        if (Facade *f = Facade::existingInstance(Orvelle::NAME)) {
+            if (f->retrieveMediator(mediator->getMediatorName()) == mediator)
+                f->removeMediator(mediator->getMediatorName());
+        }
+    }
 }
 
 void OvView::setBackButtonVisible(bool visible)
