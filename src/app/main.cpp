@@ -1,12 +1,65 @@
+#include "shell/ModuleShell.h"
+#include "ui/Orvelle.h"
+
 #include <QApplication>
-#include <QLabel>
+#include <QKeySequence>
+#include <QShortcut>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int g_signalPipe[2] = {-1, -1};
+
+void onTerminationSignal(int)
+{
+    const char byte = 1;
+    // Only async-signal-safe work here: the event loop picks the byte up.
+    [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
+}
+
+// SIGINT and SIGTERM end the event loop, so the program shuts down as on Quit.
+void quitOnTerminationSignals(QApplication &app)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
+        char byte;
+        [[maybe_unused]] const ssize_t read = ::read(g_signalPipe[0], &byte, 1);
+        QCoreApplication::quit();
+    });
+    struct sigaction action = {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    // The advertisement strip's web view needs contexts shared before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvelle"));
-    QLabel window(QStringLiteral("Orvelle"));
-    window.resize(480, 800);
-    window.show();
-    return app.exec();
+    QApplication::setApplicationVersion(QStringLiteral(ORVELLE_VERSION));
+    quitOnTerminationSignals(app);
+
+    int status = 0;
+    {
+        Orvelle window;
+        auto *quit = new QShortcut(QKeySequence::Quit, &window);
+        QObject::connect(quit, &QShortcut::activated, &window, &QWidget::close);
+        window.resize(480, 800);
+        window.show();
+        status = app.exec();
+    }
+    ModuleShell::resetInstance();
+    return status;
 }
