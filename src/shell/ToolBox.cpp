@@ -1,5 +1,8 @@
 #include "shell/ToolBox.h"
 
+#include "model/MediaSourceVO.h"
+#include "model/ModelContext.h"
+#include "model/ModuleVO.h"
 #include "platform/EcmaScript.h"
 #include "platform/ICollectionView.h"
 #include "platform/ResourceManager.h"
@@ -345,4 +348,31 @@ bool ToolBox::hasErrors(const MarvossErrors &errors, const QList<std::int32_t> &
             return true;
     }
     return false;
+}
+
+QList<std::shared_ptr<MediaSourceVO>> ToolBox::buildMediaSources(const std::vector<XmlElement::Ptr> &elements)
+{
+    QList<std::shared_ptr<MediaSourceVO>> sources;
+    for (const XmlElement::Ptr &e : elements) {
+        if (!e)
+            continue;
+        sources.append(std::make_shared<MediaSourceVO>(e->attribute(u"id"), e->attribute(u"href"),
+                                                       e->attribute(u"backupHref"), e->attribute(u"name")));
+    }
+    return sources;
+}
+
+QList<std::shared_ptr<ModuleVO>> ToolBox::buildModules(const std::vector<XmlElement::Ptr> &elements)
+{
+    QList<std::shared_ptr<ModuleVO>> modules;
+    const QString base = ModelContext::fullpath();
+    for (const XmlElement::Ptr &e : elements) {
+        if (!e)
+            continue;
+        modules.append(std::make_shared<ModuleVO>(
+            e->attribute(u"uri"), base + e->attribute(u"root") + u'/' + e->attribute(u"runtime"),
+            e->attribute(u"isDefault") == u"true", e->attribute(u"isPublic") == u"true", e->attribute(u"labelKey"),
+            e->attribute(u"descriptionKey"), e->attribute(u"state"), e->attribute(u"standaloneURL")));
+    }
+    return modules;
 }

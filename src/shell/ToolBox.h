@@ -9,9 +9,13 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <utility>
+#include <vector>
 
 class ICollectionView;
+class MediaSourceVO;
+class ModuleVO;
 
 // Shared static functions: URLs, parsers, formatters and the error builders.
 //
@@ -84,6 +88,11 @@ public:
     // One error per direct `error` child of the element, in document order.
     static MarvossErrors buildMarvossErrors(const XmlElement::Ptr &reply);
     static bool hasErrors(const MarvossErrors &errors, const QList<std::int32_t> &codes);
+
+    // Record builders. Each takes the elements in document order and gives one record per
+    // element; absent attributes read as empty texts.
+    static QList<std::shared_ptr<MediaSourceVO>> buildMediaSources(const std::vector<XmlElement::Ptr> &elements);
+    static QList<std::shared_ptr<ModuleVO>> buildModules(const std::vector<XmlElement::Ptr> &elements);
 
     ToolBox() = delete;
 };

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+class EventDispatcher;
+
+// What an observable record sends when a bindable field changes: the record, the field's
+// name and the values read just before and just after the write.
+struct PropertyChangeEvent
+{
+    static inline const QString PROPERTY_CHANGE = QStringLiteral("propertyChange");
+
+    QString type = PROPERTY_CHANGE;
+    EventDispatcher *source = nullptr;
+    QString property;
+    QVariant oldValue;
+    QVariant newValue;
+};
