@@ -144,6 +144,10 @@ XmlElement::Ptr XmlElement::parse(QByteArrayView data, QString *errorMessage)
             stack.push_back(raw);
             break;
         }
+        case QXmlStreamReader::DTD:
+            // Nothing we read declares a DTD; refusing it is what keeps entity expansion
+            // (billion laughs, quadratic blow-up) from taking seconds and gigabytes.
+            return fail(QStringLiteral("document type declarations are not accepted"));
         case QXmlStreamReader::EndElement:
             if (!stack.empty())
                 stack.pop_back();

@@ -1,5 +1,7 @@
 #include "shell/ApplicationFacade.h"
 
+#include "shell/StartupCommand.h"
+
 #include <QObject>
 #include <QVariant>
 
@@ -15,7 +17,10 @@ ApplicationFacade *ApplicationFacade::getInstance(const QString &key)
     return dynamic_cast<ApplicationFacade *>(facade);
 }
 
-void ApplicationFacade::initializeController() {}
+void ApplicationFacade::initializeController()
+{
+    registerCommand<StartupCommand>(STARTUP);
+}
 
 void ApplicationFacade::startup(QObject *application)
 {

@@ -1,0 +1,267 @@
+#include "platform/HttpService.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+Q_LOGGING_CATEGORY(lcHttpService, "platform.http.HttpService", QtCriticalMsg)
+
+namespace {
+
+qint64 &timeoutSetting()
+{
+    static qint64 ms = HttpService::DEFAULT_TIMEOUT_MS;
+    return ms;
+}
+
+HttpService *&theInstance()
+{
+    static HttpService *s = nullptr;
+    return s;
+}
+
+// The CA bundle that libcurl was built to use, read once.
+QByteArray systemCaBundle()
+{
+    static const QByteArray bundle = [] {
+        QByteArray path;
+        if (CURL *probe = curl_easy_init()) {
+            char *info = nullptr;
+            if (curl_easy_getinfo(probe, CURLINFO_CAINFO, &info) == CURLE_OK && info)
+                path = info;
+            curl_easy_cleanup(probe);
+        }
+        if (path.isEmpty())
+            path = "/etc/ssl/certs/ca-certificates.crt";
+        QFile f(QString::fromLocal8Bit(path));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    return bundle;
+}
+
+} // namespace
+
+HttpService &HttpService::instance()
+{
+    HttpService *&s = theInstance();
+    if (!s) {
+        s = new HttpService();
+        // Torn down with the application, while the event loop's objects still exist.
+        qAddPostRoutine(&HttpService::shutdown);
+    }
+    Q_ASSERT_X(QThread::currentThread() == s->thread(), "HttpService", "used outside the UI thread");
+    return *s;
+}
+
+void HttpService::shutdown()
+{
+    delete std::exchange(theInstance(), nullptr);
+}
+
+HttpService::HttpService()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    m_multi = curl_multi_init();
+    CURLM *multi = static_cast<CURLM *>(m_multi);
+    curl_multi_setopt(multi, CURLMOPT_SOCKETFUNCTION, &HttpService::socketCallback);
+    curl_multi_setopt(multi, CURLMOPT_SOCKETDATA, this);
+    curl_multi_setopt(multi, CURLMOPT_TIMERFUNCTION, &HttpService::timerCallback);
+    curl_multi_setopt(multi, CURLMOPT_TIMERDATA, this);
+    m_timer = new QTimer(this);
+    m_timer->setSingleShot(true);
+    connect(m_timer, &QTimer::timeout, this, &HttpService::onTimeout);
+}
+
+HttpService::~HttpService()
+{
+    CURLM *multi = static_cast<CURLM *>(m_multi);
+    const auto calls = m_calls;
+    for (const HttpCall::Ptr &call : calls) {
+        call->m_finished = true;
+        call->m_handlers = {};
+        detach(call.get());
+    }
+    m_ready.clear();
+    curl_multi_cleanup(multi);
+    for (const SocketWatch &w : std::as_const(m_sockets)) {
+        delete w.read;
+        delete w.write;
+    }
+}
+
+void HttpService::setDefaultTimeoutMs(qint64 ms)
+{
+    timeoutSetting() = ms > 0 ? ms : DEFAULT_TIMEOUT_MS;
+}
+
+qint64 HttpService::defaultTimeoutMs()
+{
+    return timeoutSetting();
+}
+
+const QByteArray &HttpService::caBundle()
+{
+    const QByteArray file = qgetenv(CA_FILE_VARIABLE);
+    if (file != m_caKey) {
+        m_caKey = file;
+        m_caBundle.clear();
+        if (!file.isEmpty()) {
+            QFile extra(QString::fromLocal8Bit(file));
+            if (extra.open(QIODevice::ReadOnly)) {
+                m_caBundle = systemCaBundle();
+                m_caBundle += '\n';
+                m_caBundle += extra.readAll();
+            } else {
+                qCWarning(lcHttpService) << "the extra CA file cannot be read; only the system CAs are trusted";
+            }
+        }
+    }
+    return m_caBundle;
+}
+
+HttpCall::Ptr HttpService::send(const HttpRequest &request, HttpHandlers handlers)
+{
+    HttpCall::Ptr call = HttpCall::create(request, std::move(handlers));
+    m_calls.insert(call.get(), call);
+    if (!startLeg(call)) {
+        call->m_response.error = HttpError::Other;
+        call->m_ended = true;
+        detach(call.get());
+        // Even a request that cannot start answers later, never inside send().
+        markReady(call.get());
+        QTimer::singleShot(0, this, &HttpService::deliverReady);
+    }
+    return call;
+}
+
+bool HttpService::startLeg(const HttpCall::Ptr &call)
+{
+    if (!call->prepare())
+        return false;
+    if (curl_multi_add_handle(static_cast<CURLM *>(m_multi), static_cast<CURL *>(call->m_easy)) != CURLM_OK)
+        return false;
+    call->m_active = true;
+    return true;
+}
+
+void HttpService::detach(HttpCall *call)
+{
+    if (call->m_active) {
+        curl_multi_remove_handle(static_cast<CURLM *>(m_multi), static_cast<CURL *>(call->m_easy));
+        call->m_active = false;
+    }
+    call->releaseHandle();
+    m_calls.remove(call);
+}
+
+void HttpService::markReady(HttpCall *call)
+{
+    if (call->m_queued)
+        return;
+    call->m_queued = true;
+    m_ready.append(call->shared_from_this());
+}
+
+int HttpService::socketCallback(void *, int fd, int what, void *self, void *)
+{
+    static_cast<HttpService *>(self)->watchSocket(fd, what);
+    return 0;
+}
+
+int HttpService::timerCallback(void *, long timeoutMs, void *self)
+{
+    auto *service = static_cast<HttpService *>(self);
+    if (timeoutMs < 0)
+        service->m_timer->stop();
+    else
+        service->m_timer->start(int(qMin<long>(timeoutMs, INT_MAX))); // 0: at the next turn of the loop
+    return 0;
+}
+
+void HttpService::watchSocket(int fd, int what)
+{
+    // Notifiers are disabled, not deleted, when libcurl lets go of a socket: this runs inside
+    // a notifier's own signal, and the descriptor number comes back with the next socket.
+    SocketWatch &w = m_sockets[fd];
+    const bool wantRead = what == CURL_POLL_IN || what == CURL_POLL_INOUT;
+    const bool wantWrite = what == CURL_POLL_OUT || what == CURL_POLL_INOUT;
+    if (wantRead && !w.read) {
+        w.read = new QSocketNotifier(fd, QSocketNotifier::Read);
+        connect(w.read, &QSocketNotifier::activated, this, [this, fd] { onSocketActivity(fd, CURL_CSELECT_IN); });
+    }
+    if (wantWrite && !w.write) {
+        w.write = new QSocketNotifier(fd, QSocketNotifier::Write);
+        connect(w.write, &QSocketNotifier::activated, this, [this, fd] { onSocketActivity(fd, CURL_CSELECT_OUT); });
+    }
+    if (w.read)
+        w.read->setEnabled(wantRead);
+    if (w.write)
+        w.write->setEnabled(wantWrite);
+}
+
+void HttpService::onSocketActivity(int fd, int eventMask)
+{
+    int running = 0;
+    ++m_actionDepth;
+    curl_multi_socket_action(static_cast<CURLM *>(m_multi), fd, eventMask, &running);
+    --m_actionDepth;
+    collectFinished();
+    deliverReady();
+}
+
+void HttpService::onTimeout()
+{
+    int running = 0;
+    ++m_actionDepth;
+    curl_multi_socket_action(static_cast<CURLM *>(m_multi), CURL_SOCKET_TIMEOUT, 0, &running);
+    --m_actionDepth;
+    collectFinished();
+    deliverReady();
+}
+
+void HttpService::collectFinished()
+{
+    CURLM *multi = static_cast<CURLM *>(m_multi);
+    int left = 0;
+    while (CURLMsg *msg = curl_multi_info_read(multi, &left)) {
+        if (msg->msg != CURLMSG_DONE)
+            continue;
+        HttpCall *raw = nullptr;
+        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
+        const CURLcode code = msg->data.result;
+        auto it = m_calls.find(raw);
+        if (it == m_calls.end())
+            continue;
+        const HttpCall::Ptr call = it.value();
+        curl_multi_remove_handle(multi, static_cast<CURL *>(call->m_easy));
+        call->m_active = false;
+        if (call->completeLeg(int(code))) {
+            detach(call.get());
+            markReady(call.get());
+        } else if (!startLeg(call)) {
+            call->m_response.error = HttpError::Other;
+            call->m_ended = true;
+            detach(call.get());
+            markReady(call.get());
+        }
+    }
+}
+
+void HttpService::deliverReady()
+{
+    // Handlers may send, abort or run a nested event loop that delivers more; take one call
+    // at a time so that every path sees a consistent list.
+    while (!m_ready.isEmpty()) {
+        const HttpCall::Ptr call = m_ready.takeFirst();
+        call->m_queued = false;
+        call->deliver();
+    }
+}

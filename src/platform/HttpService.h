@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/HttpCall.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+
+#include <memory>
+
+class QSocketNotifier;
+class QTimer;
+
+// The HTTP request service: GET and POST over libcurl's multi interface, driven by the Qt
+// event loop of the UI thread. Nothing is retried.
+//
+// TLS peer and host verification are always on. The trusted CAs are the system's plus those
+// of the PEM file named by the environment variable ORVELLE_CA_FILE (read when a request
+// starts, so a changed value takes effect for later requests).
+class HttpService : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr qint64 DEFAULT_TIMEOUT_MS = 600000;
+    static inline const char CA_FILE_VARIABLE[] = "ORVELLE_CA_FILE";
+
+    static HttpService &instance();
+
+    // Starts the request; the handlers run later, never inside this call.
+    HttpCall::Ptr send(const HttpRequest &request, HttpHandlers handlers);
+
+    // The time-out of requests that set none (tests shorten it); <= 0 restores the default.
+    static void setDefaultTimeoutMs(qint64 ms);
+    static qint64 defaultTimeoutMs();
+
+    int activeCount() const { return int(m_calls.size()); }
+
+private:
+    HttpService();
+    ~HttpService() override;
+
+    friend class HttpCall;
+    struct SocketWatch
+    {
+        QSocketNotifier *read = nullptr;
+        QSocketNotifier *write = nullptr;
+    };
+
+    static int socketCallback(void *easy, int fd, int what, void *self, void *socketData);
+    static int timerCallback(void *multi, long timeoutMs, void *self);
+    void watchSocket(int fd, int what);
+    void onSocketActivity(int fd, int eventMask);
+    void onTimeout();
+    void collectFinished();
+    void deliverReady();
+    void markReady(HttpCall *call);
+    bool startLeg(const HttpCall::Ptr &call);
+    void detach(HttpCall *call);
+    // The system CAs followed by those of ORVELLE_CA_FILE; empty when the variable is unset.
+    const QByteArray &caBundle();
+    static void shutdown();
+
+    void *m_multi = nullptr; // CURLM*
+    QTimer *m_timer = nullptr;
+    QHash<int, SocketWatch> m_sockets;
+    QHash<HttpCall *, HttpCall::Ptr> m_calls; // calls in flight, kept alive here
+    QList<HttpCall::Ptr> m_ready;             // calls with something to deliver
+    QByteArray m_caKey;
+    QByteArray m_caBundle;
+    int m_actionDepth = 0;
+};

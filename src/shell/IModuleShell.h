@@ -1,0 +1,80 @@
+#pragma once
+
+#include "platform/IProxy.h"
+#include "shell/MarvossError.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <memory>
+
+class ClientConfigVO;
+class ISession;
+class MarvossSessionVO;
+class MediaCollectionVO;
+class QMetaObject;
+class QObject;
+class ServerConfigVO;
+class UserVO;
+
+// The shell state service: the signed-in session's state and the services every part of the
+// program shares (errors, progress dialog, pop-ups, background music).
+class IModuleShell : public IProxy
+{
+public:
+    // Configurations and the signed-in user; null while not held.
+    virtual std::shared_ptr<ClientConfigVO> clientConfig() const = 0;
+    virtual void setClientConfig(const std::shared_ptr<ClientConfigVO> &config) = 0;
+    virtual std::shared_ptr<ServerConfigVO> serverConfig() const = 0;
+    virtual void setServerConfig(const std::shared_ptr<ServerConfigVO> &config) = 0;
+    virtual std::shared_ptr<UserVO> user() const = 0;
+    virtual void setUser(const std::shared_ptr<UserVO> &user) = 0;
+    virtual bool isUserLoggedIn() const = 0;
+    virtual std::shared_ptr<MarvossSessionVO> marvossSession() const = 0;
+    virtual void setMarvossSession(const std::shared_ptr<MarvossSessionVO> &session) = 0;
+    virtual ISession *currentSession() = 0;
+
+    // Errors the user is to see: "fatal_system_error" when fatal, else "systemError".
+    virtual void reportSystemErrors(const MarvossErrors &errors, bool fatal = false) = 0;
+    virtual void reportDiskSpaceWarnings() = 0;
+    virtual void reportServerMismatch() = 0;
+
+    // The start-parameter map, keyed by the texts of the session's start parameters
+    // ("marvossURI", "sessionHref", "sessionStartTime", "locale", "userURI", "supportURL",
+    // "serverConfigURI"). A copy: a reader that kept an earlier map keeps its values.
+    virtual QVariantMap getInitParameters() const = 0;
+    // Replaces the map whole.
+    virtual void setInitParametersFromMap(const QVariantMap &parameters) = 0;
+    // Copies the named properties into the map under their keys (sessionID -> "sessionHref");
+    // a property not given stores an invalid value.
+    virtual void setInitParameters(const QVariantMap &properties) = 0;
+
+    // The modal progress dialog, shown by the application mediator. Only the prompt is used.
+    virtual void showProgressDialog(const QString &prompt, bool modal, const QString &title = {},
+                                    const QVariant &data = {}, bool cancelable = false,
+                                    const QVariant &cancelFunction = {}, double delay = 0) = 0;
+    virtual void hideProgressDialog() = 0;
+    virtual bool isShowingProgress() const = 0;
+    virtual bool isShowingAlert() const = 0;
+
+    // Pop-ups over the parent's window, each with the window glow.
+    virtual void showPopUp(QObject *popUp, QObject *parent, bool modal = false,
+                           const QString &childList = {}, bool centre = true) = 0;
+    virtual QObject *createPopUp(QObject *parent, const QMetaObject *popUpClass, bool modal = false,
+                                 const QString &childList = {}, bool centre = true) = 0;
+    virtual void hidePopUp(QObject *popUp) = 0;
+    virtual bool isShowingModalPopUp() const = 0;
+    // Shows nothing (no alert layer in this client).
+    virtual void showAlert(const QString &text = {}, const QString &title = {}, quint32 flags = 4,
+                           QObject *parent = nullptr) = 0;
+
+    // After sign-in: fetches the client configuration and sends "moduleShellInitialized".
+    virtual void loadClientConfig() = 0;
+    virtual void reloadClientConfig() = 0;
+
+    // The collection whose music plays in the background; the shell moves it to the next
+    // song whenever a track completes.
+    virtual std::shared_ptr<MediaCollectionVO> playingAudioCollection() const = 0;
+    virtual void setPlayingAudioCollection(const std::shared_ptr<MediaCollectionVO> &collection) = 0;
+};

@@ -1,0 +1,16 @@
+#include "shell/VektaSession.h"
+
+void VektaSession::setVariable(const QString &name, const QVariant &value)
+{
+    m_variables.insert(name, value);
+}
+
+QVariant VektaSession::getVariable(const QString &name) const
+{
+    return m_variables.value(name);
+}
+
+void VektaSession::removeVariable(const QString &name)
+{
+    m_variables.remove(name);
+}

@@ -1,0 +1,303 @@
+#include "fakes/FakeHttpServer.h"
+#include "platform/HttpService.h"
+#include "support/TestCertificateAuthority.h"
+
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QtTest>
+
+#include <optional>
+
+class TestHttpService : public QObject
+{
+    Q_OBJECT
+
+private:
+    FakeHttpServer *m_server = nullptr;
+
+    QByteArray url(const QByteArray &pathAndQuery) const { return m_server->baseUrl().toLatin1() + pathAndQuery; }
+
+    static HttpResponse run(const HttpRequest &request, HttpHandlers handlers = {})
+    {
+        std::optional<HttpResponse> result;
+        auto finished = std::move(handlers.onFinished);
+        handlers.onFinished = [&](const HttpResponse &r) {
+            result = r;
+            if (finished)
+                finished(r);
+        };
+        HttpService::instance().send(request, std::move(handlers));
+        if (!QTest::qWaitFor([&] { return result.has_value(); }, 20000))
+            qFatal("request did not end");
+        return *result;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        qunsetenv(HttpService::CA_FILE_VARIABLE);
+        HttpService::setDefaultTimeoutMs(0);
+        m_server = new FakeHttpServer(this);
+        QVERIFY(m_server->listen());
+        m_server->addRoute("", "/echo", [](const FakeHttpRequest &r) {
+            FakeHttpResponse resp = FakeHttpResponse::xml("<echo/>");
+            resp.headers.append({"X-Method", r.method});
+            return resp;
+        });
+        m_server->addRoute("", "/bytes/(\\d+)", [](const FakeHttpRequest &r) {
+            QByteArray body(r.captures.value(0).toInt(), '\0');
+            for (qsizetype i = 0; i < body.size(); ++i)
+                body[i] = char(i * 7);
+            return FakeHttpResponse::bytes(body, "application/octet-stream");
+        });
+    }
+
+    void cleanup()
+    {
+        delete m_server;
+        m_server = nullptr;
+        QTRY_COMPARE(HttpService::instance().activeCount(), 0);
+    }
+
+    void getReturnsStatusHeadersAndBytes()
+    {
+        const HttpResponse r = run(HttpRequest::get(url("/bytes/70000")));
+        QVERIFY2(r.ok(), qPrintable(r.errorText()));
+        QCOMPARE(r.status, 200);
+        QCOMPARE(r.header("content-type"), QByteArray("application/octet-stream"));
+        QCOMPARE(r.body.size(), 70000);
+        QCOMPARE(r.bytesReceived, 70000);
+        QCOMPARE(r.contentLength, 70000);
+        QCOMPARE(r.body.at(69999), char(69999 * 7));
+    }
+
+    void urlBytesReachTheServerUnchanged()
+    {
+        // What escape() writes for "é€ a/b": a URL class would turn "%u" into "%25u".
+        const QByteArray target = "/echo?name=%E9%u20AC%20a/b&x=%u00FF*@+-._&empty=&method=GET";
+        run(HttpRequest::get(url(target)));
+        QCOMPARE(m_server->requests().size(), 1);
+        QCOMPARE(m_server->requests().first().target, target);
+    }
+
+    void postSendsBodyAndContentType()
+    {
+        const QByteArray body = "<session marvoss=\"box\"/>";
+        const HttpResponse r = run(HttpRequest::post(url("/echo?method=PUT"), body, "application/xml"));
+        QVERIFY(r.ok());
+        QCOMPARE(r.header("X-Method"), QByteArray("POST"));
+        const FakeHttpRequest &seen = m_server->requests().first();
+        QCOMPARE(seen.method, QByteArray("POST"));
+        QCOMPARE(seen.body, body);
+        QCOMPARE(seen.header("Content-Type"), QByteArray("application/xml"));
+        QVERIFY(seen.header("Expect").isEmpty());
+    }
+
+    void streamedBodyArrivesInChunksWithCounts()
+    {
+        QByteArray streamed;
+        int chunks = 0;
+        std::optional<HttpResponse> head;
+        HttpHandlers handlers;
+        handlers.onHeaders = [&](const HttpResponse &h) {
+            QVERIFY(streamed.isEmpty());
+            head = h;
+        };
+        handlers.onData = [&](QByteArrayView chunk) {
+            ++chunks;
+            streamed += chunk;
+        };
+        const HttpResponse r = run(HttpRequest::get(url("/bytes/1000000")), handlers);
+        QVERIFY(r.ok());
+        QVERIFY(head);
+        QCOMPARE(head->status, 200);
+        QCOMPARE(head->contentLength, 1000000);
+        QCOMPARE(streamed.size(), 1000000);
+        QVERIFY(chunks >= 1);
+        QVERIFY(r.body.isEmpty());
+        QCOMPARE(r.bytesReceived, 1000000);
+    }
+
+    void failuresHaveTheirKind_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("404") << 0 << 404 << int(HttpError::HttpStatus);
+        QTest::newRow("500") << 0 << 500 << int(HttpError::HttpStatus);
+        QTest::newRow("dropped") << 1 << 0 << int(HttpError::ConnectionClosed);
+        QTest::newRow("truncated") << 2 << 0 << int(HttpError::TruncatedBody);
+        QTest::newRow("hang") << 3 << 0 << int(HttpError::Timeout);
+    }
+    void failuresHaveTheirKind()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, status);
+        QFETCH(int, expected);
+        FakeFault fault;
+        if (kind == 0)
+            fault.status = status;
+        fault.drop = kind == 1;
+        if (kind == 2)
+            fault.truncateAfter = 100;
+        fault.hang = kind == 3;
+        m_server->script("", "/bytes/.*", fault);
+        HttpRequest request = HttpRequest::get(url("/bytes/5000?secret=SESSION123"));
+        request.timeoutMs = 300;
+        const HttpResponse r = run(request);
+        QCOMPARE(int(r.error), expected);
+        if (kind == 0) {
+            QCOMPARE(r.status, status);
+            QCOMPARE(r.body.size(), 5000); // the error page stays readable
+        }
+        QVERIFY(!r.errorText().isEmpty());
+        QVERIFY(!r.errorText().contains(u"SESSION123"));
+        QVERIFY(!r.errorText().contains(u"127.0.0.1"));
+    }
+
+    void defaultTimeoutIsASetting()
+    {
+        QCOMPARE(HttpService::defaultTimeoutMs(), 600000);
+        FakeFault hang;
+        hang.hang = true;
+        m_server->script("", "/echo", hang);
+        HttpService::setDefaultTimeoutMs(200);
+        QElapsedTimer t;
+        t.start();
+        const HttpResponse r = run(HttpRequest::get(url("/echo")));
+        QCOMPARE(r.error, HttpError::Timeout);
+        QVERIFY(t.elapsed() < 5000);
+    }
+
+    void refusedConnection()
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const quint16 port = probe.serverPort();
+        probe.close();
+        const HttpResponse r = run(HttpRequest::get("http://127.0.0.1:" + QByteArray::number(port) + "/x"));
+        QCOMPARE(r.error, HttpError::ConnectionRefused);
+    }
+
+    void handlersNeverRunInsideSend()
+    {
+        bool called = false;
+        HttpHandlers handlers;
+        handlers.onFinished = [&](const HttpResponse &) { called = true; };
+        HttpService::instance().send(HttpRequest::get("not a url"), handlers);
+        QVERIFY(!called);
+        QTRY_VERIFY(called);
+    }
+
+    void abortedCallRunsNoHandler()
+    {
+        FakeFault slow;
+        slow.delayMs = 200;
+        m_server->script("", "/echo", slow);
+        bool called = false;
+        HttpHandlers handlers;
+        handlers.onFinished = [&](const HttpResponse &) { called = true; };
+        HttpCall::Ptr call = HttpService::instance().send(HttpRequest::get(url("/echo")), handlers);
+        QVERIFY(m_server->waitForRequests(1));
+        call->abort();
+        QTest::qWait(400);
+        QVERIFY(!called);
+        QVERIFY(call->isFinished());
+    }
+
+    void bodyLimit()
+    {
+        HttpRequest request = HttpRequest::get(url("/bytes/100000"));
+        request.maxBodyBytes = 1000;
+        QCOMPARE(run(request).error, HttpError::BodyTooLarge);
+    }
+
+    void redirectsStayOnTheOrigin()
+    {
+        FakeHttpServer other;
+        QVERIFY(other.listen());
+        other.addRoute("", "/echo", [](const FakeHttpRequest &) { return FakeHttpResponse::xml("<elsewhere/>"); });
+        m_server->addRoute("", "/here", [](const FakeHttpRequest &) {
+            FakeHttpResponse r;
+            r.status = 302;
+            r.headers.append({QByteArray("Location"), QByteArray("/echo?moved=1")});
+            return r;
+        });
+        const QByteArray away = other.baseUrl().toLatin1() + "/echo";
+        m_server->addRoute("", "/away", [away](const FakeHttpRequest &) {
+            FakeHttpResponse r;
+            r.status = 307;
+            r.headers.append({QByteArray("Location"), away});
+            return r;
+        });
+        m_server->addRoute("", "/loop", [](const FakeHttpRequest &) {
+            FakeHttpResponse r;
+            r.status = 301;
+            r.headers.append({QByteArray("Location"), QByteArray("/loop")});
+            return r;
+        });
+
+        const HttpResponse followed = run(HttpRequest::get(url("/here")));
+        QVERIFY(followed.ok());
+        QCOMPARE(followed.body, QByteArray("<echo/>"));
+        QCOMPARE(followed.redirects, 1);
+        QCOMPARE(m_server->requests().last().target, QByteArray("/echo?moved=1"));
+
+        const HttpResponse refused = run(HttpRequest::get(url("/away")));
+        QCOMPARE(refused.error, HttpError::RedirectRefused);
+        QVERIFY(other.requests().isEmpty());
+
+        QCOMPARE(run(HttpRequest::get(url("/loop"))).error, HttpError::TooManyRedirects);
+    }
+
+    void tlsNeedsATrustedCertificate()
+    {
+        TestCertificateAuthority ca;
+        QVERIFY2(ca.create(), qPrintable(ca.errorString()));
+        FakeHttpServer portal;
+        QVERIFY(portal.listenTls(ca.serverChain(), ca.serverKey()));
+        portal.addRoute("", "/rest", [](const FakeHttpRequest &) { return FakeHttpResponse::xml("<ok/>"); });
+        const QByteArray target = portal.baseUrl().toLatin1() + "/rest";
+
+        const HttpResponse untrusted = run(HttpRequest::get(target));
+        QCOMPARE(untrusted.error, HttpError::TlsUntrusted);
+        QVERIFY(portal.requests().isEmpty());
+
+        qputenv(HttpService::CA_FILE_VARIABLE, ca.caFile().toLocal8Bit());
+        const HttpResponse trusted = run(HttpRequest::get(target));
+        QVERIFY2(trusted.ok(), qPrintable(trusted.errorText()));
+        QCOMPARE(trusted.body, QByteArray("<ok/>"));
+
+        // Another CA's file does not make this one trusted.
+        TestCertificateAuthority other;
+        QVERIFY(other.create(QStringLiteral("Other CA")));
+        qputenv(HttpService::CA_FILE_VARIABLE, other.caFile().toLocal8Bit());
+        QCOMPARE(run(HttpRequest::get(target)).error, HttpError::TlsUntrusted);
+    }
+
+    void manyRequestsAtOnce()
+    {
+        int done = 0;
+        int ok = 0;
+        for (int i = 0; i < 50; ++i) {
+            HttpHandlers h;
+            h.onFinished = [&](const HttpResponse &r) {
+                ++done;
+                ok += r.ok() && r.body.size() == 2000;
+            };
+            HttpService::instance().send(HttpRequest::get(url("/bytes/2000")), h);
+        }
+        QTRY_COMPARE(done, 50);
+        QCOMPARE(ok, 50);
+    }
+
+    void connectionsAreReused()
+    {
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(run(HttpRequest::get(url("/echo"))).ok());
+        QCOMPARE(m_server->connectionCount(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHttpService)
+#include "tst_HttpService.moc"
