@@ -1,0 +1,50 @@
+#include "platform/XmlRequest.h"
+
+#include "platform/HttpService.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcXmlRequest, "platform.http.XmlRequest", QtCriticalMsg)
+
+ResultEvent XmlRequest::parseReply(const QByteArray &body, int status)
+{
+    ResultEvent event;
+    event.status = status;
+    if (body.trimmed().isEmpty()) {
+        event.emptyBody = true;
+        event.parseError = QStringLiteral("empty reply");
+        return event;
+    }
+    event.result = XmlElement::parse(body, &event.parseError);
+    if (event.result)
+        event.parseError.clear();
+    return event;
+}
+
+HttpCall::Ptr XmlRequest::send(const QString &url, const XmlElement::Ptr &body,
+                               std::shared_ptr<IResponder> responder, qint64 timeoutMs)
+{
+    HttpRequest request = body
+        ? HttpRequest::post(url.toUtf8(), body->toXmlString().toUtf8(), XML_CONTENT_TYPE)
+        : HttpRequest::get(url.toUtf8());
+    request.timeoutMs = timeoutMs;
+    request.maxBodyBytes = MAX_REPLY_BYTES;
+    request.headers.append({QByteArrayLiteral("Accept"), XML_CONTENT_TYPE});
+
+    HttpHandlers handlers;
+    handlers.onFinished = [responder = std::move(responder)](const HttpResponse &response) {
+        if (!responder)
+            return;
+        if (response.ok()) {
+            responder->result(parseReply(response.body, response.status));
+            return;
+        }
+        qCDebug(lcXmlRequest) << "request failed:" << response.errorText();
+        FaultEvent event;
+        event.error = response.error;
+        event.status = response.status;
+        event.faultString = response.errorText();
+        responder->fault(event);
+    };
+    return HttpService::instance().send(request, std::move(handlers));
+}

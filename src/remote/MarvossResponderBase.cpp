@@ -1,0 +1,146 @@
+#include "remote/MarvossResponderBase.h"
+
+#include "remote/Marvoss.h"
+#include "shell/ModuleShell.h"
+#include "shell/ToolBox.h"
+
+#include <QLoggingCategory>
+#include <QRegularExpression>
+
+Q_LOGGING_CATEGORY(lcMarvossResponderBase, "common.remote.MarvossResponderBase", QtCriticalMsg)
+
+namespace {
+
+// A reply may quote a URL with the session id; keep it out of the log.
+QString forLog(const QString &text)
+{
+    static const QRegularExpression session(QStringLiteral("(VARODADIID=)[^&\"'<>\\s]*"));
+    QString out = text;
+    out.replace(session, QStringLiteral("\\1<hidden>"));
+    return out;
+}
+
+QString describe(const MarvossErrors &errors)
+{
+    QStringList parts;
+    for (const MarvossError &e : errors)
+        parts.append(QStringLiteral("[%1] %2").arg(e.errorID()).arg(e.message()));
+    return parts.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+MarvossError MarvossResponderBase::unreadableReply()
+{
+    return MarvossError(UNREADABLE_REPLY_MESSAGE, MarvossError::MARVOSS_CONNECTION);
+}
+
+void MarvossResponderBase::result(const ResultEvent &event)
+{
+    if (lcMarvossResponderBase().isDebugEnabled()) {
+        if (logsReplyContent() && event.result)
+            qCDebug(lcMarvossResponderBase).noquote() << "Service call response received: " + forLog(event.result->toXmlString());
+        else
+            qCDebug(lcMarvossResponderBase).noquote() << "Service call response received: ";
+    }
+
+    const XmlElement::Ptr &document = event.result;
+    if (!document) {
+        if (event.emptyBody && !requiresDocument()) {
+            qCDebug(lcMarvossResponderBase) << "Service call success, calling success handler.";
+            onSuccess(nullptr);
+            return;
+        }
+        qCWarning(lcMarvossResponderBase) << "Service call returned no XML document, reporting to fault handler.";
+        onFault(unreadableReplyErrors());
+        return;
+    }
+
+    const MarvossErrors errors = buildResponseErrors(document);
+    if (errors.isEmpty()) {
+        qCDebug(lcMarvossResponderBase) << "Service call success, calling success handler.";
+        onSuccess(document);
+        return;
+    }
+
+    qCDebug(lcMarvossResponderBase).noquote() << "Service call returned errors: " + forLog(describe(errors));
+    const std::shared_ptr<IModuleShell> shell = ModuleShell::getInstance();
+    if (isSessionTimeout(errors)) {
+        qCDebug(lcMarvossResponderBase) << "Session timeout, reporting fatal error. ";
+        release();
+        shell->reportSystemErrors(errors, true);
+        dispose();
+    } else if (isForbidden(errors)) {
+        qCDebug(lcMarvossResponderBase) << "Forbidden, reporting fatal error. ";
+        release();
+        shell->reportSystemErrors(errors, true);
+        dispose();
+    } else if (isReleaseVersionToDate(errors)) {
+        qCDebug(lcMarvossResponderBase) << "Release version mistmatch, reporting error. ";
+        Marvoss::getInstance()->setReleaseVersion(QString());
+        release();
+        shell->reportServerMismatch();
+        dispose();
+    } else if (isDiskFullError(errors)) {
+        qCDebug(lcMarvossResponderBase) << "Disk full error received, reporting error. ";
+        shell->reportDiskSpaceWarnings();
+        onFault(errors);
+    } else {
+        qCDebug(lcMarvossResponderBase) << "Standard error, reporting to fault hanlder. ";
+        onFault(errors);
+    }
+}
+
+void MarvossResponderBase::fault(const FaultEvent &event)
+{
+    qCWarning(lcMarvossResponderBase).noquote()
+        << QStringLiteral("Service call returned 500 error, reporting fault to ") + QStringLiteral("fault handler: ")
+               + event.faultString;
+    const MarvossErrors errors{MarvossError(NETWORK_ERROR_MESSAGE, MarvossError::MARVOSS_CONNECTION)};
+    onFault(errors);
+    ModuleShell::getInstance()->reportSystemErrors(errors, true);
+}
+
+void MarvossResponderBase::onSuccess(const XmlElement::Ptr &)
+{
+}
+
+void MarvossResponderBase::onFault(const MarvossErrors &)
+{
+}
+
+void MarvossResponderBase::dispose()
+{
+    m_release = nullptr;
+}
+
+void MarvossResponderBase::release()
+{
+    if (auto release = std::exchange(m_release, nullptr))
+        release();
+}
+
+bool MarvossResponderBase::isSessionTimeout(const MarvossErrors &errors)
+{
+    return ToolBox::hasErrors(errors, {MarvossError::SESSION_TIMEOUT});
+}
+
+bool MarvossResponderBase::isForbidden(const MarvossErrors &errors)
+{
+    return ToolBox::hasErrors(errors, {MarvossError::FORBIDDEN});
+}
+
+bool MarvossResponderBase::isReleaseVersionToDate(const MarvossErrors &errors)
+{
+    return ToolBox::hasErrors(errors, {MarvossError::RELEASE_VERSION});
+}
+
+bool MarvossResponderBase::isDiskFullError(const MarvossErrors &errors)
+{
+    return ToolBox::hasErrors(errors, {MarvossError::DISK_FULL});
+}
+
+MarvossErrors MarvossResponderBase::buildResponseErrors(const XmlElement::Ptr &document)
+{
+    return ToolBox::buildMarvossErrors(document);
+}

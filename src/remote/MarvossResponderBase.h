@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/IResponder.h"
+#include "shell/IDispose.h"
+#include "shell/MarvossError.h"
+
+#include <QString>
+
+#include <functional>
+
+// The reply checker every operation's responder builds on. In order: error elements (direct
+// `error` children of the root) become a list of MarvossError; any 401 or 403 is reported to
+// the shell as fatal, any 15 clears the server release and reports a server mismatch (none of
+// these three calls a callback); any 50 raises the disk-space warning and then goes to
+// onFault; other errors go to onFault. A transport failure goes to onFault with one error
+// 500 and is then reported as fatal. A reply that is not an XML document goes to onFault with
+// UNREADABLE_REPLY, never to onSuccess with nothing.
+class MarvossResponderBase : public IResponder, public IDispose
+{
+public:
+    static inline const QString NETWORK_ERROR_MESSAGE = QStringLiteral(
+        "A network error has occurred, an internet connection is required for this application.");
+    static inline const QString UNREADABLE_REPLY_MESSAGE = QStringLiteral("The server's reply could not be read.");
+
+    ~MarvossResponderBase() override = default;
+
+    void result(const ResultEvent &event) override;
+    void fault(const FaultEvent &event) override;
+    virtual void onSuccess(const XmlElement::Ptr &document);
+    virtual void onFault(const MarvossErrors &errors);
+    void dispose() override;
+
+    // Runs instead of the callbacks when the reply rules keep a reply to themselves.
+    void setReleaseListener(std::function<void()> release) { m_release = std::move(release); }
+
+    // The error that an unreadable reply, or one without what a responder needs, yields.
+    static MarvossError unreadableReply();
+    static MarvossErrors unreadableReplyErrors() { return {unreadableReply()}; }
+
+protected:
+    static bool isSessionTimeout(const MarvossErrors &errors);
+    static bool isForbidden(const MarvossErrors &errors);
+    static bool isReleaseVersionToDate(const MarvossErrors &errors);
+    static bool isDiskFullError(const MarvossErrors &errors);
+    static MarvossErrors buildResponseErrors(const XmlElement::Ptr &document);
+
+    // False for the sign-in replies, which carry the token and the session id.
+    virtual bool logsReplyContent() const { return true; }
+    // False where success passes nothing of the reply, so that an empty body is a success.
+    virtual bool requiresDocument() const { return true; }
+    // Runs the release listener, once.
+    void release();
+
+private:
+    std::function<void()> m_release;
+};
