@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/Facade.h"
 #include "platform/Notification.h"
+#include "remote/Marvoss.h"
 #include "shell/ApplicationFacade.h"
 #include "shell/Constants.h"
 #include "shell/IErrorDialogFactory.h"
@@ -16,12 +17,10 @@
 Q_LOGGING_CATEGORY(lcErrorPromptsMediator, "clients.mobile.common.view.ErrorPromptsMediator", QtCriticalMsg)
 
 namespace {
-const QString SESSION_START_TIME_KEY = QStringLiteral("sessionStartTime");
-
 // The session start as a number; a missing or unreadable entry counts as 0.
 double sessionStartTime()
 {
-    const QVariant value = ModuleShell::getInstance()->getInitParameters().value(SESSION_START_TIME_KEY);
+    const QVariant value = ModuleShell::getInstance()->getInitParameters().value(Marvoss::SESSION_START_TIME_MILLIS);
     bool ok = false;
     const double start = value.toDouble(&ok);
     return ok && std::isfinite(start) ? start : 0;

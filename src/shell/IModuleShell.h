@@ -13,6 +13,8 @@ class ClientConfigVO;
 class ISession;
 class MarvossSessionVO;
 class MediaCollectionVO;
+class ModuleVO;
+class PreferenceVO;
 class QMetaObject;
 class QObject;
 class ServerConfigVO;
@@ -34,6 +36,27 @@ public:
     virtual std::shared_ptr<MarvossSessionVO> marvossSession() const = 0;
     virtual void setMarvossSession(const std::shared_ptr<MarvossSessionVO> &session) = 0;
     virtual ISession *currentSession() = 0;
+
+    // The client configuration's modules (none without a configuration).
+    virtual QList<std::shared_ptr<ModuleVO>> getModules() const = 0;
+    virtual std::shared_ptr<ModuleVO> getModuleByURI(const QString &uri) const = 0;
+    virtual std::shared_ptr<ModuleVO> getModuleByURL(const QString &url) const = 0;
+    // Send "loadModule" with the module (none when there is no such module).
+    virtual void loadModule(const std::shared_ptr<ModuleVO> &module) = 0;
+    virtual void loadModuleByURI(const QString &uri) = 0;
+    virtual void loadDefaultModule() = 0;
+    virtual std::shared_ptr<ModuleVO> currentModule() const = 0;
+    virtual void setCurrentModule(const std::shared_ptr<ModuleVO> &module) = 0;
+    // The base path put in front of module URLs; empty in this client.
+    virtual QString fullpath() const = 0;
+    virtual void setFullpath(const QString &path) = 0;
+    // True when the client configuration lists the service "druvelsso".
+    virtual bool isDruvelSSO() const = 0;
+
+    // The signed-in user's preference of that name, or null.
+    virtual std::shared_ptr<PreferenceVO> getUserPreference(const QString &name) const = 0;
+    // Puts the preference in place of the user's one with the same name.
+    virtual void updateUserPreference(const std::shared_ptr<PreferenceVO> &preference) = 0;
 
     // Errors the user is to see: "fatal_system_error" when fatal, else "systemError".
     virtual void reportSystemErrors(const MarvossErrors &errors, bool fatal = false) = 0;

@@ -1,6 +1,16 @@
 #include "shell/ModuleShell.h"
 
+#include "model/ClientConfigVO.h"
+#include "model/MarvossSessionVO.h"
+#include "model/MediaCollectionVO.h"
+#include "model/MultimediaAssetVO.h"
+#include "model/ModelContext.h"
+#include "model/ModuleVO.h"
+#include "model/PreferenceVO.h"
+#include "model/ServerConfigVO.h"
+#include "model/UserVO.h"
 #include "platform/StyleManager.h"
+#include "remote/Marvoss.h"
 #include "shell/Constants.h"
 #include "shell/IMediaPlayer.h"
 #include "shell/ToolBox.h"
@@ -18,9 +28,6 @@ namespace {
 // The application's one facade key; the shell talks on it even before start-up registers it.
 const QString FACADE_KEY = QStringLiteral("orvelle");
 
-// Start-parameter keys, spelled as the server API spells them.
-const QString MARVOSS_URI_KEY = QStringLiteral("marvossURI");
-const QString SESSION_ID_KEY = QStringLiteral("sessionHref");
 
 std::shared_ptr<ModuleShell> &instanceSlot()
 {
@@ -98,15 +105,17 @@ void ModuleShell::resetInstance()
 {
     std::shared_ptr<ModuleShell> doomed = std::move(instanceSlot());
     instanceSlot().reset();
-    if (doomed)
+    if (doomed) {
         ToolBox::setUrlContextProvider({});
+        ModelContext::setProviders({});
+    }
 }
 
 ModuleShell::ModuleShell()
 {
     initializeNotifier(FACADE_KEY);
     readStyles();
-    installUrlContext();
+    installContexts();
 }
 
 ModuleShell::~ModuleShell()
@@ -132,19 +141,24 @@ void ModuleShell::readStyles()
     Constants::ATTENTION_ICON = styles.getStyle(icons, Constants::ATTENTION_ICON_STYLE).value_or(QVariant());
 }
 
-void ModuleShell::installUrlContext()
+void ModuleShell::installContexts()
 {
-    // Read at every call, so URLs follow the current session without being told.
+    // Read at every call, so URLs and records follow the current session without being told.
     ToolBox::setUrlContextProvider([this] {
         ToolBox::UrlContext context;
-        context.baseUrl = m_initParams.value(MARVOSS_URI_KEY).toString();
+        context.baseUrl = m_initParams.value(Marvoss::MARVOSS_URI).toString();
         if (m_mvSession) {
-            // The session proxy writes the record's id here at the same token login.
-            context.sessionId = m_initParams.value(SESSION_ID_KEY).toString();
+            context.sessionId = m_mvSession->id();
             context.hasSession = true;
         }
         return context;
     });
+    ModelContext::Providers providers;
+    providers.user = [this] { return m_user; };
+    providers.clientConfig = [this] { return m_clientConfig; };
+    providers.serverConfig = [this] { return m_serverConfig; };
+    providers.fullpath = [this] { return m_fullpathOfApp; };
+    ModelContext::setProviders(std::move(providers));
 }
 
 void ModuleShell::sendShellNotification(const QString &name, const QVariant &body) const
@@ -200,6 +214,66 @@ std::shared_ptr<MarvossSessionVO> ModuleShell::marvossSession() const
 void ModuleShell::setMarvossSession(const std::shared_ptr<MarvossSessionVO> &session)
 {
     m_mvSession = session;
+}
+
+QList<std::shared_ptr<ModuleVO>> ModuleShell::getModules() const
+{
+    return m_clientConfig ? m_clientConfig->modules() : QList<std::shared_ptr<ModuleVO>>();
+}
+
+std::shared_ptr<ModuleVO> ModuleShell::getModuleByURI(const QString &uri) const
+{
+    for (const auto &module : getModules()) {
+        if (module && module->uri() == uri)
+            return module;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<ModuleVO> ModuleShell::getModuleByURL(const QString &url) const
+{
+    for (const auto &module : getModules()) {
+        if (module && module->url() == url)
+            return module;
+    }
+    return nullptr;
+}
+
+void ModuleShell::loadModule(const std::shared_ptr<ModuleVO> &module)
+{
+    sendShellNotification(Constants::LOAD_MODULE, module ? QVariant::fromValue(module) : QVariant());
+}
+
+void ModuleShell::loadModuleByURI(const QString &uri)
+{
+    loadModule(getModuleByURI(uri));
+}
+
+void ModuleShell::loadDefaultModule()
+{
+    for (const auto &module : getModules()) {
+        if (module && module->isDefault()) {
+            loadModule(module);
+            return;
+        }
+    }
+    loadModule(nullptr);
+}
+
+bool ModuleShell::isDruvelSSO() const
+{
+    return m_clientConfig && m_clientConfig->services().contains(QStringLiteral("druvelsso"));
+}
+
+std::shared_ptr<PreferenceVO> ModuleShell::getUserPreference(const QString &name) const
+{
+    return m_user ? m_user->getPreference(name) : nullptr;
+}
+
+void ModuleShell::updateUserPreference(const std::shared_ptr<PreferenceVO> &preference)
+{
+    if (m_user && preference)
+        m_user->updatePreference(preference);
 }
 
 void ModuleShell::reportSystemErrors(const MarvossErrors &errors, bool fatal)
@@ -313,12 +387,39 @@ void ModuleShell::showAlert(const QString &text, const QString &title, quint32 f
 
 void ModuleShell::loadClientConfig()
 {
-    qCWarning(lcModuleShell) << "client configuration not loaded: no server API in this build";
+    std::weak_ptr<ModuleShell> weak = weak_from_this();
+    Marvoss::getInstance()->getClientConfig(
+        [weak](const std::shared_ptr<ClientConfigVO> &config) {
+            const auto self = weak.lock();
+            if (!self || !config)
+                return;
+            self->m_clientConfig = config;
+            self->sendShellNotification(Constants::MODULE_SHELL_PROXY_INITIALIZED);
+        },
+        [weak](const MarvossErrors &errors) {
+            if (const auto self = weak.lock())
+                self->sendShellNotification(Constants::FATAL_SYSTEM_ERROR, QVariant::fromValue(errors));
+        });
 }
 
 void ModuleShell::reloadClientConfig()
 {
-    qCWarning(lcModuleShell) << "client configuration not reloaded: no server API in this build";
+    std::weak_ptr<ModuleShell> weak = weak_from_this();
+    Marvoss::getInstance()->getClientConfig(
+        [weak](const std::shared_ptr<ClientConfigVO> &config) {
+            const auto self = weak.lock();
+            if (!self || !config)
+                return;
+            // Holders of the current record see the new lists in it.
+            if (self->m_clientConfig)
+                self->m_clientConfig->updateVO(*config);
+            else
+                self->m_clientConfig = config;
+        },
+        [weak](const MarvossErrors &errors) {
+            if (const auto self = weak.lock())
+                self->sendShellNotification(Constants::FATAL_SYSTEM_ERROR, QVariant::fromValue(errors));
+        });
 }
 
 std::shared_ptr<MediaCollectionVO> ModuleShell::playingAudioCollection() const
@@ -328,17 +429,39 @@ std::shared_ptr<MediaCollectionVO> ModuleShell::playingAudioCollection() const
 
 void ModuleShell::setPlayingAudioCollection(const std::shared_ptr<MediaCollectionVO> &collection)
 {
+    // The old player is let go whatever comes next, so a replaced collection can no longer
+    // move the new one's songs.
     stopListeningToPlayer();
     m_playingAudioCollection = collection;
+    if (!collection)
+        return;
+    const std::shared_ptr<IMediaPlayer> player = collection->audioPlayer();
+    if (!player) {
+        qCDebug(lcModuleShell) << "playing collection without a player";
+        return;
+    }
+    m_listenedPlayer = player;
+    m_playbackCompleteConnection =
+        QObject::connect(player.get(), &IMediaPlayer::playbackComplete, player.get(), [this] { onAudioPlaybackComplete(); });
 }
 
 void ModuleShell::stopListeningToPlayer()
 {
     QObject::disconnect(m_playbackCompleteConnection);
     m_playbackCompleteConnection = {};
-    m_listenedPlayer.clear();
+    m_listenedPlayer.reset();
 }
 
 void ModuleShell::onAudioPlaybackComplete()
 {
+    const std::shared_ptr<MediaCollectionVO> collection = m_playingAudioCollection;
+    const std::shared_ptr<IMediaPlayer> player = m_listenedPlayer.lock();
+    if (!collection || !player)
+        return;
+    const std::shared_ptr<MultimediaAssetVO> next = collection->getNextSong();
+    if (!next)
+        return; // after the last song playback ends; it does not wrap round
+    player->stop();
+    player->setMediaSource(next);
+    player->playback();
 }

@@ -12,7 +12,7 @@ class IMediaPlayer;
 // The one shell state service, registered as the proxy "ModuleProxy" and reached everywhere
 // through getInstance(). It holds the signed-in session's state; the pop-up layer is the
 // widget kit's, installed with setPopUpManager().
-class ModuleShell final : public IModuleShell
+class ModuleShell final : public IModuleShell, public std::enable_shared_from_this<ModuleShell>
 {
 public:
     static inline const QString NAME = QStringLiteral("ModuleProxy");
@@ -44,6 +44,21 @@ public:
     std::shared_ptr<MarvossSessionVO> marvossSession() const override;
     void setMarvossSession(const std::shared_ptr<MarvossSessionVO> &session) override;
     ISession *currentSession() override { return &m_currentSession; }
+
+    QList<std::shared_ptr<ModuleVO>> getModules() const override;
+    std::shared_ptr<ModuleVO> getModuleByURI(const QString &uri) const override;
+    std::shared_ptr<ModuleVO> getModuleByURL(const QString &url) const override;
+    void loadModule(const std::shared_ptr<ModuleVO> &module) override;
+    void loadModuleByURI(const QString &uri) override;
+    void loadDefaultModule() override;
+    std::shared_ptr<ModuleVO> currentModule() const override { return m_currentModule; }
+    void setCurrentModule(const std::shared_ptr<ModuleVO> &module) override { m_currentModule = module; }
+    QString fullpath() const override { return m_fullpathOfApp; }
+    void setFullpath(const QString &path) override { m_fullpathOfApp = path; }
+    bool isDruvelSSO() const override;
+
+    std::shared_ptr<PreferenceVO> getUserPreference(const QString &name) const override;
+    void updateUserPreference(const std::shared_ptr<PreferenceVO> &preference) override;
 
     void reportSystemErrors(const MarvossErrors &errors, bool fatal = false) override;
     void reportDiskSpaceWarnings() override;
@@ -80,11 +95,13 @@ public:
 private:
     ModuleShell();
     void readStyles();
-    void installUrlContext();
+    void installContexts();
     void stopListeningToPlayer();
     void sendShellNotification(const QString &name, const QVariant &body = {}) const;
 
     QVariantMap m_initParams;
+    std::shared_ptr<ModuleVO> m_currentModule;
+    QString m_fullpathOfApp;
     bool m_showingProgress = false;
     QPointer<QObject> m_modalPopUp;
     IPopUpManager::Glow m_glow;
@@ -95,6 +112,6 @@ private:
     std::shared_ptr<MarvossSessionVO> m_mvSession;
     VektaSession m_currentSession;
     std::shared_ptr<MediaCollectionVO> m_playingAudioCollection;
-    QPointer<IMediaPlayer> m_listenedPlayer;
+    std::weak_ptr<IMediaPlayer> m_listenedPlayer;
     QMetaObject::Connection m_playbackCompleteConnection;
 };

@@ -1,6 +1,13 @@
 #include "shell/ToolBox.h"
 
+#include "model/AlbumVO.h"
+#include "model/AssetCache.h"
+#include "model/AudioVO.h"
+#include "model/FileVO.h"
+#include "model/FolderVO.h"
+#include "model/ImageVO.h"
 #include "model/MediaSourceVO.h"
+#include "model/VideoVO.h"
 #include "model/ModelContext.h"
 #include "model/ModuleVO.h"
 #include "platform/EcmaScript.h"
@@ -375,4 +382,64 @@ QList<std::shared_ptr<ModuleVO>> ToolBox::buildModules(const std::vector<XmlElem
             e->attribute(u"descriptionKey"), e->attribute(u"state"), e->attribute(u"standaloneURL")));
     }
     return modules;
+}
+
+std::shared_ptr<AssetVO> ToolBox::instantiateAssetVO(const XmlElement::Ptr &element, bool caching)
+{
+    if (!element)
+        return nullptr;
+    const QByteArrayView type = element->attributeUtf8(u"type");
+    if (type == "image")
+        return ImageVO::create(element);
+    if (type == "audio")
+        return AudioVO::create(element);
+    if (type == "video")
+        return VideoVO::create(element);
+    if (type == "document")
+        return FileVO::create(element);
+    if (type == "folder") {
+        if (!element->attributeIsEmpty(u"canDownload"))
+            return AlbumVO::create(element, caching);
+        return FolderVO::create(element, caching);
+    }
+    return nullptr;
+}
+
+std::shared_ptr<AssetVO> ToolBox::buildAssetVO(const XmlElement::Ptr &element, std::int32_t start, bool useCache)
+{
+    if (!element)
+        return nullptr;
+    if (!useCache)
+        return instantiateAssetVO(element, false);
+    AssetCache &cache = AssetCache::instance();
+    const QString href = element->attribute(u"href");
+    if (std::shared_ptr<AssetVO> found = cache.getAsset(href)) {
+        // Read the reply into a copy built without the cache, then merge the copy into the
+        // registered node: its children are looked up one by one as the page is placed.
+        const std::shared_ptr<AssetVO> copy = instantiateAssetVO(element, false);
+        if (!copy) {
+            qCDebug(lcToolBox) << "element of no known kind skipped; the registered node stays as it was";
+            return nullptr;
+        }
+        found->updateVO(*copy, start);
+        return found;
+    }
+    std::shared_ptr<AssetVO> node = instantiateAssetVO(element, true);
+    if (!node)
+        return nullptr;
+    cache.addAsset(node);
+    if (std::shared_ptr<AssetVO> parent = cache.getAsset(node->parentHref()); parent && parent != node)
+        node->setParent(parent);
+    return node;
+}
+
+std::shared_ptr<ArrayCollection<AssetVO>> ToolBox::buildAssets(const std::vector<XmlElement::Ptr> &elements)
+{
+    std::vector<std::shared_ptr<AssetVO>> nodes;
+    nodes.reserve(elements.size());
+    for (const XmlElement::Ptr &e : elements) {
+        if (std::shared_ptr<AssetVO> node = buildAssetVO(e))
+            nodes.push_back(std::move(node));
+    }
+    return std::make_shared<ArrayCollection<AssetVO>>(std::move(nodes));
 }

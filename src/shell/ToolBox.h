@@ -13,7 +13,9 @@
 #include <utility>
 #include <vector>
 
+class AssetVO;
 class ICollectionView;
+template<class T> class ArrayCollection;
 class MediaSourceVO;
 class ModuleVO;
 
@@ -89,10 +91,22 @@ public:
     static MarvossErrors buildMarvossErrors(const XmlElement::Ptr &reply);
     static bool hasErrors(const MarvossErrors &errors, const QList<std::int32_t> &codes);
 
+    // The node for a `file` element. With the cache, an href already registered answers the
+    // registered node with the element merged into it (a page from start on); otherwise the
+    // new node is registered. Null for an element of no known kind.
+    static std::shared_ptr<AssetVO> buildAssetVO(const XmlElement::Ptr &element, std::int32_t start = 0,
+                                                 bool useCache = true);
+    // A new list with buildAssetVO's answer (cache on) for each element, in order; elements of
+    // no known kind are left out.
+    static std::shared_ptr<ArrayCollection<AssetVO>> buildAssets(const std::vector<XmlElement::Ptr> &elements);
+
     // Record builders. Each takes the elements in document order and gives one record per
     // element; absent attributes read as empty texts.
     static QList<std::shared_ptr<MediaSourceVO>> buildMediaSources(const std::vector<XmlElement::Ptr> &elements);
     static QList<std::shared_ptr<ModuleVO>> buildModules(const std::vector<XmlElement::Ptr> &elements);
 
     ToolBox() = delete;
+
+private:
+    static std::shared_ptr<AssetVO> instantiateAssetVO(const XmlElement::Ptr &element, bool caching);
 };

@@ -86,3 +86,56 @@ public:
     bool lastModal = false;
     Glow lastGlow;
 };
+
+#include "shell/IMediaPlayer.h"
+
+class MultimediaAssetVO;
+
+// A player that only records what it is told; tests emit its signals themselves.
+class FakeMediaPlayer : public IMediaPlayer
+{
+public:
+    QString mediaPlayerName() const override { return QStringLiteral("fake"); }
+    bool hasSystemRequirements() const override { return true; }
+    void playback(double) override
+    {
+        calls << QStringLiteral("playback");
+        m_playing = true;
+    }
+    void pause() override { calls << QStringLiteral("pause"); }
+    void stop() override
+    {
+        calls << QStringLiteral("stop");
+        m_playing = false;
+    }
+    void exit() override { calls << QStringLiteral("exit"); }
+    void center() override {}
+    void setMediaSource(const std::shared_ptr<MultimediaAssetVO> &source) override
+    {
+        calls << QStringLiteral("mediaSource");
+        m_source = source;
+    }
+    std::shared_ptr<MultimediaAssetVO> mediaSource() const override { return m_source; }
+    bool isPlaying() const override { return m_playing; }
+    bool isPaused() const override { return false; }
+    bool isBuffering() const override { return false; }
+    qint32 bytesLoaded() const override { return 0; }
+    qint32 bytesTotal() const override { return 0; }
+    void setCurrentPosition(double) override {}
+    double currentPosition() const override { return 0; }
+    double duration() const override { return 0; }
+    void setDuration(double) override {}
+    void setVolumeLevel(double) override {}
+    double volumeLevel() const override { return 1; }
+    bool isFullscreenSupported() const override { return false; }
+    void goFullscreen() override {}
+    void exitFullscreen() override {}
+    void setHidden(bool) override {}
+    bool hidden() const override { return false; }
+
+    QStringList calls;
+
+private:
+    std::shared_ptr<MultimediaAssetVO> m_source;
+    bool m_playing = false;
+};

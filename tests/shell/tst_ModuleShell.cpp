@@ -1,3 +1,5 @@
+#include "model/ClientConfigVO.h"
+#include "model/MarvossSessionVO.h"
 #include "platform/Facade.h"
 #include "platform/StyleManager.h"
 #include "shell/ApplicationFacade.h"
@@ -207,6 +209,26 @@ private Q_SLOTS:
         QCOMPARE(ToolBox::buildURL(QStringLiteral("/api/x")), QStringLiteral("http://device:8080/api/x"));
         ModuleShell::resetInstance();
         QCOMPARE(ToolBox::buildURL(QStringLiteral("/api/x")), QStringLiteral("/api/x"));
+    }
+
+    void deviceUrlsCarryTheSessionRecordsId()
+    {
+        shell()->setInitParametersFromMap({{QStringLiteral("marvossURI"), QStringLiteral("http://device")},
+                                           {QStringLiteral("sessionHref"), QStringLiteral("stale")}});
+        QCOMPARE(ToolBox::buildURL(QStringLiteral("/a")), QStringLiteral("http://device/a"));
+        QString error;
+        auto element = XmlElement::parse("<session href=\"/api/2.0/rest/sessions/s%201\"/>", &error);
+        shell()->setMarvossSession(std::make_shared<MarvossSessionVO>(element));
+        QCOMPARE(ToolBox::buildURL(QStringLiteral("/a"), {{QStringLiteral("k"), QStringLiteral("v")}}),
+                 QStringLiteral("http://device/a?k=v&VARODADIID=s%25201"));
+    }
+
+    void withoutAClientConfigurationModuleLookupsFindNothing()
+    {
+        QVERIFY(!shell()->clientConfig());
+        QVERIFY(shell()->getModules().isEmpty());
+        QVERIFY(!shell()->getModuleByURI(QStringLiteral("x")));
+        QVERIFY(!shell()->isDruvelSSO());
     }
 
     void serverNoticesHaveTheirNames()

@@ -1,0 +1,149 @@
+#include "screens/HomeView.h"
+
+#include "platform/ResourceManager.h"
+#include "screens/HomeViewInnerClass0.h"
+#include "screens/HomeViewMediator.h"
+#include "shell/Constants.h"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QListView>
+#include <QStringListModel>
+
+namespace {
+struct SharedNames
+{
+    QString product;
+    QString albums;
+    QString mediaLibrary;
+};
+
+SharedNames &sharedNames()
+{
+    static SharedNames names;
+    return names;
+}
+
+QString text(const QString &key)
+{
+    return ResourceManager::instance().getString(Constants::BUNDLE_NAME, key);
+}
+} // namespace
+
+QString HomeView::productName()
+{
+    return sharedNames().product;
+}
+
+QString HomeView::albumsName()
+{
+    return sharedNames().albums;
+}
+
+QString HomeView::mediaLibraryName()
+{
+    return sharedNames().mediaLibrary;
+}
+
+void HomeView::setSharedNames(const QString &product, const QString &albums, const QString &mediaLibrary)
+{
+    sharedNames() = {product, albums, mediaLibrary};
+}
+
+HomeView::HomeView(QWidget *parent) : OvView(parent)
+{
+    setObjectName(QStringLiteral("homeView"));
+    setViewMediatorClass<HomeViewMediator>();
+    setEnableAds(true);
+    setTitle(text(QStringLiteral("mobile.productName")));
+
+    m_modules = new QStringListModel(this);
+    m_modulesList = new QListView(contentArea());
+    m_modulesList->setObjectName(QStringLiteral("modulesList"));
+    m_modulesList->setModel(m_modules);
+    m_modulesList->setItemDelegate(new HomeViewInnerClass0(m_modulesList));
+    m_modulesList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_modulesList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_modulesList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_modulesList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_modulesList->setFrameShape(QFrame::NoFrame);
+    m_modulesList->setMouseTracking(true);
+    m_modulesList->setUniformItemSizes(true);
+    m_modulesList->viewport()->installEventFilter(this);
+    connect(m_modulesList->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!selectedModule().isEmpty())
+            Q_EMIT moduleSelected();
+    });
+
+    m_label = new QLabel(text(QStringLiteral("mobile.home.prompt")), contentArea());
+    m_label->setObjectName(QStringLiteral("homePrompt"));
+    m_label->setTextFormat(Qt::PlainText);
+    m_label->setAlignment(Qt::AlignCenter);
+    m_label->setWordWrap(true);
+
+    m_credit = new QLabel(contentArea());
+    m_credit->setObjectName(QStringLiteral("credit"));
+    m_credit->setPixmap(QPixmap(QStringLiteral(":/images/home/credit.png"))
+                            .scaledToWidth(280, Qt::SmoothTransformation));
+    m_credit->setAlignment(Qt::AlignCenter);
+
+    auto *column = new QVBoxLayout(contentArea());
+    column->setContentsMargins(16, 20, 16, 12);
+    column->setSpacing(12);
+    column->addWidget(m_label);
+    column->addWidget(m_modulesList, 1);
+    column->addWidget(m_credit);
+
+    addSearchMenuItem();
+    addLogoutMenuItem();
+    applyOrientation();
+}
+
+void HomeView::setData(const QVariant &data)
+{
+    OvView::setData(data);
+    m_modules->setStringList(data.toStringList());
+}
+
+QStringList HomeView::modules() const
+{
+    return m_modules->stringList();
+}
+
+QString HomeView::selectedModule() const
+{
+    const QModelIndexList selected = m_modulesList->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? QString() : selected.first().data(Qt::DisplayRole).toString();
+}
+
+void HomeView::resizeEvent(QResizeEvent *event)
+{
+    OvView::resizeEvent(event);
+    applyOrientation();
+}
+
+bool HomeView::eventFilter(QObject *watched, QEvent *event)
+{
+    // The entries take their size from the room the list has.
+    if (watched == m_modulesList->viewport() && event->type() == QEvent::Resize)
+        applyOrientation();
+    return OvView::eventFilter(watched, event);
+}
+
+void HomeView::applyOrientation()
+{
+    // Portrait: the entries one above the other across the width; landscape: side by side.
+    m_landscape = width() > height();
+    auto *delegate = static_cast<HomeViewInnerClass0 *>(m_modulesList->itemDelegate());
+    const QSize area = m_modulesList->viewport()->size();
+    if (m_landscape) {
+        m_modulesList->setFlow(QListView::LeftToRight);
+        delegate->setItemSize(QSize(qMax(160, area.width() / 2 - 2), qMax(160, area.height() - 4)));
+    } else {
+        m_modulesList->setFlow(QListView::TopToBottom);
+        delegate->setItemSize(QSize(qMax(160, area.width() - 2), qBound(160, area.height() / 2 - 2, 280)));
+    }
+    m_modulesList->doItemsLayout();
+}

@@ -1,0 +1,136 @@
+#include "screens/LoginView.h"
+
+#include "platform/ResourceManager.h"
+#include "shell/Constants.h"
+
+#include <QBoxLayout>
+#include <QFormLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+
+namespace {
+QString text(const QString &key)
+{
+    return ResourceManager::instance().getString(Constants::BUNDLE_NAME, key);
+}
+
+// Keyboard activation of the submit button (Enter in a field) carries no pointer position.
+class SubmitFilter : public QObject
+{
+public:
+    explicit SubmitFilter(LoginView *view) : QObject(view), m_view(view) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                m_view->onLoginSubmit(false);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    LoginView *m_view;
+};
+} // namespace
+
+LoginView::LoginView(QWidget *parent) : OvView(parent)
+{
+    setObjectName(QStringLiteral("loginView"));
+    setEnableAds(false);
+
+    auto *title = new QLabel(text(QStringLiteral("mobile.login.title")));
+    title->setObjectName(QStringLiteral("titleLabel"));
+    title->setTextFormat(Qt::PlainText);
+    title->setAlignment(Qt::AlignCenter);
+    setTitleContent(title);
+
+    m_submitBtn = new QPushButton(text(QStringLiteral("mobile.login.submit")));
+    m_submitBtn->setObjectName(QStringLiteral("submitBtn"));
+    setActionContent(m_submitBtn);
+    connect(m_submitBtn, &QPushButton::clicked, this, [this] { onLoginSubmit(true); });
+
+    m_frm = new QWidget(contentArea());
+    m_frm->setObjectName(QStringLiteral("frm"));
+    m_formLayout = new QFormLayout(m_frm);
+    m_portalURL = new QLineEdit(m_frm);
+    m_portalURL->setObjectName(QStringLiteral("portalURL"));
+    m_marvossName = new QLineEdit(m_frm);
+    m_marvossName->setObjectName(QStringLiteral("marvossName"));
+    m_username = new QLineEdit(m_frm);
+    m_username->setObjectName(QStringLiteral("username"));
+    m_password = new QLineEdit(m_frm);
+    m_password->setObjectName(QStringLiteral("password"));
+    m_password->setEchoMode(QLineEdit::Password);
+    m_formLayout->addRow(text(QStringLiteral("mobile.login.portal")), m_portalURL);
+    m_formLayout->addRow(text(QStringLiteral("mobile.login.device")), m_marvossName);
+    m_formLayout->addRow(text(QStringLiteral("mobile.login.username")), m_username);
+    m_formLayout->addRow(text(QStringLiteral("mobile.login.password")), m_password);
+    auto *submitFilter = new SubmitFilter(this);
+    for (QLineEdit *field : {m_portalURL, m_marvossName, m_username, m_password})
+        field->installEventFilter(submitFilter);
+    m_frm->setVisible(false);
+
+    auto *column = new QVBoxLayout(contentArea());
+    column->setContentsMargins(20, 24, 20, 12);
+    column->addWidget(m_frm);
+    column->addStretch(1);
+    applyOrientation();
+}
+
+void LoginView::setDisplayForm(bool display)
+{
+    if (m_displayForm == display)
+        return;
+    m_displayForm = display;
+    m_frm->setVisible(display);
+    Q_EMIT displayFormChanged();
+}
+
+bool LoginView::isSilentSignIn() const
+{
+    return data().typeId() == QMetaType::Bool && data().toBool();
+}
+
+void LoginView::onLoginSubmit(bool fromPointer)
+{
+    if (fromPointer) {
+        Q_EMIT login();
+        return;
+    }
+    for (QLineEdit *field : {m_portalURL, m_marvossName, m_username, m_password}) {
+        if (field->text().isEmpty()) {
+            field->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    Q_EMIT login();
+    if (QWidget *focused = focusWidget())
+        focused->clearFocus();
+}
+
+void LoginView::resizeEvent(QResizeEvent *event)
+{
+    OvView::resizeEvent(event);
+    applyOrientation();
+}
+
+void LoginView::applyOrientation()
+{
+    const bool landscape = width() > height();
+    if (landscape == m_landscape && m_frm->property("styleName").isValid())
+        return;
+    m_landscape = landscape;
+    // Portrait stacks each label above its field; landscape puts them side by side.
+    m_frm->setProperty("styleName", landscape ? QStringLiteral("form") : QStringLiteral("stackedForm"));
+    m_formLayout->setRowWrapPolicy(landscape ? QFormLayout::DontWrapRows : QFormLayout::WrapAllRows);
+    m_frm->style()->unpolish(m_frm);
+    m_frm->style()->polish(m_frm);
+}

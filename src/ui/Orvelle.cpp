@@ -1,0 +1,282 @@
+#include "ui/Orvelle.h"
+
+#include "platform/Facade.h"
+#include "platform/StyleManager.h"
+#include "screens/HomeView.h"
+#include "screens/LoginView.h"
+#include "screens/SearchView.h"
+#include "shell/ApplicationFacade.h"
+#include "shell/ModuleShell.h"
+#include "shell/ToolBox.h"
+#include "ui/ErrorDialog.h"
+#include "ui/ErrorDialogMediator.h"
+#include "ui/OrvelleMediator.h"
+#include "ui/OvView.h"
+#include "ui/PopUpManager.h"
+#include "ui/ViewMenu.h"
+#include "ui/ViewNavigator.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeySequence>
+#include <QLoggingCategory>
+#include <QShortcut>
+#include <QThreadPool>
+#include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcOrvelle, "Orvelle", QtCriticalMsg)
+
+namespace {
+Orvelle *g_instance = nullptr;
+} // namespace
+
+Orvelle::Orvelle(QWidget *parent) : QWidget(parent)
+{
+    if (g_instance)
+        qCWarning(lcOrvelle) << "a second application object; the first one stays the instance";
+    else
+        g_instance = this;
+    setObjectName(QStringLiteral("orvelle"));
+    setWindowTitle(QStringLiteral("Orvelle"));
+    loadStyles();
+
+    // The bus and its "startup" mapping exist before any event arrives.
+    m_facade = ApplicationFacade::getInstance(NAME);
+    m_settingsFile = QDir(QCoreApplication::applicationDirPath()).filePath(SETTINGS_FILE);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_navigator = new ViewNavigator(this);
+    column->addWidget(m_navigator);
+    m_navigator->setFirstView(&HomeView::staticMetaObject);
+    // Screens that code outside the kit names by text.
+    ViewNavigator::registerViewClass(&HomeView::staticMetaObject);
+    ViewNavigator::registerViewClass(&LoginView::staticMetaObject);
+    ViewNavigator::registerViewClass(&SearchView::staticMetaObject);
+    connect(m_navigator, &ViewNavigator::viewCreated, this, [this](OvView *view) {
+        connect(view, &OvView::showSearchView, this, &Orvelle::showSearchView);
+    });
+
+    m_viewMenu = new ViewMenu(this);
+    connect(m_viewMenu, &ViewMenu::closeRequested, this, [this] { setViewMenuOpen(false); });
+    m_popUpManager = new PopUpManager(this, this);
+
+    auto *search = new QShortcut(QKeySequence(Qt::Key_Search), this);
+    auto *find = new QShortcut(QKeySequence::Find, this);
+    connect(search, &QShortcut::activated, this, &Orvelle::onSearchKey);
+    connect(find, &QShortcut::activated, this, &Orvelle::onSearchKey);
+    auto *menu = new QShortcut(QKeySequence(Qt::Key_Menu), this);
+    connect(menu, &QShortcut::activated, this, [this] { setViewMenuOpen(!viewMenuOpen()); });
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (viewMenuOpen())
+            setViewMenuOpen(false);
+    });
+
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        connect(app, &QGuiApplication::applicationStateChanged, this, &Orvelle::onApplicationStateChanged);
+}
+
+Orvelle::~Orvelle()
+{
+    m_viewMenu->close();
+    // The last screen leaves first, so its mediator is off the bus before the bus goes.
+    delete m_navigator;
+    m_navigator = nullptr;
+    OvView::releaseAdWebView();
+    if (ModuleShell::getInstance()->popUpManager() == m_popUpManager)
+        ModuleShell::getInstance()->setPopUpManager(nullptr);
+    delete m_popUpManager;
+    m_popUpManager = nullptr;
+    if (g_instance == this) {
+        g_instance = nullptr;
+        Facade::removeCore(NAME);
+    }
+}
+
+Orvelle *Orvelle::instance()
+{
+    return g_instance;
+}
+
+void Orvelle::loadStyles()
+{
+    // Style values for the program's own lookups, then the widgets' style sheet.
+    const QDir styles(QStringLiteral(":/styles"));
+    for (const QString &file : styles.entryList({QStringLiteral("*.css")}, QDir::Files, QDir::Name))
+        StyleManager::instance().loadStyleSheet(styles.filePath(file));
+    QString sheet;
+    for (const QString &file : styles.entryList({QStringLiteral("*.qss")}, QDir::Files, QDir::Name)) {
+        QFile qss(styles.filePath(file));
+        if (qss.open(QIODevice::ReadOnly))
+            sheet += QString::fromUtf8(qss.readAll()) + u'\n';
+    }
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()); app && app->styleSheet() != sheet)
+        app->setStyleSheet(sheet);
+}
+
+void Orvelle::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    start();
+}
+
+void Orvelle::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    initialize();
+    m_navigator->start();
+}
+
+void Orvelle::initialize()
+{
+    if (m_facade->initialized())
+        return;
+    // The account database (DatabaseHelper::openDatabase with DB_FILE in the application-storage
+    // folder) is opened here, before anything else, once it exists.
+    ModuleShell::getInstance()->setPopUpManager(m_popUpManager);
+    loadSettings();
+    m_facade->startup(this);
+}
+
+void Orvelle::loadSettings()
+{
+    setMobileClientConfig(XmlElement::create(QString()));
+    m_settingsLoaded = false;
+    const QString path = m_settingsFile;
+    QPointer<Orvelle> self(this);
+    // Read off the user-interface thread: start-up never waits for it.
+    QThreadPool::globalInstance()->start([path, self] {
+        QFile file(path);
+        QByteArray content;
+        QString failure;
+        if (!file.open(QIODevice::ReadOnly))
+            failure = file.errorString();
+        else if (file.size() > MAX_SETTINGS_BYTES)
+            failure = QStringLiteral("file too large");
+        else
+            content = file.read(MAX_SETTINGS_BYTES);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, content, failure] {
+                if (self)
+                    self->onSettingsRead(content, failure);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void Orvelle::onSettingsRead(const QByteArray &content, const QString &failure)
+{
+    m_settingsLoaded = true;
+    if (!failure.isEmpty()) {
+        qCWarning(lcOrvelle) << "settings file" << m_settingsFile << "not read:" << failure << "- defaults apply";
+        return;
+    }
+    QString error;
+    XmlElement::Ptr root = XmlElement::parse(content, &error);
+    if (!root) {
+        qCWarning(lcOrvelle) << "settings file" << m_settingsFile << "is not XML:" << error << "- defaults apply";
+        return;
+    }
+    setMobileClientConfig(root);
+}
+
+void Orvelle::setMobileClientConfig(const XmlElement::Ptr &config)
+{
+    m_mobileClientConfig = config;
+    Q_EMIT mobileClientConfigChanged();
+}
+
+QString Orvelle::getPortalURL() const
+{
+    return m_mobileClientConfig ? m_mobileClientConfig->attribute(QStringLiteral("portalURL")) : QString();
+}
+
+bool Orvelle::settingSwitch(const QString &attribute) const
+{
+    return m_mobileClientConfig && ToolBox::parseBoolean(m_mobileClientConfig->attribute(attribute));
+}
+
+bool Orvelle::isRoamingEnabled() const
+{
+    return settingSwitch(QStringLiteral("enableRoaming"));
+}
+
+bool Orvelle::isAdMobEnabled() const
+{
+    return settingSwitch(QStringLiteral("enableAdMob"));
+}
+
+QString Orvelle::getApplicationID() const
+{
+    return QCoreApplication::applicationName();
+}
+
+QString Orvelle::getApplicationVersion() const
+{
+    return QCoreApplication::applicationVersion();
+}
+
+bool Orvelle::viewMenuOpen() const
+{
+    return m_viewMenu->isOpen();
+}
+
+void Orvelle::setViewMenuOpen(bool open)
+{
+    OvView *active = m_navigator ? m_navigator->activeView() : nullptr;
+    if (active) {
+        if (open)
+            active->hideAdMob();
+        else
+            active->showAdMob();
+    }
+    if (open && active && !active->viewMenuItems().isEmpty()) {
+        m_viewMenu->setItems(active->viewMenuItems());
+        m_viewMenu->open();
+    } else {
+        m_viewMenu->close();
+    }
+}
+
+void Orvelle::onSearchKey()
+{
+    // Not while a modal pop-up (an error, the progress dialog) holds the screen.
+    if (ModuleShell::getInstance()->isShowingModalPopUp())
+        return;
+    Q_EMIT showSearchView();
+}
+
+void Orvelle::onApplicationStateChanged(Qt::ApplicationState state)
+{
+    const bool wasActive = m_applicationState == Qt::ApplicationActive;
+    m_applicationState = state;
+    if (wasActive && (state == Qt::ApplicationSuspended || state == Qt::ApplicationHidden)) {
+        // Only the disk media cache acts here (MediaCacheManager::cleanCache()); nothing else
+        // stops or saves.
+        Q_EMIT deactivated();
+    }
+}
+
+std::shared_ptr<IMediator> Orvelle::createApplicationMediator()
+{
+    auto mediator = std::make_shared<OrvelleMediator>(this);
+    // Each sign-in's chain registers a new ServerConfigProxy and UserProxy here, once they exist.
+    return mediator;
+}
+
+QObject *Orvelle::createErrorDialog(const MarvossError &error)
+{
+    auto *dialog = new ErrorDialog;
+    dialog->setError(error);
+    return dialog;
+}
+
+std::shared_ptr<IMediator> Orvelle::createErrorDialogMediator(QObject *dialog)
+{
+    return std::make_shared<ErrorDialogMediator>(qobject_cast<ErrorDialog *>(dialog));
+}

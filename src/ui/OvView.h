@@ -1,0 +1,183 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QUrl>
+#include <QVariant>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class IWebView;
+class MediaCollectionVO;
+class OvViewMediator;
+class QAction;
+class QBoxLayout;
+class QLabel;
+class QToolButton;
+class ViewNavigator;
+
+// The base of every screen: a title bar (navigation, title and action content), a content
+// area, the view menu's items and the advertisement strip along the bottom. A screen never
+// talks to the rest of the program: it emits its events, and the mediator it names (made and
+// registered at each activation, removed at each deactivation) turns them into notifications.
+//
+// Screens are made by the navigator through an invokable default constructor.
+class OvView : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(bool backButtonVisible READ backButtonVisible WRITE setBackButtonVisible NOTIFY flagsChanged)
+    Q_PROPERTY(bool nowPlayingButtonEnabled READ nowPlayingButtonEnabled WRITE setNowPlayingButtonEnabled NOTIFY flagsChanged)
+    Q_PROPERTY(bool enableTitleNavigation READ enableTitleNavigation WRITE setEnableTitleNavigation NOTIFY flagsChanged)
+    Q_PROPERTY(bool enableAds READ enableAds WRITE setEnableAds NOTIFY flagsChanged)
+    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged)
+    Q_PROPERTY(QString subTitle READ subTitle WRITE setSubTitle NOTIFY titleChanged)
+
+public:
+    using MediatorFactory = std::function<std::shared_ptr<OvViewMediator>(OvView *)>;
+    using WebViewFactory = std::function<std::unique_ptr<IWebView>()>;
+
+    static constexpr int AD_HEIGHT = 72;
+    static constexpr int BACK_ICON_SIZE = 48;
+
+    explicit OvView(QWidget *parent = nullptr);
+    ~OvView() override;
+
+    // The mediator class, made with the screen as its one argument at each activation.
+    template<class M> void setViewMediatorClass()
+    {
+        m_mediatorFactory = [](OvView *view) { return std::make_shared<M>(view); };
+    }
+    void setViewMediatorFactory(MediatorFactory factory) { m_mediatorFactory = std::move(factory); }
+    bool hasViewMediatorClass() const { return bool(m_mediatorFactory); }
+    std::shared_ptr<OvViewMediator> viewMediatorInstance() const { return m_viewMediatorInstance; }
+
+    bool backButtonVisible() const { return m_backButtonVisible; }
+    void setBackButtonVisible(bool visible);
+    bool nowPlayingButtonEnabled() const { return m_nowPlayingButtonEnabled; }
+    void setNowPlayingButtonEnabled(bool enabled);
+    bool enableTitleNavigation() const { return m_enableTitleNavigation; }
+    void setEnableTitleNavigation(bool enabled);
+    bool enableAds() const { return m_enableAds; }
+    void setEnableAds(bool enabled);
+    QString title() const { return m_title; }
+    void setTitle(const QString &title);
+    QString subTitle() const { return m_subTitle; }
+    void setSubTitle(const QString &subTitle);
+
+    // The data the screen was pushed with; the navigator keeps it while the screen is away.
+    QVariant data() const { return m_data; }
+    virtual void setData(const QVariant &data);
+
+    ViewNavigator *navigator() const;
+    void setNavigator(ViewNavigator *navigator);
+
+    // The navigator's activation and deactivation of the screen.
+    void activate() { onViewActivate(); }
+    void deactivate() { onViewDeactivate(); }
+    bool isActive() const { return m_initialized; }
+
+    virtual void showAdMob();
+    virtual void hideAdMob();
+    virtual void setActionBarVisible(bool visible);
+    bool actionBarVisible() const;
+
+    QList<QAction *> viewMenuItems() const { return m_viewMenuItems; }
+    // Room the strip takes at the bottom: AD_HEIGHT while the settings switch it on.
+    int getAdViewBottom() const;
+    QRect getAdMobViewPort() const;
+    static int getTitlePaddingLeft(int left, int right);
+    static int getTitlePaddingRight(int left, int right);
+    QUrl nowPlayingSource() const { return m_nowPlayingSource; }
+    bool isNowPlayingShown() const;
+
+    // The shared advertisement web view.
+    static bool webViewsSupported();
+    // Replaces how web views are made (tests); null means the platform has none.
+    static void setWebViewFactory(WebViewFactory factory);
+    static void restoreDefaultWebViewFactory();
+    static IWebView *adWebView();
+    static QUrl adPageAddress();
+    // The ad page address: plain HTTP on the support host, path "/support/admob/indexLive.html".
+    static void setAdMobUri(const QUrl &uri);
+    static QUrl adMobUri();
+    // Releases the shared web view (the application calls it when it closes).
+    static void releaseAdWebView();
+
+Q_SIGNALS:
+    void ovViewActivate();
+    void ovViewDeactivate();
+    void navigateBack();
+    void returnToMusicPlayer();
+    void showNavigationHistory();
+    void hideNavigationHistory();
+    void logout();
+    void refreshView();
+    // Bubbles to the application, which opens the search screen.
+    void showSearchView();
+    void flagsChanged();
+    void titleChanged();
+    void dataChanged();
+
+protected:
+    // Subclasses fill this area with their controls.
+    QWidget *contentArea() const { return m_content; }
+    // Replaces the title lines or the right-hand controls with the screen's own.
+    void setTitleContent(QWidget *content);
+    void setActionContent(QWidget *content);
+    QLabel *titleLabel() const { return m_titleLabel; }
+
+    QAction *addViewMenuItem(const QString &text, const QString &iconPath, std::function<void()> handler);
+    QAction *addSearchMenuItem();
+    QAction *addRefreshMenuItem();
+    QAction *addLogoutMenuItem();
+
+    virtual void onPreInitialize();
+    virtual void onViewActivate();
+    virtual void onViewDeactivate();
+    virtual bool adChange(const QUrl &location);
+    virtual void onBackClick();
+    virtual void onNowPlayingClick();
+    virtual void onTitleClick();
+    virtual void onMenuLogout();
+    virtual void onMenuSearch();
+    virtual void onMenuRefresh();
+    virtual void hideViewMenu();
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void updateNowPlaying();
+    void updateAdRoom();
+    void updateTitleBar();
+    QString playingAudioCoverSource(const std::shared_ptr<MediaCollectionVO> &collection) const;
+
+    MediatorFactory m_mediatorFactory;
+    std::shared_ptr<OvViewMediator> m_viewMediatorInstance;
+    bool m_backButtonVisible = false;
+    bool m_nowPlayingButtonEnabled = true;
+    bool m_enableTitleNavigation = false;
+    bool m_enableAds = false;
+    bool m_initialized = false;
+    QString m_title;
+    QString m_subTitle;
+    QVariant m_data;
+    QPointer<ViewNavigator> m_navigator;
+    QUrl m_nowPlayingSource;
+    QList<QAction *> m_viewMenuItems;
+
+    QWidget *m_titleBar = nullptr;
+    QWidget *m_navigationContent = nullptr;
+    QWidget *m_titleContent = nullptr;
+    QWidget *m_actionContent = nullptr;
+    QBoxLayout *m_titleBarLayout = nullptr;
+    QToolButton *m_back = nullptr;
+    QLabel *m_titleLabel = nullptr;
+    QLabel *m_subTitleLabel = nullptr;
+    QToolButton *m_nowPlaying = nullptr;
+    QToolButton *m_menuButton = nullptr;
+    QWidget *m_content = nullptr;
+    QWidget *m_adRoom = nullptr;
+};
