@@ -6,7 +6,7 @@
 
 #include <curl/curl.h>
 
-Q_LOGGING_CATEGORY(lcHttpCall, "platform.http.HttpCall", QtCriticalMsg)
+Q_LOGGING_CATEGORY(lcHttpCall, "platform.HttpCall", QtCriticalMsg)
 
 namespace {
 

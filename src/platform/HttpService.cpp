@@ -11,7 +11,7 @@
 
 #include <mutex>
 
-Q_LOGGING_CATEGORY(lcHttpService, "platform.http.HttpService", QtCriticalMsg)
+Q_LOGGING_CATEGORY(lcHttpService, "platform.HttpService", QtCriticalMsg)
 
 namespace {
 

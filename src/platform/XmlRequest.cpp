@@ -4,7 +4,7 @@
 
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcXmlRequest, "platform.http.XmlRequest", QtCriticalMsg)
+Q_LOGGING_CATEGORY(lcXmlRequest, "platform.XmlRequest", QtCriticalMsg)
 
 ResultEvent XmlRequest::parseReply(const QByteArray &body, int status)
 {
