@@ -172,7 +172,7 @@ bool AlbumVO::hasNewContacts() const
 std::vector<std::shared_ptr<ContactVO>> AlbumVO::getNewContacts() const
 {
     std::vector<std::shared_ptr<ContactVO>> fresh;
-    for (const auto &c : m_shareWithContactsList->items()) {
+    for (const auto &c : m_shareWithContactsList->storedItems()) {
         if (c && c->contactURI().isEmpty())
             fresh.push_back(c);
     }
@@ -181,7 +181,7 @@ std::vector<std::shared_ptr<ContactVO>> AlbumVO::getNewContacts() const
 
 void AlbumVO::addContactEmail(const QString &email)
 {
-    for (const auto &c : m_shareWithContactsList->items()) {
+    for (const auto &c : m_shareWithContactsList->storedItems()) {
         if (c && c->contactEmail() == email)
             return;
     }
@@ -244,7 +244,7 @@ XmlElement::Ptr AlbumVO::getXML()
             s->setAttribute(u"until", writeShareDate(m_shareWithContactsExpires));
         if (m_shareWithPassword)
             s->setAttribute(u"withPassword", u"true");
-        for (const auto &c : m_shareWithContactsList->items()) {
+        for (const auto &c : m_shareWithContactsList->storedItems()) {
             if (!c)
                 continue;
             XmlElement::Ptr contact = XmlElement::create(u"contact");

@@ -230,8 +230,39 @@ void AssetVO::setParent(const Ptr &value)
     const Ptr old = m_parent.lock();
     if (old == value)
         return;
+    if (value && reachesUpward(value.get())) {
+        // Parent links outlive removals (removeChild leaves them), so a stale one may close a
+        // loop that a walk up the tree would never leave. Break the first link whose parent
+        // no longer holds the node; refuse when every link is real.
+        for (Ptr x = value, y = x->parent(); y; x = y, y = x->parent()) {
+            if (!y->holds(x.get())) {
+                x->m_parent.reset();
+                break;
+            }
+        }
+        if (reachesUpward(value.get())) {
+            qCWarning(lcAssetVO) << "refused a parent link that would loop";
+            return;
+        }
+    }
     m_parent = value;
     notifyPropertyChange(u"parent", old, value);
+}
+
+bool AssetVO::reachesUpward(const AssetVO *from) const
+{
+    for (Ptr p = from->parent(); ; p = p->parent()) {
+        if (from == this)
+            return true;
+        if (!p)
+            return false;
+        from = p.get();
+    }
+}
+
+bool AssetVO::holds(const AssetVO *node) const
+{
+    return (m_children && m_children->contains(node)) || (m_folders && m_folders->contains(node));
 }
 
 void AssetVO::setIsBusy(bool value)
@@ -296,7 +327,7 @@ qsizetype AssetVO::loadedChildren() const
 {
     if (!m_children)
         return 0;
-    const auto &items = m_children->items();
+    const auto &items = m_children->storedItems();
     return qsizetype(std::count_if(items.begin(), items.end(), [](const Ptr &p) { return bool(p); }));
 }
 
@@ -329,7 +360,7 @@ AssetVO::Ptr AssetVO::getChildByName(const QString &name) const
 {
     if (!m_children)
         return nullptr;
-    for (const Ptr &child : m_children->items()) {
+    for (const Ptr &child : m_children->storedItems()) {
         if (child && child->name() == name)
             return child;
     }
@@ -339,14 +370,14 @@ AssetVO::Ptr AssetVO::getChildByName(const QString &name) const
 AssetVO::Ptr AssetVO::findChildByHref(const QString &href, bool deep) const
 {
     if (m_children) {
-        for (const Ptr &child : m_children->items()) {
+        for (const Ptr &child : m_children->storedItems()) {
             if (child && child->href() == href)
                 return child;
         }
     }
     if (!deep || !m_folders)
         return nullptr;
-    for (const Ptr &folder : m_folders->items()) {
+    for (const Ptr &folder : m_folders->storedItems()) {
         if (folder) {
             if (Ptr found = folder->findChildByHref(href, true))
                 return found;
@@ -373,7 +404,7 @@ bool AssetVO::wouldCycle(const AssetVO *node) const
         for (const auto *list : {current->m_children.get(), current->m_folders.get()}) {
             if (!list)
                 continue;
-            for (const Ptr &child : list->items()) {
+            for (const Ptr &child : list->storedItems()) {
                 if (!child)
                     continue;
                 if (child.get() == this)
@@ -421,7 +452,7 @@ void AssetVO::addFolder(const Ptr &node)
 {
     AssetList &list = folderList();
     for (qsizetype i = m_placeholderHint; i < list.size(); ++i) {
-        const Ptr &entry = list.items()[size_t(i)];
+        const Ptr entry = list.at(i);
         if (!entry || !entry->isInitialized()) {
             list.setAt(i, node);
             m_placeholderHint = i + 1;
@@ -491,7 +522,7 @@ AssetVO::Ptr AssetVO::getFolder(const QString &name) const
 {
     if (!m_folders)
         return nullptr;
-    for (const Ptr &folder : m_folders->items()) {
+    for (const Ptr &folder : m_folders->storedItems()) {
         if (folder && folder->name() == name)
             return folder;
     }
@@ -503,7 +534,7 @@ std::vector<AssetVO::Ptr> AssetVO::getAllLoadedChildren() const
     std::vector<Ptr> result;
     std::unordered_set<const AssetVO *> present;
     if (m_children) {
-        for (const Ptr &child : m_children->items()) {
+        for (const Ptr &child : m_children->storedItems()) {
             if (child) {
                 result.push_back(child);
                 present.insert(child.get());
@@ -511,7 +542,7 @@ std::vector<AssetVO::Ptr> AssetVO::getAllLoadedChildren() const
         }
     }
     if (m_folders) {
-        for (const Ptr &folder : m_folders->items()) {
+        for (const Ptr &folder : m_folders->storedItems()) {
             if (folder && folder->isInitialized() && present.insert(folder.get()).second)
                 result.push_back(folder);
         }
@@ -610,7 +641,7 @@ void AssetVO::processLoadedChildren(const AssetVO &other, bool mtimeChanged, boo
     // of the page.
     std::vector<Ptr> page;
     if (other.m_children) {
-        for (const Ptr &child : other.m_children->items()) {
+        for (const Ptr &child : other.m_children->storedItems()) {
             if (child)
                 page.push_back(child);
         }
@@ -648,13 +679,21 @@ void AssetVO::processLoadedChildren(const AssetVO &other, bool mtimeChanged, boo
             if (foundByName)
                 setChildAt(existing, pos, false, false);
         } else {
-            Ptr node = cache.getAsset(pageChild->href());
+            Ptr node = usesIdentityMap() ? cache.getAsset(pageChild->href()) : nullptr;
+            if (node && wouldCycle(node.get())) {
+                // The device lists this node, or one that holds it, as its own child: refuse
+                // the entry before its data lands in the wrong node.
+                qCWarning(lcAssetVO) << "page child would hold its own parent; skipped";
+                ++pos;
+                continue;
+            }
             if (node) {
                 if (node != pageChild)
                     node->updateVO(*pageChild);
             } else {
                 node = pageChild;
-                cache.addAsset(node, true);
+                if (usesIdentityMap())
+                    cache.addAsset(node, true);
             }
             setChildAt(node, pos, true, false);
         }
@@ -671,7 +710,7 @@ XmlElement::Ptr AssetVO::getXML()
     m_asset->removeChildrenNamed(u"file");
     if (m_children) {
         // A copy: a child's getXML must not be disturbed by changes to this list.
-        const std::vector<Ptr> items = m_children->items();
+        const std::vector<Ptr> items = m_children->storedItems();
         for (const Ptr &child : items) {
             if (!child)
                 continue;
@@ -705,7 +744,7 @@ void AssetVO::dispose()
     for (const auto &list : {m_folders, m_children}) {
         if (!list)
             continue;
-        const std::vector<Ptr> items = list->items();
+        const std::vector<Ptr> items = list->storedItems();
         list->clear();
         for (const Ptr &child : items) {
             if (child && child->parent().get() == this)
@@ -737,7 +776,9 @@ bool AssetVO::isCollectionOf() const
         return false;
     if (!m_children)
         return true;
-    for (const Ptr &child : m_children->items()) {
+    if (m_children->hasEmptyTail())
+        return false;
+    for (const Ptr &child : m_children->storedItems()) {
         if (!dynamic_cast<const Kind *>(child.get()))
             return false;
     }
@@ -755,7 +796,7 @@ bool AssetVO::isMultiMediaCollection() const
         return false;
     bool audio = false, image = false, video = false, file = false;
     int kinds = 0;
-    for (const Ptr &child : m_children->items()) {
+    for (const Ptr &child : m_children->storedItems()) {
         const AssetVO *c = child.get();
         if (!audio && dynamic_cast<const AudioVO *>(c)) {
             audio = true;

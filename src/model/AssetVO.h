@@ -54,7 +54,7 @@ public:
     // Counts come from the device; a child list never grows past this many slots, and no more
     // than MAX_FOLDER_PLACEHOLDERS placeholder folders are made, whatever a reply announces.
     static constexpr qsizetype MAX_CHILD_SLOTS = qsizetype(1) << 20;
-    static constexpr qsizetype MAX_FOLDER_PLACEHOLDERS = 10000;
+    static constexpr qsizetype MAX_FOLDER_PLACEHOLDERS = 1000;
 
     // A plain node (no kind of its own) over the element, or over a new empty `file` element.
     static Ptr create(XmlElement::Ptr element = nullptr, bool caching = true);
@@ -196,6 +196,8 @@ protected:
     // The set-up that needs the node's owner: children from the element, then empty slots
     // and placeholders up to the announced counts.
     virtual void init(bool caching);
+    // Whether page children are looked up in and registered with AssetCache when placed.
+    virtual bool usesIdentityMap() const { return true; }
     virtual QString classDefaultThumbnailUrl() const;
     virtual QString classDefaultWebviewUrl() const;
 
@@ -223,6 +225,9 @@ private:
     void processLoadedChildren(const AssetVO &other, bool mtimeChanged, bool reset, std::int32_t start);
     void addFolder(const Ptr &node);
     void raiseFilteredCount();
+    // Whether this node is the given one or one of its ancestors by parent links.
+    bool reachesUpward(const AssetVO *from) const;
+    bool holds(const AssetVO *node) const;
     // Whether placing the node below this one would close a loop.
     bool wouldCycle(const AssetVO *node) const;
     template<class Kind>

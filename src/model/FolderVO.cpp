@@ -29,7 +29,7 @@ void FolderVO::setSharingWithDMA(const QString &value)
         return;
     const QString inherited = value == u"true" ? DMA_SHARE_INHERITED : value;
     // A copy: a sub-folder's own push-down must not disturb this walk.
-    const std::vector<Ptr> subFolders = folders()->items();
+    const std::vector<Ptr> subFolders = folders()->storedItems();
     for (const Ptr &folder : subFolders) {
         if (auto sub = std::dynamic_pointer_cast<FolderVO>(folder))
             sub->setSharingWithDMA(inherited);

@@ -5,7 +5,7 @@ SearchResultsVO::SearchResultsVO(std::vector<AssetVO::Ptr> assets) : AssetList(s
 std::shared_ptr<AssetList> SearchResultsVO::filterAssetsByType(const QString &type, bool includeFolders) const
 {
     std::vector<AssetVO::Ptr> kept;
-    for (const AssetVO::Ptr &item : items()) {
+    for (const AssetVO::Ptr &item : storedItems()) {
         if (!item)
             continue;
         const QString t = item->type();
@@ -17,7 +17,7 @@ std::shared_ptr<AssetList> SearchResultsVO::filterAssetsByType(const QString &ty
 
 AssetVO::Ptr SearchResultsVO::findAssetByHref(const QString &href) const
 {
-    for (const AssetVO::Ptr &item : items()) {
+    for (const AssetVO::Ptr &item : storedItems()) {
         if (item && item->href() == href)
             return item;
     }
@@ -26,7 +26,7 @@ AssetVO::Ptr SearchResultsVO::findAssetByHref(const QString &href) const
 
 void SearchResultsVO::initAssets()
 {
-    for (const AssetVO::Ptr &item : items()) {
+    for (const AssetVO::Ptr &item : storedItems()) {
         if (item)
             item->setMatchedKeyword(m_query);
     }
@@ -34,7 +34,7 @@ void SearchResultsVO::initAssets()
 
 void SearchResultsVO::clearAssets()
 {
-    for (const AssetVO::Ptr &item : items()) {
+    for (const AssetVO::Ptr &item : storedItems()) {
         if (item) {
             item->setMatchedFields(QString());
             item->setMatchedKeyword(QString());
