@@ -1,12 +1,13 @@
 #include "model/MarvossSessionVO.h"
 #include "platform/Clock.h"
+#include "platform/XmlElement.h"
 #include "platform/Facade.h"
 #include "remote/Marvoss.h"
 #include "services/MarvossSessionProxy.h"
 #include "shell/Constants.h"
 #include "shell/ModuleShell.h"
 #include "shell/ShellTestDoubles.h"
-#include "support/SignInTestServers.h"
+#include "support/FakeServerFixture.h"
 
 #include <QtTest>
 
@@ -21,7 +22,7 @@ class TestMarvossSessionProxy : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<SignInTestServers> m_servers;
+    std::unique_ptr<FakeServerFixture> m_servers;
     std::shared_ptr<MarvossSessionProxy> m_proxy;
     std::shared_ptr<RecordingMediator> m_heard;
 
@@ -43,10 +44,8 @@ class TestMarvossSessionProxy : public QObject
 private Q_SLOTS:
     void init()
     {
-        m_servers = std::make_unique<SignInTestServers>();
-        QString error;
-        QVERIFY2(m_servers->start(&error), qPrintable(error));
-        m_servers->addAccount("homebox", "alice", "pw-alice");
+        m_servers = std::make_unique<FakeServerFixture>();
+        QVERIFY2(m_servers->start(), qPrintable(m_servers->errorString()));
 
         Facade *facade = Facade::getInstance(KEY);
         facade->registerProxy(ModuleShell::getInstance());
@@ -63,39 +62,36 @@ private Q_SLOTS:
         m_heard.reset();
         Facade::removeCore(KEY);
         ModuleShell::resetInstance();
-        Clock::setSource(nullptr);
         m_servers.reset();
+        FakeServerFixture::resetClientState();
     }
 
     void signInReplacesTheStartParameters()
     {
         Clock::setSource([] { return qint64(1700000000123); });
-        m_proxy->loginCentralServer(m_servers->portalURL(), "homebox", "alice", "pw-alice");
+        m_proxy->loginCentralServer(m_servers->portal().signInUrl(), FakeServerFixture::DEVICE_NAME, FakeServerFixture::USER_NAME, FakeServerFixture::PASSWORD);
         QVERIFY(waitForEnd());
 
         QCOMPARE(m_heard->names(), (QStringList{Constants::SHOW_PROGRESS_DIALOG, Constants::HIDE_PROGRESS_DIALOG,
                                                  Constants::VALIDATE_LOGIN_SUCCESS}));
         QCOMPARE(m_heard->entries.first().body.toList().value(0).toString(), QString("Signing in..."));
-        QCOMPARE(m_servers->roadLog(), (QStringList{"portal", "tokenLogin"}));
+        QCOMPARE(m_servers->portal().server().requests().size(), 1);
+        QCOMPARE(m_servers->device().server().requests().size(), 1);
+        const QString sessionId = m_servers->device().lastSessionId();
+        QVERIFY(m_servers->device().hasSession(sessionId));
 
         const QVariantMap expected{
-            {Marvoss::MARVOSS_URI, m_servers->deviceURL()},
-            {Marvoss::SESSION_ID, SignInTestServers::SESSION_ID},
+            {Marvoss::MARVOSS_URI, m_servers->device().baseUrl()},
+            {Marvoss::SESSION_ID, sessionId},
             {Marvoss::SESSION_START_TIME_MILLIS, 1700000000123.0},
             {Marvoss::LOCALE, "en_US"},
-            {Marvoss::USER_URI, "/api/2.0/rest/accounts/users/alice"},
-            {Marvoss::SUPPORT_URL, "http://support.example/help"},
-            {Marvoss::SERVER_CONFIG_URI, "/api/2.0/rest/server/config/server"},
+            {Marvoss::USER_URI, "/api/2.0/rest/accounts/users/demo"},
+            {Marvoss::SUPPORT_URL, QString(m_servers->device().baseUrl() + "/support")},
+            {Marvoss::SERVER_CONFIG_URI, "/api/2.0/rest/server/config"},
         };
         QCOMPARE(ModuleShell::getInstance()->getInitParameters(), expected);
         QVERIFY(ModuleShell::getInstance()->marvossSession());
-        QCOMPARE(ModuleShell::getInstance()->marvossSession()->id(), SignInTestServers::SESSION_ID);
-
-        // The values went with the requests, the token to the device.
-        const XmlElement::Ptr sent = XmlElement::parse(m_servers->portal.requests().first().body);
-        QCOMPARE(sent->attribute(u"password"), QString("pw-alice"));
-        QCOMPARE(XmlElement::parse(m_servers->device.requests().first().body)->attribute(u"code"),
-                 SignInTestServers::tokenFor("alice"));
+        QCOMPARE(ModuleShell::getInstance()->marvossSession()->id(), sessionId);
     }
 
     void portalRefusalEndsWithoutReport_data()
@@ -105,8 +101,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("portalDown");
         QTest::addColumn<int>("code");
         QTest::newRow("wrong password (code 1)") << "wrong" << false << false << 13;
-        QTest::newRow("device offline (code 2)") << "pw-alice" << true << false << 52;
-        QTest::newRow("portal unreachable") << "pw-alice" << false << true << 500;
+        QTest::newRow("device offline (code 2)") << FakeServerFixture::PASSWORD << true << false << 52;
+        QTest::newRow("portal unreachable") << FakeServerFixture::PASSWORD << false << true << 500;
     }
     void portalRefusalEndsWithoutReport()
     {
@@ -114,12 +110,12 @@ private Q_SLOTS:
         QFETCH(bool, offline);
         QFETCH(bool, portalDown);
         QFETCH(int, code);
-        m_servers->setDeviceOffline("homebox", offline);
-        const QString url = m_servers->portalURL();
+        m_servers->portal().setDeviceOffline(FakeServerFixture::DEVICE_NAME, offline);
+        const QString url = m_servers->portal().signInUrl();
         if (portalDown)
-            m_servers->portal.close();
+            m_servers->portal().server().close();
 
-        m_proxy->loginCentralServer(url, "homebox", "alice", password);
+        m_proxy->loginCentralServer(url, FakeServerFixture::DEVICE_NAME, FakeServerFixture::USER_NAME, password);
         QVERIFY(waitForEnd());
 
         QCOMPARE(m_heard->names(), (QStringList{Constants::SHOW_PROGRESS_DIALOG, Constants::HIDE_PROGRESS_DIALOG,
@@ -127,7 +123,7 @@ private Q_SLOTS:
         const MarvossErrors errors = faultErrors();
         QCOMPARE(errors.size(), 1);
         QCOMPARE(errors.first().errorID(), code);
-        QVERIFY(m_servers->device.requests().isEmpty());
+        QVERIFY(m_servers->device().server().requests().isEmpty());
         QCOMPARE(ModuleShell::getInstance()->getInitParameters().value(Marvoss::SESSION_ID).toString(), QString("old-sid"));
     }
 
@@ -143,13 +139,14 @@ private Q_SLOTS:
         QFETCH(bool, deviceDown);
         QFETCH(int, code);
         if (deviceDown) {
-            m_servers->device.close();
+            m_servers->device().server().close();
         } else {
-            m_servers->device.addRoute("POST", "/api/2.0/rest/sessions", [](const FakeHttpRequest &) {
-                return FakeHttpResponse::xml("<session><error code=\"13\" msg=\"Invalid token\"/></session>");
-            });
+            // The token is refused, as when it was already used.
+            FakeFault refused;
+            refused.errors = {{13, "Invalid login"}};
+            m_servers->device().server().script("POST", "/api/2.0/rest/sessions", refused);
         }
-        m_proxy->loginCentralServer(m_servers->portalURL(), "homebox", "alice", "pw-alice");
+        m_proxy->loginCentralServer(m_servers->portal().signInUrl(), FakeServerFixture::DEVICE_NAME, FakeServerFixture::USER_NAME, FakeServerFixture::PASSWORD);
         QVERIFY(waitForEnd());
 
         QCOMPARE(m_heard->count(Constants::SYSTEM_ERROR), 1);

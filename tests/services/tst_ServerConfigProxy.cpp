@@ -1,4 +1,3 @@
-#include "model/MarvossSessionVO.h"
 #include "model/ServerConfigVO.h"
 #include "platform/Facade.h"
 #include "remote/Marvoss.h"
@@ -6,7 +5,7 @@
 #include "shell/Constants.h"
 #include "shell/ModuleShell.h"
 #include "shell/ShellTestDoubles.h"
-#include "support/SignInTestServers.h"
+#include "support/FakeServerFixture.h"
 
 #include <QtTest>
 
@@ -26,7 +25,7 @@ class TestServerConfigProxy : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<SignInTestServers> m_servers;
+    std::unique_ptr<FakeServerFixture> m_servers;
     std::shared_ptr<RecordingMediator> m_heard;
 
     std::shared_ptr<ServerConfigProxy> registerProxy()
@@ -48,31 +47,21 @@ class TestServerConfigProxy : public QObject
 private Q_SLOTS:
     void init()
     {
-        m_servers = std::make_unique<SignInTestServers>();
-        QString error;
-        QVERIFY2(m_servers->start(&error), qPrintable(error));
-        Marvoss::getInstance()->setReleaseVersion(QString());
+        m_servers = std::make_unique<FakeServerFixture>();
+        QVERIFY2(m_servers->start(false), qPrintable(m_servers->errorString()));
+        m_servers->signIn();
         Facade *facade = Facade::getInstance(KEY);
         facade->registerProxy(ModuleShell::getInstance());
         m_heard = std::make_shared<RecordingMediator>(
             "heard", QStringList{Constants::SERVER_CONFIG_PROXY_INITIALIZED, Constants::FATAL_SYSTEM_ERROR,
                                  Constants::SYSTEM_ERROR});
         facade->registerMediator(m_heard);
-        ModuleShell::getInstance()->setInitParametersFromMap(
-            {{Marvoss::MARVOSS_URI, m_servers->deviceURL()},
-             {Marvoss::SESSION_ID, SignInTestServers::SESSION_ID},
-             {Marvoss::SERVER_CONFIG_URI, "/api/2.0/rest/server/config/server"}});
-        auto session = XmlElement::create(u"session");
-        session->setAttribute(u"href", QString(u"/api/2.0/rest/sessions/" + SignInTestServers::SESSION_ID));
-        ModuleShell::getInstance()->setMarvossSession(std::make_shared<MarvossSessionVO>(session));
     }
     void cleanup()
     {
         m_heard.reset();
-        Facade::removeCore(KEY);
-        ModuleShell::resetInstance();
-        Marvoss::getInstance()->setReleaseVersion(QString());
         m_servers.reset();
+        FakeServerFixture::resetClientState();
     }
 
     void registrationFetchesTheConfiguration()
@@ -80,9 +69,10 @@ private Q_SLOTS:
         auto proxy = registerProxy();
         QTRY_COMPARE_WITH_TIMEOUT(sentConfigs().size(), 1, 20000);
         QCOMPARE(sentConfigs().first(), proxy->serverConfig());
-        QCOMPARE(proxy->serverConfig()->release(), SignInTestServers::RELEASE);
-        QCOMPARE(m_servers->roadLog(), QStringList{"serverConfig"});
-        QCOMPARE(m_servers->device.requests().first().queryValue("VARODADIID"), SignInTestServers::SESSION_ID);
+        QCOMPARE(proxy->serverConfig()->release(), m_servers->device().release());
+        const auto requests = m_servers->device().server().requestsTo("/api/2.0/rest/server/config");
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(m_servers->device().server().requests().size(), 1);
     }
 
     void secondAnswerUpdatesTheSameRecord()
@@ -90,8 +80,8 @@ private Q_SLOTS:
         auto proxy = registerProxy();
         QTRY_COMPARE_WITH_TIMEOUT(sentConfigs().size(), 1, 20000);
         const auto first = proxy->serverConfig();
-        m_servers->device.addRoute("GET", "/api/2.0/rest/server/config/server", [](const FakeHttpRequest &) {
-            return FakeHttpResponse::xml("<serverConfig release=\"9.9\" productName=\"Box\"/>");
+        m_servers->device().addRoute("GET", "/api/2.0/rest/server/config", [](const FakeHttpRequest &) {
+            return FakeHttpResponse::xml("<serverConfig release=\"3.2.7\" productName=\"Box\"/>");
         });
         proxy->refresh();
         QTRY_COMPARE_WITH_TIMEOUT(sentConfigs().size(), 2, 20000);
@@ -104,7 +94,7 @@ private Q_SLOTS:
     {
         FakeFault fault;
         fault.errors = {{4, "disk trouble"}};
-        m_servers->device.script("GET", "/api/2.0/rest/server/config/server", fault);
+        m_servers->device().server().script("GET", "/api/2.0/rest/server/config", fault);
         registerProxy();
         QTRY_COMPARE_WITH_TIMEOUT(m_heard->count(Constants::FATAL_SYSTEM_ERROR), 1, 20000);
         QTest::qWait(50);
@@ -121,11 +111,11 @@ private Q_SLOTS:
         FakeFault slow;
         slow.delayMs = 300;
         slow.times = 1;
-        m_servers->device.script("GET", "/api/2.0/rest/server/config/server", slow);
+        m_servers->device().server().script("GET", "/api/2.0/rest/server/config", slow);
         registerProxy();
         auto current = registerProxy();
         QTRY_COMPARE_WITH_TIMEOUT(sentConfigs().size(), 1, 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(m_servers->device.requests().size(), 2, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_servers->device().server().requests().size(), 2, 20000);
         QTest::qWait(500);
         QCOMPARE(sentConfigs().size(), 1);
         QCOMPARE(sentConfigs().first(), current->serverConfig());

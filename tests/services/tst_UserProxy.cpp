@@ -5,7 +5,7 @@
 #include "shell/Constants.h"
 #include "shell/ModuleShell.h"
 #include "shell/ShellTestDoubles.h"
-#include "support/SignInTestServers.h"
+#include "support/FakeServerFixture.h"
 
 #include <QtTest>
 
@@ -17,30 +17,26 @@ class TestUserProxy : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<SignInTestServers> m_servers;
+    std::unique_ptr<FakeServerFixture> m_servers;
     std::shared_ptr<RecordingMediator> m_heard;
 
 private Q_SLOTS:
     void init()
     {
-        m_servers = std::make_unique<SignInTestServers>();
-        QString error;
-        QVERIFY2(m_servers->start(&error), qPrintable(error));
+        m_servers = std::make_unique<FakeServerFixture>();
+        QVERIFY2(m_servers->start(false), qPrintable(m_servers->errorString()));
+        m_servers->signIn();
         Facade *facade = Facade::getInstance(KEY);
         facade->registerProxy(ModuleShell::getInstance());
         m_heard = std::make_shared<RecordingMediator>(
             "heard", QStringList{Constants::USER_PROXY_INITIALIZED, Constants::LOGOUT, Constants::FATAL_SYSTEM_ERROR});
         facade->registerMediator(m_heard);
-        ModuleShell::getInstance()->setInitParametersFromMap({{Marvoss::MARVOSS_URI, m_servers->deviceURL()},
-                                                              {Marvoss::SESSION_ID, SignInTestServers::SESSION_ID},
-                                                              {Marvoss::USER_URI, "/api/2.0/rest/accounts/users/alice"}});
     }
     void cleanup()
     {
         m_heard.reset();
-        Facade::removeCore(KEY);
-        ModuleShell::resetInstance();
         m_servers.reset();
+        FakeServerFixture::resetClientState();
     }
 
     void registrationFetchesTheUser_data()
@@ -58,11 +54,12 @@ private Q_SLOTS:
         QCOMPARE(Facade::getInstance(KEY)->retrieveProxy("UserSessionProxy"), proxy);
         QTRY_COMPARE_WITH_TIMEOUT(m_heard->count(Constants::USER_PROXY_INITIALIZED), 1, 20000);
 
-        QCOMPARE(m_servers->roadLog(), QStringList{"user"});
+        QCOMPARE(m_servers->device().server().requests().size(), 1);
+        QCOMPARE(m_servers->device().server().requests().first().path, QByteArray("/api/2.0/rest/accounts/users/demo"));
         const auto user = m_heard->entries.first().body.value<std::shared_ptr<UserVO>>();
         QVERIFY(user);
         QCOMPARE(user, proxy->user());
-        QCOMPARE(user->username(), QString("alice"));
+        QCOMPARE(user->username(), FakeServerFixture::USER_NAME);
         QCOMPARE(m_heard->names(), pendingLogout ? (QStringList{Constants::USER_PROXY_INITIALIZED, Constants::LOGOUT})
                                                  : QStringList{Constants::USER_PROXY_INITIALIZED});
         QVERIFY(!proxy->pendingLogout());
@@ -72,7 +69,7 @@ private Q_SLOTS:
     {
         FakeFault fault;
         fault.errors = {{18, "no such user"}};
-        m_servers->device.script("GET", "/api/2.0/rest/accounts/users/.*", fault);
+        m_servers->device().server().script("GET", "/api/2.0/rest/accounts/users/.*", fault);
         Facade::getInstance(KEY)->registerProxy(std::make_shared<UserProxy>());
         QTRY_COMPARE_WITH_TIMEOUT(m_heard->count(Constants::FATAL_SYSTEM_ERROR), 1, 20000);
         QCOMPARE(m_heard->count(Constants::USER_PROXY_INITIALIZED), 0);
