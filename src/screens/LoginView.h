@@ -42,6 +42,7 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void applyOrientation();
@@ -55,4 +56,5 @@ private:
     QFormLayout *m_formLayout;
     bool m_displayForm = false;
     bool m_landscape = false;
+    bool m_pointerPressed = false;
 };
