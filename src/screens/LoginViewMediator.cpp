@@ -21,6 +21,8 @@ Q_LOGGING_CATEGORY(lcLoginViewMediator, "clients.mobile.common.view.LoginViewMed
 namespace {
 // Set when a silent sign-in fails, cleared by any successful sign-in.
 bool g_silentSignInSuspended = false;
+// Counts successful sign-ins, so a login screen can tell that one happened while it was away.
+quint64 g_signInCount = 0;
 
 // Replies with these codes reach neither callback of the request: the sign-in would wait for
 // ever unless their report ends it.
@@ -66,7 +68,8 @@ LoginView *LoginViewMediator::loginView() const
 QStringList LoginViewMediator::listNotificationInterests() const
 {
     return {Constants::VALIDATE_LOGIN_SUCCESS, Constants::VALIDATE_LOGIN_FAULT,
-            ApplicationFacade::MOBILE_MODULE_SHELL_INITIALIZED, Constants::FATAL_SYSTEM_ERROR};
+            ApplicationFacade::MOBILE_MODULE_SHELL_INITIALIZED, Constants::FATAL_SYSTEM_ERROR,
+            Constants::SERVER_MISMATCH};
 }
 
 void LoginViewMediator::handleNotification(const Notification &notification)
@@ -80,6 +83,8 @@ void LoginViewMediator::handleNotification(const Notification &notification)
         onShellInitialized();
     else if (name == Constants::FATAL_SYSTEM_ERROR)
         onSystemError(notification.getBody().value<MarvossErrors>());
+    else if (name == Constants::SERVER_MISMATCH)
+        onSystemError({MarvossError(QString(), MarvossError::RELEASE_VERSION)});
 }
 
 void LoginViewMediator::onViewActivate()
@@ -87,6 +92,16 @@ void LoginViewMediator::onViewActivate()
     LoginView *view = loginView();
     if (!view)
         return;
+    // Uncovered by a pop after another login screen signed in: nothing left to do here.
+    const qint64 visited = view->visitedAtSignInCount();
+    if (visited >= 0 && quint64(visited) != g_signInCount && ModuleShell::getInstance()->user()) {
+        qCDebug(lcLoginViewMediator) << "signed in meanwhile; leaving the login screen";
+        onShellInitialized();
+        return;
+    }
+    if (visited < 0)
+        view->markVisited(qint64(g_signInCount));
+
     fillPortalDefault();
     const bool silent = view->isSilentSignIn();
     const std::shared_ptr<AccountVO> account = AccountDAO::getLastLoginAccount();
@@ -98,6 +113,10 @@ void LoginViewMediator::onViewActivate()
     }
     if (silent && account)
         qCDebug(lcLoginViewMediator) << "silent sign-in held back after a failed one; showing the form";
+    // A sign-in of an earlier login screen that never got its answer must not cover the form.
+    const auto shell = ModuleShell::getInstance();
+    if (shell->isShowingProgress())
+        shell->hideProgressDialog();
     view->setDisplayForm(true);
     if (account) {
         view->marvossName()->setText(account->marvoss());
@@ -154,6 +173,9 @@ void LoginViewMediator::onLoginSuccess()
 {
     m_signingIn = false;
     g_silentSignInSuspended = false;
+    ++g_signInCount;
+    if (LoginView *view = loginView())
+        view->markVisited(qint64(g_signInCount));
     sendNotification(ApplicationFacade::INITIALIZE_MOBILE_MODULE_SHELL);
     if (m_username.isEmpty()) {
         // Not a sign-in of this screen: nothing to remember.
