@@ -1,5 +1,7 @@
 #include "screens/LoginView.h"
 
+#include "screens/LoginViewMediator.h"
+
 #include "platform/ResourceManager.h"
 #include "shell/Constants.h"
 
@@ -44,18 +46,26 @@ private:
 LoginView::LoginView(QWidget *parent) : OvView(parent)
 {
     setObjectName(QStringLiteral("loginView"));
+    setViewMediatorClass<LoginViewMediator>();
     setEnableAds(false);
 
-    auto *title = new QLabel(text(QStringLiteral("mobile.login.title")));
+    auto *title = new QLabel(text(QStringLiteral("signin.login.title")));
     title->setObjectName(QStringLiteral("titleLabel"));
     title->setTextFormat(Qt::PlainText);
     title->setAlignment(Qt::AlignCenter);
     setTitleContent(title);
 
-    m_submitBtn = new QPushButton(text(QStringLiteral("mobile.login.submit")));
+    m_submitBtn = new QPushButton(text(QStringLiteral("signin.login.submit")));
     m_submitBtn->setObjectName(QStringLiteral("submitBtn"));
     setActionContent(m_submitBtn);
-    connect(m_submitBtn, &QPushButton::clicked, this, [this] { onLoginSubmit(true); });
+    // A press of the pointer on the button makes the next click a tap; any other activation
+    // (keyboard, shortcut) carries no pointer position.
+    m_submitBtn->installEventFilter(this);
+    connect(m_submitBtn, &QPushButton::clicked, this, [this] {
+        const bool tap = m_pointerPressed;
+        m_pointerPressed = false;
+        onLoginSubmit(tap);
+    });
 
     m_frm = new QWidget(contentArea());
     m_frm->setObjectName(QStringLiteral("frm"));
@@ -69,10 +79,14 @@ LoginView::LoginView(QWidget *parent) : OvView(parent)
     m_password = new QLineEdit(m_frm);
     m_password->setObjectName(QStringLiteral("password"));
     m_password->setEchoMode(QLineEdit::Password);
-    m_formLayout->addRow(text(QStringLiteral("mobile.login.portal")), m_portalURL);
-    m_formLayout->addRow(text(QStringLiteral("mobile.login.device")), m_marvossName);
-    m_formLayout->addRow(text(QStringLiteral("mobile.login.username")), m_username);
-    m_formLayout->addRow(text(QStringLiteral("mobile.login.password")), m_password);
+    for (QLineEdit *field : {m_portalURL, m_marvossName, m_username, m_password}) {
+        field->setInputMethodHints(Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
+    }
+    m_password->setInputMethodHints(m_password->inputMethodHints() | Qt::ImhSensitiveData | Qt::ImhHiddenText);
+    m_formLayout->addRow(text(QStringLiteral("signin.login.portalURL")), m_portalURL);
+    m_formLayout->addRow(text(QStringLiteral("signin.login.marvossName")), m_marvossName);
+    m_formLayout->addRow(text(QStringLiteral("signin.login.username")), m_username);
+    m_formLayout->addRow(text(QStringLiteral("signin.login.password")), m_password);
     auto *submitFilter = new SubmitFilter(this);
     for (QLineEdit *field : {m_portalURL, m_marvossName, m_username, m_password})
         field->installEventFilter(submitFilter);
@@ -94,9 +108,30 @@ void LoginView::setDisplayForm(bool display)
     Q_EMIT displayFormChanged();
 }
 
+namespace {
+const QString VISIT_SILENT = QStringLiteral("silent");
+const QString VISIT_SIGN_IN_COUNT = QStringLiteral("signInCount");
+} // namespace
+
 bool LoginView::isSilentSignIn() const
 {
-    return data().typeId() == QMetaType::Bool && data().toBool();
+    const QVariant value = data();
+    if (value.typeId() == QMetaType::QVariantMap)
+        return value.toMap().value(VISIT_SILENT).toBool();
+    return value.typeId() == QMetaType::Bool && value.toBool();
+}
+
+qint64 LoginView::visitedAtSignInCount() const
+{
+    const QVariant value = data();
+    if (value.typeId() != QMetaType::QVariantMap)
+        return -1;
+    return value.toMap().value(VISIT_SIGN_IN_COUNT, -1).toLongLong();
+}
+
+void LoginView::markVisited(qint64 signInCount)
+{
+    setData(QVariantMap{{VISIT_SILENT, isSilentSignIn()}, {VISIT_SIGN_IN_COUNT, signInCount}});
 }
 
 void LoginView::onLoginSubmit(bool fromPointer)
@@ -114,6 +149,13 @@ void LoginView::onLoginSubmit(bool fromPointer)
     Q_EMIT login();
     if (QWidget *focused = focusWidget())
         focused->clearFocus();
+}
+
+bool LoginView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_submitBtn && event->type() == QEvent::MouseButtonPress)
+        m_pointerPressed = true;
+    return OvView::eventFilter(watched, event);
 }
 
 void LoginView::resizeEvent(QResizeEvent *event)

@@ -21,8 +21,13 @@ public:
 
     bool displayForm() const { return m_displayForm; }
     void setDisplayForm(bool display);
-    // True only for the boolean true.
+    // True when the screen was pushed with the boolean true.
     bool isSilentSignIn() const;
+    // The navigator makes the screen afresh each time it comes back to the top and keeps only
+    // its data; so once it has run, the screen keeps in its data that it was here, and the
+    // number of successful sign-ins at that moment. -1 before its first run.
+    qint64 visitedAtSignInCount() const;
+    void markVisited(qint64 signInCount);
 
     QLineEdit *portalURL() const { return m_portalURL; }
     QLineEdit *marvossName() const { return m_marvossName; }
@@ -42,6 +47,7 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void applyOrientation();
@@ -55,4 +61,5 @@ private:
     QFormLayout *m_formLayout;
     bool m_displayForm = false;
     bool m_landscape = false;
+    bool m_pointerPressed = false;
 };

@@ -3,6 +3,7 @@
 #include "platform/Facade.h"
 #include "platform/IMediator.h"
 #include "platform/Notification.h"
+#include "services/MarvossSessionProxy.h"
 #include "shell/Constants.h"
 #include "shell/ErrorPromptsMediator.h"
 #include "shell/IApplication.h"
@@ -30,9 +31,12 @@ void StartupCommand::execute(const Notification &notification)
     // 4. The shell state service.
     f->registerProxy(ModuleShell::getInstance());
 
-    // 5-8. Then the proxies MarvossSessionProxy ("marvossSessionProxy"), AlbumsProxy
-    //      ("albumsProxy"), MarvossMediaSourceProxy ("MarvossMediaSourceProxy", polling off) and
-    //      DirectoryContentsProxy ("DirectoryContentsProxy"), in that order, once they exist.
+    // 5. The sign-in.
+    f->registerProxy(std::make_shared<MarvossSessionProxy>());
+
+    // 6-8. Then the proxies AlbumsProxy ("albumsProxy"), MarvossMediaSourceProxy
+    //      ("MarvossMediaSourceProxy", polling off) and DirectoryContentsProxy
+    //      ("DirectoryContentsProxy"), in that order, once they exist.
 
     // 9. The application mediator.
     if (host)

@@ -8,6 +8,9 @@
 #include "services/OvContentCache.h"
 #include "screens/LoginView.h"
 #include "screens/SearchView.h"
+#include "services/DatabaseHelper.h"
+#include "services/ServerConfigProxy.h"
+#include "services/UserProxy.h"
 #include "shell/ApplicationFacade.h"
 #include "shell/ModuleShell.h"
 #include "shell/ToolBox.h"
@@ -162,8 +165,9 @@ void Orvelle::initialize()
 {
     if (m_facade->initialized())
         return;
-    // The account database (DatabaseHelper::openDatabase with DB_FILE in the application-storage
-    // folder) is opened here, before anything else, once it exists.
+    // Before anything else. A file that cannot be opened is set aside and replaced, so start-up
+    // always goes on; without a store the user signs in by hand.
+    DatabaseHelper::openDatabase(DatabaseHelper::databasePath(DB_FILE));
     ModuleShell::getInstance()->setPopUpManager(m_popUpManager);
     loadSettings();
     m_facade->startup(this);
@@ -294,7 +298,8 @@ void Orvelle::onApplicationStateChanged(Qt::ApplicationState state)
 std::shared_ptr<IMediator> Orvelle::createApplicationMediator()
 {
     auto mediator = std::make_shared<OrvelleMediator>(this);
-    // Each sign-in's chain registers a new ServerConfigProxy and UserProxy here, once they exist.
+    mediator->setServerConfigProxyFactory([] { return std::make_shared<ServerConfigProxy>(); });
+    mediator->setUserProxyFactory([] { return std::make_shared<UserProxy>(); });
     return mediator;
 }
 

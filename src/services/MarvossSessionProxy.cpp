@@ -1,0 +1,107 @@
+#include "services/MarvossSessionProxy.h"
+
+#include "model/CSAuthTokenVO.h"
+#include "model/MarvossSessionVO.h"
+#include "model/UserVO.h"
+#include "platform/Clock.h"
+#include "platform/ResourceManager.h"
+#include "remote/Marvoss.h"
+#include "shell/Constants.h"
+#include "shell/ModuleShell.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcMarvossSessionProxy, "common.model.MarvossSessionProxy", QtCriticalMsg)
+
+MarvossSessionProxy::MarvossSessionProxy() : Proxy(NAME) {}
+
+void MarvossSessionProxy::loginCentralServer(const QString &portalURL, const QString &marvoss,
+                                             const QString &username, const QString &password)
+{
+    qCDebug(lcMarvossSessionProxy) << "sign-in through the portal";
+    ModuleShell::getInstance()->showProgressDialog(
+        ResourceManager::instance().getString(Constants::BUNDLE_NAME, PROGRESS_PROMPT_KEY), true);
+
+    const std::weak_ptr<MarvossSessionProxy> weak = weak_from_this();
+    Marvoss::getInstance()->getCentralServerAuthToken(
+        portalURL, marvoss, username, password,
+        [weak](const QString &, const QString &, const QString &, const std::shared_ptr<CSAuthTokenVO> &token) {
+            if (auto self = weak.lock())
+                self->tokenLogin(token);
+        },
+        [weak](const QString &, const QString &, const QString &, const MarvossErrors &errors) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            qCDebug(lcMarvossSessionProxy) << "portal sign-in failed:" << (errors.isEmpty() ? 0 : errors.first().errorID());
+            ModuleShell::getInstance()->hideProgressDialog();
+            self->sendFault(errors);
+        });
+}
+
+void MarvossSessionProxy::tokenLogin(const std::shared_ptr<CSAuthTokenVO> &token)
+{
+    qCDebug(lcMarvossSessionProxy) << "token login on the device";
+    const std::weak_ptr<MarvossSessionProxy> weak = weak_from_this();
+    Marvoss::getInstance()->tokenLogin(
+        token,
+        [weak](const std::shared_ptr<CSAuthTokenVO> &token, const std::shared_ptr<MarvossSessionVO> &session) {
+            if (auto self = weak.lock())
+                self->onTokenLoginSuccess(token, session);
+        },
+        [weak](const std::shared_ptr<CSAuthTokenVO> &, const MarvossErrors &errors) {
+            if (auto self = weak.lock())
+                self->onTokenLoginFault(errors);
+        });
+}
+
+void MarvossSessionProxy::login(const QString &username, const QString &password)
+{
+    const std::weak_ptr<MarvossSessionProxy> weak = weak_from_this();
+    Marvoss::getInstance()->validateLogin(
+        username, password,
+        [weak](const std::shared_ptr<UserVO> &) {
+            if (auto self = weak.lock())
+                self->sendNotification(Constants::VALIDATE_LOGIN_SUCCESS);
+        },
+        [weak](const MarvossErrors &errors) {
+            if (auto self = weak.lock())
+                self->sendFault(errors);
+        });
+}
+
+void MarvossSessionProxy::onTokenLoginSuccess(const std::shared_ptr<CSAuthTokenVO> &token,
+                                              const std::shared_ptr<MarvossSessionVO> &session)
+{
+    const auto shell = ModuleShell::getInstance();
+    shell->hideProgressDialog();
+
+    // A new map of exactly these keys: nothing of an earlier session survives.
+    QVariantMap parameters;
+    parameters.insert(Marvoss::MARVOSS_URI, token ? token->cpeURL() : QString());
+    parameters.insert(Marvoss::SESSION_ID, session ? session->id() : QString());
+    parameters.insert(Marvoss::SESSION_START_TIME_MILLIS, double(Clock::currentTimeMillis()));
+    parameters.insert(Marvoss::LOCALE, session ? session->locale() : QString());
+    parameters.insert(Marvoss::USER_URI, session ? session->userURI() : QString());
+    parameters.insert(Marvoss::SUPPORT_URL, session ? session->supportURL() : QString());
+    parameters.insert(Marvoss::SERVER_CONFIG_URI, session ? session->serverConfigURI() : QString());
+    shell->setInitParametersFromMap(parameters);
+    shell->setMarvossSession(session);
+
+    qCDebug(lcMarvossSessionProxy) << "signed in";
+    sendNotification(Constants::VALIDATE_LOGIN_SUCCESS);
+}
+
+void MarvossSessionProxy::onTokenLoginFault(const MarvossErrors &errors)
+{
+    qCDebug(lcMarvossSessionProxy) << "token login failed:" << (errors.isEmpty() ? 0 : errors.first().errorID());
+    const auto shell = ModuleShell::getInstance();
+    shell->hideProgressDialog();
+    shell->reportSystemErrors(errors, false);
+    sendFault(errors);
+}
+
+void MarvossSessionProxy::sendFault(const MarvossErrors &errors)
+{
+    sendNotification(Constants::VALIDATE_LOGIN_FAULT, QVariant::fromValue(errors));
+}
