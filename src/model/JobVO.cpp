@@ -64,8 +64,10 @@ void JobVO::setState(const QString &v)
 
 void JobVO::resetState()
 {
-    if (m_previousState)
-        setState(*m_previousState);
+    if (m_previousState) {
+        const QString previous = *m_previousState; // setState replaces it
+        setState(previous);
+    }
 }
 
 void JobVO::setLogs(const LogList &logs)

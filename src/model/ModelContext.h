@@ -17,10 +17,10 @@ class ModelContext
 public:
     struct Providers
     {
-        std::function<std::shared_ptr<UserVO>()> user;
-        std::function<std::shared_ptr<ClientConfigVO>()> clientConfig;
-        std::function<std::shared_ptr<ServerConfigVO>()> serverConfig;
-        std::function<QString()> fullpath;
+        std::function<std::shared_ptr<UserVO>()> user = {};
+        std::function<std::shared_ptr<ClientConfigVO>()> clientConfig = {};
+        std::function<std::shared_ptr<ServerConfigVO>()> serverConfig = {};
+        std::function<QString()> fullpath = {};
     };
 
     // Replaces every provider; default-constructed Providers remove them all.

@@ -205,6 +205,14 @@ QString XmlElement::attribute(QStringView name) const
     return QString::fromUtf8(m_values.data() + a->offset, qsizetype(a->length));
 }
 
+QByteArrayView XmlElement::attributeUtf8(QStringView name) const
+{
+    const Attr *a = findAttr(name);
+    if (!a)
+        return {};
+    return QByteArrayView(m_values.data() + a->offset, qsizetype(a->length));
+}
+
 void XmlElement::storeValue(Attr &attr, QStringView value)
 {
     std::string utf8;
@@ -352,6 +360,27 @@ void XmlElement::removeAllChildren()
     for (const Ptr &child : m_children)
         child->m_parent.reset();
     m_children.clear();
+}
+
+int XmlElement::removeChildrenNamed(QStringView name)
+{
+    const std::uint32_t atom = NameTable::instance().find(name);
+    if (atom == UINT32_MAX)
+        return 0;
+    int removed = 0;
+    auto keep = m_children.begin();
+    for (auto it = m_children.begin(); it != m_children.end(); ++it) {
+        if ((*it)->m_nameAtom == atom) {
+            (*it)->m_parent.reset();
+            ++removed;
+        } else {
+            if (keep != it)
+                *keep = std::move(*it);
+            ++keep;
+        }
+    }
+    m_children.erase(keep, m_children.end());
+    return removed;
 }
 
 QString XmlElement::text() const

@@ -36,6 +36,10 @@ public:
     bool hasAttribute(QStringView name) const;
     // The attribute's text; the empty text when it is absent.
     QString attribute(QStringView name) const;
+    // The attribute's UTF-8 bytes without a copy; empty when absent. Valid until the element
+    // is next changed.
+    QByteArrayView attributeUtf8(QStringView name) const;
+    bool attributeIsEmpty(QStringView name) const { return attributeUtf8(name).isEmpty(); }
     void setAttribute(QStringView name, QStringView value);
     bool removeAttribute(QStringView name);
     QStringList attributeNames() const;
@@ -52,6 +56,8 @@ public:
     bool insertChild(int index, const Ptr &child);
     bool removeChild(const Ptr &child);
     void removeAllChildren();
+    // Removes every child of that name in one pass; the number removed.
+    int removeChildrenNamed(QStringView name);
     Ptr parent() const { return m_parent.lock(); }
     bool isAncestorOf(const XmlElement *other) const;
 

@@ -13,7 +13,15 @@
 #include <utility>
 #include <vector>
 
+class AdVO;
+class AlbumTheme;
+class AssetVO;
+class ContactVO;
+class JobVO;
+class LogVO;
+class StorageDeviceVO;
 class ICollectionView;
+template<class T> class ArrayCollection;
 class MediaSourceVO;
 class ModuleVO;
 
@@ -89,10 +97,51 @@ public:
     static MarvossErrors buildMarvossErrors(const XmlElement::Ptr &reply);
     static bool hasErrors(const MarvossErrors &errors, const QList<std::int32_t> &codes);
 
+    // The node for a `file` element. With the cache, an href already registered answers the
+    // registered node with the element merged into it (a page from start on); otherwise the
+    // new node is registered. Null for an element of no known kind.
+    static std::shared_ptr<AssetVO> buildAssetVO(const XmlElement::Ptr &element, std::int32_t start = 0,
+                                                 bool useCache = true);
+    // A new list with buildAssetVO's answer (cache on) for each element, in order; elements of
+    // no known kind are left out.
+    static std::shared_ptr<ArrayCollection<AssetVO>> buildAssets(const std::vector<XmlElement::Ptr> &elements);
+
     // Record builders. Each takes the elements in document order and gives one record per
     // element; absent attributes read as empty texts.
     static QList<std::shared_ptr<MediaSourceVO>> buildMediaSources(const std::vector<XmlElement::Ptr> &elements);
     static QList<std::shared_ptr<ModuleVO>> buildModules(const std::vector<XmlElement::Ptr> &elements);
+    static QList<std::shared_ptr<ContactVO>> buildContacts(const std::vector<XmlElement::Ptr> &elements);
+    static QList<std::shared_ptr<JobVO>> buildJobs(const std::vector<XmlElement::Ptr> &elements);
+    static QList<std::shared_ptr<LogVO>> buildLogs(const std::vector<XmlElement::Ptr> &elements);
+    // One theme per `theme` element below the element, at any depth, named in the locale.
+    static QList<std::shared_ptr<AlbumTheme>> buildThemes(const XmlElement::Ptr &element, const QString &locale);
+    static std::shared_ptr<AlbumTheme> buildTheme(const XmlElement::Ptr &element, const QString &locale);
+    // A hidden advertisement for display="no", else a shown one from the content and link.
+    static std::shared_ptr<AdVO> buildAd(const XmlElement::Ptr &element);
+    // The permanent devices of the report, then its USB devices.
+    static QList<std::shared_ptr<StorageDeviceVO>> buildStorageDevices(const XmlElement::Ptr &report);
+    // The names of the signed-in user's sources other than external storage, joined by ", ";
+    // null when there are none (or no user).
+    static QString getMainStorageMediaSourcesNamesCSV();
+    // The mount points of the device's partitions, joined by ", "; null when there are none.
+    static QString getExternalStorageMountsCSV(const XmlElement::Ptr &device);
+
+    // Queries over records.
+    static std::shared_ptr<MediaSourceVO> getMediaSourceByID(const QList<std::shared_ptr<MediaSourceVO>> &sources,
+                                                             const QString &id);
+    static void convertXMLToFolderVOList(const XmlElement::Ptr &element, const std::shared_ptr<AssetVO> &folder);
+    // "n files, m folders" for a folder, "n items" for an album; null for other assets.
+    static QString buildContentsLabel(const AssetVO &asset, bool enclosed = true);
+    static void installWMP();
+    static void installQTP();
+    static bool hasMediaSource(const std::vector<std::shared_ptr<AssetVO>> &assets);
+    static bool hasExternalDrive(const std::vector<std::shared_ptr<AssetVO>> &assets);
+    // Walking up from the asset: whether a folder on an external drive holds it, and that
+    // folder's href.
+    static std::pair<bool, QString> isExternalStorageChild(const AssetVO &asset);
 
     ToolBox() = delete;
+
+private:
+    static std::shared_ptr<AssetVO> instantiateAssetVO(const XmlElement::Ptr &element, bool caching);
 };

@@ -1,0 +1,199 @@
+#include "platform/XmlElement.h"
+
+#include <QtTest>
+
+class TestXmlElement : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void parsesAttributesChildrenAndTextInOrder()
+    {
+        QString error;
+        auto root = XmlElement::parse(R"(<list count="2" b="x &amp; y">
+            <file href="/a" name="A"/>
+            <note><![CDATA[<b>bold</b>]]></note>
+            <file href="/b"/>
+        </list>)", &error);
+        QVERIFY2(root, qPrintable(error));
+        QCOMPARE(root->name(), QStringLiteral("list"));
+        QCOMPARE(root->attributeNames(), (QStringList{"count", "b"}));
+        QCOMPARE(root->attribute(u"b"), QStringLiteral("x & y"));
+        QCOMPARE(root->attribute(u"missing"), QString());
+        QVERIFY(!root->hasAttribute(u"missing"));
+        QCOMPARE(root->childCount(), 3);
+        QCOMPARE(root->childrenNamed(u"file").size(), size_t(2));
+        QCOMPARE(root->firstChild(u"file")->attribute(u"name"), QStringLiteral("A"));
+        auto note = root->firstChild(u"note");
+        QVERIFY(note->isCData());
+        QCOMPARE(note->text(), QStringLiteral("<b>bold</b>"));
+        QCOMPARE(note->textForm(), QStringLiteral("<b>bold</b>"));
+        QCOMPARE(note->parent(), root);
+    }
+
+    void serialisesWhatItParsed()
+    {
+        const QString xml = QStringLiteral(R"(<a z="1" y="&lt;2&gt;" x="&quot;"><b>t &amp; u</b><c><![CDATA[x]]></c><d/></a>)");
+        auto root = XmlElement::parse(xml.toUtf8());
+        QVERIFY(root);
+        QCOMPARE(root->toXmlString(), xml);
+        auto again = XmlElement::parse(root->toXmlString().toUtf8());
+        QCOMPARE(again->toXmlString(), xml);
+    }
+
+    void writesAttributesInPlaceAndAppendsNewOnes()
+    {
+        auto e = XmlElement::create(u"file");
+        e->setAttribute(u"name", u"long original value");
+        e->setAttribute(u"size", u"10");
+        e->setAttribute(u"name", u"short");
+        e->setAttribute(u"size", u"a much longer value than before");
+        e->setAttribute(u"type", QString::fromUtf8("bild \u00E9\U0001F600"));
+        QCOMPARE(e->attribute(u"name"), QStringLiteral("short"));
+        QCOMPARE(e->attribute(u"size"), QStringLiteral("a much longer value than before"));
+        QCOMPARE(e->attribute(u"type"), QString::fromUtf8("bild \u00E9\U0001F600"));
+        QCOMPARE(e->attributeNames(), (QStringList{"name", "size", "type"}));
+        QVERIFY(e->removeAttribute(u"size"));
+        QVERIFY(!e->removeAttribute(u"size"));
+        QCOMPARE(e->attributeNames(), (QStringList{"name", "type"}));
+        for (int i = 0; i < 200; ++i)
+            e->setAttribute(u"name", QString(i % 50 + 1, u'x'));
+        QCOMPARE(e->attribute(u"name"), QString(50, u'x')); // the last write, i = 199
+        QCOMPARE(e->attribute(u"type"), QString::fromUtf8("bild \u00E9\U0001F600"));
+    }
+
+    void refusesCycles()
+    {
+        auto a = XmlElement::create(u"a");
+        auto b = XmlElement::create(u"b");
+        auto c = XmlElement::create(u"c");
+        QVERIFY(a->appendChild(b));
+        QVERIFY(b->appendChild(c));
+        QVERIFY(!a->appendChild(a));
+        QVERIFY(!c->appendChild(a));
+        QVERIFY(!c->appendChild(b));
+        QVERIFY(!a->appendChild(nullptr));
+        QCOMPARE(c->childCount(), 0);
+        QVERIFY(a->isAncestorOf(c.get()));
+    }
+
+    void movesAChildBetweenParents()
+    {
+        auto a = XmlElement::create(u"a");
+        auto b = XmlElement::create(u"b");
+        auto x = XmlElement::create(u"x");
+        auto y = XmlElement::create(u"y");
+        a->appendChild(x);
+        a->appendChild(y);
+        QVERIFY(b->appendChild(x));
+        QCOMPARE(a->childCount(), 1);
+        QCOMPARE(x->parent(), b);
+        QVERIFY(a->insertChild(0, x));
+        QCOMPARE(a->children().front(), x);
+        QVERIFY(a->insertChild(2, x)); // re-order within the same parent
+        QCOMPARE(a->children().back(), x);
+        QCOMPARE(a->childCount(), 2);
+        QVERIFY(a->removeChild(x));
+        QVERIFY(!x->parent());
+        QVERIFY(!a->removeChild(x));
+    }
+
+    void deepCopyIsIndependent()
+    {
+        auto root = XmlElement::parse("<a k=\"v\"><b n=\"1\"><c/></b></a>");
+        auto copy = root->deepCopy();
+        QVERIFY(!copy->parent());
+        copy->firstChild(u"b")->setAttribute(u"n", u"2");
+        copy->setAttribute(u"k", u"w");
+        QCOMPARE(root->firstChild(u"b")->attribute(u"n"), QStringLiteral("1"));
+        QCOMPARE(root->attribute(u"k"), QStringLiteral("v"));
+        QCOMPARE(copy->firstChild(u"b")->parent(), copy);
+        QCOMPARE(root->firstChild(u"b")->parent(), root);
+    }
+
+    void parentIsHeldWeakly()
+    {
+        XmlElement::Ptr child;
+        {
+            auto root = XmlElement::parse("<a><b/></a>");
+            child = root->firstChild();
+        }
+        QVERIFY(child);
+        QVERIFY(!child->parent());
+    }
+
+    void refusesBadDocuments_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("not xml") << QByteArray("<html><body>502 Bad Gateway");
+        QTest::newRow("truncated") << QByteArray("<list><file href=\"/a\"");
+        QTest::newRow("two roots") << QByteArray("<a/><b/>");
+        QTest::newRow("too deep") << QByteArray(QByteArray("<a>").repeated(XmlElement::MAX_DEPTH + 1)
+                                                + QByteArray("</a>").repeated(XmlElement::MAX_DEPTH + 1));
+        QTest::newRow("undeclared entity") << QByteArray("<a>&bogus;</a>");
+    }
+    void refusesBadDocuments()
+    {
+        QFETCH(QByteArray, bytes);
+        QString error;
+        QVERIFY(!XmlElement::parse(bytes, &error));
+        QVERIFY(!error.isEmpty());
+    }
+
+    void entityExpansionBombEndsQuickly()
+    {
+        QByteArray doc = "<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol \"lol\">";
+        for (int i = 1; i <= 9; ++i)
+            doc += "<!ENTITY lol" + QByteArray::number(i) + " \""
+                + QByteArray("&lol" + (i == 1 ? QByteArray() : QByteArray::number(i - 1)) + ";").repeated(10) + "\">";
+        doc += "]><lolz>&lol9;</lolz>";
+        QString error;
+        auto root = XmlElement::parse(doc, &error);
+        // Either refused, or expanded within the reader's limit: never a billion characters.
+        QVERIFY(!root || root->text().size() < 10'000'000);
+    }
+
+    void utf8ViewOfAttribute()
+    {
+        const auto e = XmlElement::parse(R"(<file m="é€😀" e=""/>)");
+        QCOMPARE(e->attributeUtf8(u"m"), QByteArrayView("é€😀"));
+        QVERIFY(e->attributeIsEmpty(u"e"));
+        QVERIFY(e->attributeIsEmpty(u"absent"));
+    }
+
+    void manyRewritesKeepValues()
+    {
+        const auto e = XmlElement::create(u"a");
+        e->setAttribute(u"x", u"long value here");
+        e->setAttribute(u"y", u"2");
+        for (int i = 0; i < 2000; ++i) // the value store is compacted along the way, not grown
+            e->setAttribute(u"x", QString::number(i).repeated(1 + i % 7));
+        QCOMPARE(e->attribute(u"x"), QStringLiteral("1999").repeated(1 + 1999 % 7));
+        QCOMPARE(e->attribute(u"y"), QStringLiteral("2"));
+        QVERIFY(e->removeAttribute(u"x"));
+        QCOMPARE(e->attributeNames(), QStringList{"y"});
+    }
+
+    void removesChildrenByName()
+    {
+        const auto e = XmlElement::parse("<a><file/><x/><file/><y/></a>");
+        const auto first = e->children()[0];
+        QCOMPARE(e->removeChildrenNamed(u"file"), 2);
+        QVERIFY(!first->parent());
+        QCOMPARE(e->toXmlString(), QStringLiteral("<a><x/><y/></a>"));
+        QCOMPARE(e->removeChildrenNamed(u"never-seen-name"), 0);
+    }
+
+    void cdataEndMarkerSurvivesWriting()
+    {
+        const auto e = XmlElement::parse("<a><![CDATA[x <y>]]></a>");
+        QVERIFY(e && e->isCData());
+        QCOMPARE(e->text(), QStringLiteral("x <y>"));
+        e->setText(u"x ]]> y", true);
+        QCOMPARE(XmlElement::parse(e->toXmlString().toUtf8())->text(), QStringLiteral("x ]]> y"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestXmlElement)
+#include "tst_XmlElement.moc"
