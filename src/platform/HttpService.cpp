@@ -212,9 +212,7 @@ void HttpService::watchSocket(int fd, int what)
 void HttpService::onSocketActivity(int fd, int eventMask)
 {
     int running = 0;
-    ++m_actionDepth;
     curl_multi_socket_action(static_cast<CURLM *>(m_multi), fd, eventMask, &running);
-    --m_actionDepth;
     collectFinished();
     deliverReady();
 }
@@ -222,9 +220,7 @@ void HttpService::onSocketActivity(int fd, int eventMask)
 void HttpService::onTimeout()
 {
     int running = 0;
-    ++m_actionDepth;
     curl_multi_socket_action(static_cast<CURLM *>(m_multi), CURL_SOCKET_TIMEOUT, 0, &running);
-    --m_actionDepth;
     collectFinished();
     deliverReady();
 }
