@@ -3,6 +3,9 @@
 #include "platform/Facade.h"
 #include "platform/StyleManager.h"
 #include "screens/HomeView.h"
+#include "services/HttpByteFetcher.h"
+#include "services/MediaCacheManager.h"
+#include "services/OvContentCache.h"
 #include "screens/LoginView.h"
 #include "screens/SearchView.h"
 #include "services/DatabaseHelper.h"
@@ -32,6 +35,12 @@ Q_LOGGING_CATEGORY(lcOrvelle, "Orvelle", QtCriticalMsg)
 
 namespace {
 Orvelle *g_instance = nullptr;
+
+std::unique_ptr<OvContentCache> &contentCacheSlot()
+{
+    static std::unique_ptr<OvContentCache> cache;
+    return cache;
+}
 } // namespace
 
 Orvelle::Orvelle(QWidget *parent) : QWidget(parent)
@@ -79,6 +88,8 @@ Orvelle::Orvelle(QWidget *parent) : QWidget(parent)
 
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::applicationStateChanged, this, &Orvelle::onApplicationStateChanged);
+    if (g_instance == this)
+        MediaCacheManager::setApplicationIdSource([] { return g_instance ? g_instance->getApplicationID() : QString(); });
 }
 
 Orvelle::~Orvelle()
@@ -95,12 +106,28 @@ Orvelle::~Orvelle()
     if (g_instance == this) {
         g_instance = nullptr;
         Facade::removeCore(NAME);
+        // The cache's loads belong to this run's screens.
+        contentCacheSlot().reset();
+        MediaCacheManager::setApplicationIdSource({});
     }
 }
 
 Orvelle *Orvelle::instance()
 {
     return g_instance;
+}
+
+OvContentCache &Orvelle::contentCache()
+{
+    std::unique_ptr<OvContentCache> &cache = contentCacheSlot();
+    if (!cache)
+        cache = std::make_unique<OvContentCache>(HttpByteFetcher::shared(), OvContentCache::applicationSettings());
+    return *cache;
+}
+
+bool Orvelle::hasContentCache()
+{
+    return contentCacheSlot() != nullptr;
 }
 
 void Orvelle::loadStyles()
@@ -260,8 +287,10 @@ void Orvelle::onApplicationStateChanged(Qt::ApplicationState state)
     const bool wasActive = m_applicationState == Qt::ApplicationActive;
     m_applicationState = state;
     if (wasActive && (state == Qt::ApplicationSuspended || state == Qt::ApplicationHidden)) {
-        // Only the disk media cache acts here (MediaCacheManager::cleanCache()); nothing else
-        // stops or saves.
+        // Only the disk media cache acts; nothing else stops or saves. A cache never used this
+        // run has nothing to trim.
+        if (MediaCacheManager::hasInstance())
+            MediaCacheManager::instance().cleanCache();
         Q_EMIT deactivated();
     }
 }

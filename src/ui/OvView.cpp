@@ -1,9 +1,13 @@
 #include "ui/OvView.h"
 
+#include "model/MediaCollectionVO.h"
+#include "model/MultimediaAssetVO.h"
 #include "platform/Facade.h"
 #include "platform/ResourceManager.h"
+#include "services/OvContentCache.h"
 #include "shell/ApplicationFacade.h"
 #include "shell/Constants.h"
+#include "shell/IMediaPlayer.h"
 #include "shell/ModuleShell.h"
 #include "shell/ToolBox.h"
 #include "ui/IWebView.h"
@@ -152,9 +156,15 @@ OvView::OvView(QWidget *parent) : QWidget(parent)
 
 OvView::~OvView()
 {
-    // A screen destroyed while active still takes its mediator off the bus.
-    if (m_initialized)
-        onViewDeactivate();
+    // A screen destroyed while active still takes its mediator off the bus. Its events are
+    // not sent from here: the screen's own parts are already gone.
+    if (std::shared_ptr<OvViewMediator> mediator = std::move(m_viewMediatorInstance)) {
+        mediator->dispose();
+        if (Facade *f = Facade::existingInstance(Orvelle::NAME)) {
+            if (f->retrieveMediator(mediator->getMediatorName()) == mediator)
+                f->removeMediator(mediator->getMediatorName());
+        }
+    }
 }
 
 void OvView::setBackButtonVisible(bool visible)
@@ -283,8 +293,10 @@ QAction *OvView::addLogoutMenuItem()
 
 void OvView::onPreInitialize()
 {
-    // A new screen starts its thumbnails afresh: the shared content cache drops the loads
-    // queued for the screen before (Orvelle::contentCache().removeAllQueueEntries()).
+    // A new screen starts its thumbnails afresh: the loads queued for the screen before are
+    // dropped. A cache not made yet has none (and is not made just for this).
+    if (Orvelle::hasContentCache())
+        Orvelle::contentCache().removeAllQueueEntries();
 }
 
 void OvView::onViewActivate()
@@ -336,7 +348,11 @@ bool OvView::isNowPlayingShown() const
 
 QString OvView::playingAudioCoverSource(const std::shared_ptr<MediaCollectionVO> &collection) const
 {
-    return {};
+    const std::shared_ptr<IMediaPlayer> player = collection ? collection->audioPlayer() : nullptr;
+    const std::shared_ptr<MultimediaAssetVO> song = player ? player->mediaSource() : nullptr;
+    if (!song)
+        return {};
+    return ToolBox::buildURL(song->href() + QStringLiteral("/webview"), {{QStringLiteral("lastModified"), song->lastModified()}});
 }
 
 bool OvView::webViewsSupported()

@@ -1,5 +1,6 @@
 #include "ui/OvViewMediator.h"
 
+#include "model/MediaCollectionVO.h"
 #include "shell/ApplicationFacade.h"
 #include "shell/Constants.h"
 #include "shell/ModuleShell.h"

@@ -36,7 +36,7 @@ void Spinner::setNumTicks(int numTicks)
     markDirty();
 }
 
-void Spinner::setSize(double size)
+void Spinner::setSpinnerSize(double size)
 {
     if (!std::isfinite(size) || size < 0)
         size = 0;

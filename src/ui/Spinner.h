@@ -17,7 +17,7 @@ class Spinner : public QWidget
 {
     Q_OBJECT
     Q_PROPERTY(int numTicks READ numTicks WRITE setNumTicks)
-    Q_PROPERTY(double size READ size WRITE setSize)
+    Q_PROPERTY(double size READ spinnerSize WRITE setSpinnerSize)
     Q_PROPERTY(int tickWidth READ tickWidth WRITE setTickWidth)
     Q_PROPERTY(int speed READ speed WRITE setSpeed)
     Q_PROPERTY(int fadeSpeed READ fadeSpeed WRITE setFadeSpeed)
@@ -31,8 +31,9 @@ public:
     int numTicks() const { return m_numTicks; }
     // At least 1.
     void setNumTicks(int numTicks);
-    double size() const { return m_size; }
-    void setSize(double size);
+    // Width and height in pixels (the "size" property; QWidget::size() stays the widget's).
+    double spinnerSize() const { return m_size; }
+    void setSpinnerSize(double size);
     int tickWidth() const { return m_tickWidth; }
     // -1: size / 10.
     void setTickWidth(int tickWidth);

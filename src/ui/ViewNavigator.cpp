@@ -51,6 +51,11 @@ ViewNavigator::~ViewNavigator()
     }
 }
 
+OvView *ViewNavigator::activeView() const
+{
+    return m_activeView;
+}
+
 void ViewNavigator::setFirstView(const QMetaObject *viewClass, const QVariant &data)
 {
     m_firstView = viewClass;
@@ -217,6 +222,7 @@ void ViewNavigator::finishChange(OvView *outgoing, OvView *incoming)
         incoming->show();
         incoming->raise();
         m_activeView = incoming;
+        qCDebug(lcViewNavigator) << "active screen" << incoming->metaObject()->className() << "of" << m_stack.size();
         incoming->activate();
     }
     m_transitioning = false;

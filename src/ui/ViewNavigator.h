@@ -47,7 +47,7 @@ public:
     void popAll();
     void popToFirstView();
 
-    OvView *activeView() const { return m_activeView; }
+    OvView *activeView() const;
     int length() const { return int(m_stack.size()); }
     QList<Entry> entries() const { return m_stack; }
     bool isTransitioning() const { return m_transitioning; }

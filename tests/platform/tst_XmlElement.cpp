@@ -153,6 +153,46 @@ private Q_SLOTS:
         // Either refused, or expanded within the reader's limit: never a billion characters.
         QVERIFY(!root || root->text().size() < 10'000'000);
     }
+
+    void utf8ViewOfAttribute()
+    {
+        const auto e = XmlElement::parse(R"(<file m="é€😀" e=""/>)");
+        QCOMPARE(e->attributeUtf8(u"m"), QByteArrayView("é€😀"));
+        QVERIFY(e->attributeIsEmpty(u"e"));
+        QVERIFY(e->attributeIsEmpty(u"absent"));
+    }
+
+    void manyRewritesKeepValues()
+    {
+        const auto e = XmlElement::create(u"a");
+        e->setAttribute(u"x", u"long value here");
+        e->setAttribute(u"y", u"2");
+        for (int i = 0; i < 2000; ++i) // the value store is compacted along the way, not grown
+            e->setAttribute(u"x", QString::number(i).repeated(1 + i % 7));
+        QCOMPARE(e->attribute(u"x"), QStringLiteral("1999").repeated(1 + 1999 % 7));
+        QCOMPARE(e->attribute(u"y"), QStringLiteral("2"));
+        QVERIFY(e->removeAttribute(u"x"));
+        QCOMPARE(e->attributeNames(), QStringList{"y"});
+    }
+
+    void removesChildrenByName()
+    {
+        const auto e = XmlElement::parse("<a><file/><x/><file/><y/></a>");
+        const auto first = e->children()[0];
+        QCOMPARE(e->removeChildrenNamed(u"file"), 2);
+        QVERIFY(!first->parent());
+        QCOMPARE(e->toXmlString(), QStringLiteral("<a><x/><y/></a>"));
+        QCOMPARE(e->removeChildrenNamed(u"never-seen-name"), 0);
+    }
+
+    void cdataEndMarkerSurvivesWriting()
+    {
+        const auto e = XmlElement::parse("<a><![CDATA[x <y>]]></a>");
+        QVERIFY(e && e->isCData());
+        QCOMPARE(e->text(), QStringLiteral("x <y>"));
+        e->setText(u"x ]]> y", true);
+        QCOMPARE(XmlElement::parse(e->toXmlString().toUtf8())->text(), QStringLiteral("x ]]> y"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestXmlElement)

@@ -1,0 +1,92 @@
+#include "services/ImageDecoder.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QImageReader>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QThread>
+
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(lcImageDecoder, "platform.ImageDecoder", QtCriticalMsg)
+
+namespace {
+
+ImageDecoder::Result read(QImageReader &reader)
+{
+    // Photos carry their orientation in their metadata.
+    reader.setAutoTransform(true);
+    ImageDecoder::Result result;
+    result.image = reader.read();
+    if (result.image.isNull())
+        result.error = reader.errorString();
+    return result;
+}
+
+ImageDecoder *&instancePointer()
+{
+    static ImageDecoder *decoder = nullptr;
+    return decoder;
+}
+
+} // namespace
+
+ImageDecoder::Result ImageDecoder::decodeBytes(const QByteArray &bytes)
+{
+    QByteArray data = bytes; // shares the bytes; QBuffer wants a modifiable array
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return read(reader);
+}
+
+ImageDecoder::Result ImageDecoder::decodeFile(const QString &path)
+{
+    QImageReader reader(path);
+    return read(reader);
+}
+
+ImageDecoder::ImageDecoder()
+{
+    m_pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, 4));
+}
+
+ImageDecoder::~ImageDecoder()
+{
+    m_pool.waitForDone();
+}
+
+ImageDecoder &ImageDecoder::instance()
+{
+    ImageDecoder *&decoder = instancePointer();
+    if (!decoder) {
+        decoder = new ImageDecoder();
+        // Gone with the application object, once the decoding threads are idle.
+        qAddPostRoutine([] {
+            delete instancePointer();
+            instancePointer() = nullptr;
+        });
+    }
+    return *decoder;
+}
+
+void ImageDecoder::run(Job job, QObject *receiver, Done done)
+{
+    ImageDecoder *decoder = &instance();
+    QPointer<QObject> guard(receiver);
+    decoder->m_pool.start([decoder, guard, job = std::move(job), done = std::move(done)] {
+        Result result = job();
+        // Delivered through the decoder, which outlives its threads; the receiver is only
+        // looked at on its own thread.
+        QMetaObject::invokeMethod(
+            decoder,
+            [guard, done, result = std::move(result)] {
+                if (guard)
+                    done(result);
+                else
+                    qCDebug(lcImageDecoder) << "decoded picture dropped, its loader is gone";
+            },
+            Qt::QueuedConnection);
+    });
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QThreadPool>
+
+#include <functional>
+
+// Decodes pictures on worker threads and hands the results back to the thread of the
+// object that asked, or drops them when that object is gone.
+class ImageDecoder : public QObject
+{
+    Q_OBJECT
+public:
+    struct Result
+    {
+        QImage image;
+        QString error; // why the bytes did not decode; empty when image is set
+        bool ok() const { return !image.isNull(); }
+    };
+    using Job = std::function<Result()>;
+    using Done = std::function<void(const Result &result)>;
+
+    static Result decodeBytes(const QByteArray &bytes);
+    static Result decodeFile(const QString &path);
+
+    // Runs job on a decoding thread, then done on the receiver's thread if the receiver
+    // still exists. Call from the thread that made the first call.
+    static void run(Job job, QObject *receiver, Done done);
+
+    ~ImageDecoder() override;
+
+private:
+    ImageDecoder();
+    static ImageDecoder &instance();
+
+    QThreadPool m_pool;
+};

@@ -1,0 +1,127 @@
+#include "services/ImageLoader.h"
+
+#include "platform/ResourceManager.h"
+#include "services/IByteFetcher.h"
+#include "services/ImageLoadHandle.h"
+#include "services/OvURLLoader.h"
+#include "shell/Constants.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QUrl>
+
+Q_LOGGING_CATEGORY(lcImageLoader, "platform.ImageLoader", QtCriticalMsg)
+
+namespace {
+
+ImageLoader::SharingPolicy &sharingPolicy()
+{
+    static ImageLoader::SharingPolicy policy;
+    return policy;
+}
+
+MarvossErrors undecodable(const QString &key, const QString &reason)
+{
+    qCDebug(lcImageLoader) << "not decodable:" << reason;
+    return {MarvossError(ResourceManager::instance().getString(Constants::BUNDLE_NAME, key),
+                         MarvossError::FORMAT_ERROR)};
+}
+
+} // namespace
+
+ImageLoader::ImageLoader(std::shared_ptr<IByteFetcher> fetcher, QObject *parent)
+    : QObject(parent)
+    , m_fetcher(std::move(fetcher))
+    , m_handle(new ImageLoadHandle())
+{
+}
+
+ImageLoader::~ImageLoader() = default;
+
+void ImageLoader::setSharingPolicy(SharingPolicy policy)
+{
+    sharingPolicy() = std::move(policy);
+}
+
+bool ImageLoader::isFileURL(const QString &url)
+{
+    return url.startsWith(QLatin1String("file:"), Qt::CaseInsensitive);
+}
+
+void ImageLoader::start(const QString &url)
+{
+    ++m_generation;
+    m_handle->setLoading(url);
+}
+
+void ImageLoader::load(const QString &url, bool checkPolicy)
+{
+    start(url);
+    const quint64 generation = m_generation;
+    if (isFileURL(url)) {
+        const QString path = QUrl(url).toLocalFile();
+        decode([path] { return ImageDecoder::decodeFile(path); }, url, checkPolicy, generation);
+        return;
+    }
+    if (!m_fetcher) {
+        failLater({MarvossError(ResourceManager::instance().getString(Constants::BUNDLE_NAME,
+                                                                      QStringLiteral("caches.image.connectionFailed")),
+                                MarvossError::MARVOSS_CONNECTION)},
+                  generation);
+        return;
+    }
+    QPointer<ImageLoader> guard(this);
+    m_fetcher->fetch(url, [guard, url, checkPolicy, generation](const ByteFetchReply &reply) {
+        if (!guard || guard->m_generation != generation)
+            return;
+        const MarvossErrors problems = OvURLLoader::problemsOf(reply);
+        if (!problems.isEmpty()) {
+            guard->failLater(problems, generation);
+            return;
+        }
+        const QByteArray bytes = reply.body;
+        guard->decode([bytes] { return ImageDecoder::decodeBytes(bytes); }, url, checkPolicy, generation);
+    });
+}
+
+void ImageLoader::loadBytes(const QByteArray &bytes, const QString &url, bool checkPolicy)
+{
+    start(url);
+    decode([bytes] { return ImageDecoder::decodeBytes(bytes); }, url, checkPolicy, m_generation);
+}
+
+void ImageLoader::close()
+{
+    ++m_generation;
+    m_handle->setIdle();
+}
+
+void ImageLoader::decode(ImageDecoder::Job job, const QString &url, bool checkPolicy, quint64 generation)
+{
+    const bool fromFile = isFileURL(url);
+    ImageDecoder::run(std::move(job), this, [this, url, checkPolicy, generation, fromFile](const ImageDecoder::Result &result) {
+        if (generation != m_generation)
+            return;
+        if (!result.ok()) {
+            fail(undecodable(fromFile ? QStringLiteral("caches.image.fileUnreadable") : QStringLiteral("caches.image.notImage"),
+                             result.error));
+            return;
+        }
+        const SharingPolicy &policy = sharingPolicy();
+        const bool shareable = !checkPolicy || !policy || policy(url);
+        m_handle->complete(result.image, shareable);
+    });
+}
+
+void ImageLoader::failLater(const MarvossErrors &errors, quint64 generation)
+{
+    QMetaObject::invokeMethod(
+        this, [this, errors, generation] { if (generation == m_generation) fail(errors); }, Qt::QueuedConnection);
+}
+
+void ImageLoader::fail(const MarvossErrors &errors)
+{
+    if (m_failureFilter && m_failureFilter(errors))
+        return; // another load was started; the handle goes on loading
+    m_handle->fail(errors);
+}

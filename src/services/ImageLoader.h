@@ -1,0 +1,58 @@
+#pragma once
+
+#include "services/ImageDecoder.h"
+#include "shell/MarvossError.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class IByteFetcher;
+class ImageLoadHandle;
+
+// Loads and decodes one picture into its handle: from a "file://" URL, from bytes at hand,
+// or from a network URL through a byte fetcher (whose reply must be complete, see
+// OvURLLoader::problemsOf). Decoding runs on worker threads; the handle's events come
+// afterwards on this object's thread. A loader may be started again; a start or close()
+// drops whatever the previous start would still have delivered.
+class ImageLoader : public QObject
+{
+    Q_OBJECT
+public:
+    // Whether content loaded from a URL may be shared with the application; with no
+    // policy, all content may.
+    using SharingPolicy = std::function<bool(const QString &url)>;
+    // Sees a failure before the handle does; returning true means it started another
+    // load of this loader, and the handle goes on loading.
+    using FailureFilter = std::function<bool(const MarvossErrors &errors)>;
+
+    explicit ImageLoader(std::shared_ptr<IByteFetcher> fetcher, QObject *parent = nullptr);
+    ~ImageLoader() override;
+
+    const std::shared_ptr<ImageLoadHandle> &handle() const { return m_handle; }
+
+    void load(const QString &url, bool checkPolicy = false);
+    // Decodes bytes already downloaded from url.
+    void loadBytes(const QByteArray &bytes, const QString &url, bool checkPolicy = false);
+    // Stops delivering the current load; the handle keeps what it had.
+    void close();
+
+    void setFailureFilter(FailureFilter filter) { m_failureFilter = std::move(filter); }
+
+    static void setSharingPolicy(SharingPolicy policy);
+    static bool isFileURL(const QString &url);
+
+private:
+    void start(const QString &url);
+    void decode(ImageDecoder::Job job, const QString &url, bool checkPolicy, quint64 generation);
+    void failLater(const MarvossErrors &errors, quint64 generation);
+    void fail(const MarvossErrors &errors);
+
+    std::shared_ptr<IByteFetcher> m_fetcher;
+    std::shared_ptr<ImageLoadHandle> m_handle;
+    FailureFilter m_failureFilter;
+    quint64 m_generation = 0;
+};

@@ -1,0 +1,280 @@
+#include "services/MediaCacheManager.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(lcMediaCacheManager, "clients.mobile.common.model.MediaCacheManager", QtCriticalMsg)
+
+namespace {
+
+std::unique_ptr<MediaCacheManager> &storage()
+{
+    static std::unique_ptr<MediaCacheManager> instance;
+    return instance;
+}
+
+std::function<QString()> &applicationIdSource()
+{
+    static std::function<QString()> source;
+    return source;
+}
+
+QString &documentsOverride()
+{
+    static QString folder;
+    return folder;
+}
+
+QString applicationId()
+{
+    if (const auto &source = applicationIdSource())
+        return source();
+    return QCoreApplication::applicationName();
+}
+
+QString documentsFolder()
+{
+    if (!documentsOverride().isEmpty())
+        return documentsOverride();
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+QString fileUrl(const QString &path)
+{
+    return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+}
+
+struct WriteResult
+{
+    bool ok = false;
+    QString error;
+};
+
+// QSaveFile writes to a temporary file and renames it over the entry only when every byte
+// is on disk.
+WriteResult writeFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        // The folder may have been removed behind the cache's back.
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        if (!file.open(QIODevice::WriteOnly))
+            return {false, file.errorString()};
+    }
+    if (file.write(bytes) != bytes.size()) {
+        const QString error = file.errorString();
+        file.cancelWriting();
+        return {false, error};
+    }
+    if (!file.commit())
+        return {false, file.errorString()};
+    return {true, {}};
+}
+
+qint64 creationMillis(const QFileInfo &info)
+{
+    // Not every file system records a creation date.
+    const QDateTime born = info.birthTime();
+    return born.isValid() ? born.toMSecsSinceEpoch() : info.lastModified().toMSecsSinceEpoch();
+}
+
+} // namespace
+
+MediaCacheManager &MediaCacheManager::instance()
+{
+    auto &instance = storage();
+    if (!instance) {
+        instance.reset(new MediaCacheManager());
+        // Dropped while the application object still exists, after waiting for file work.
+        qAddPostRoutine([] { storage().reset(); });
+    }
+    return *instance;
+}
+
+bool MediaCacheManager::hasInstance()
+{
+    return storage() != nullptr;
+}
+
+void MediaCacheManager::resetInstance()
+{
+    storage().reset();
+}
+
+void MediaCacheManager::setApplicationIdSource(std::function<QString()> source)
+{
+    applicationIdSource() = std::move(source);
+}
+
+void MediaCacheManager::setDocumentsFolder(const QString &folder)
+{
+    documentsOverride() = folder;
+}
+
+QString MediaCacheManager::entryFileName(const QString &key)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+MediaCacheManager::MediaCacheManager()
+{
+    m_fileThread.setMaxThreadCount(1);
+    m_fileThread.setExpiryTimeout(-1);
+
+    const QString appFolder = QDir(documentsFolder()).filePath(applicationId());
+    m_cacheDir = QDir(appFolder).filePath(CACHE_DIR);
+    m_cacheDirURL = fileUrl(m_cacheDir);
+    if (!QDir().mkpath(m_cacheDir))
+        qCWarning(lcMediaCacheManager) << "cannot create the cache folder" << m_cacheDir;
+    recount();
+}
+
+MediaCacheManager::~MediaCacheManager()
+{
+    // Results still posted to this object are dropped with it.
+    m_fileThread.waitForDone();
+}
+
+QString MediaCacheManager::entryPath(const QString &key) const
+{
+    return m_cacheDir + entryFileName(key);
+}
+
+QString MediaCacheManager::getEntryByURL(const QString &key) const
+{
+    // The digest needs no encoding; the folder's URL was made once.
+    const QString name = entryFileName(key);
+    return QFileInfo::exists(m_cacheDir + name) ? m_cacheDirURL + name : key;
+}
+
+QString MediaCacheManager::addCacheEntry(const QString &key, const QByteArray &bytes, WriteListener onSuccess,
+                                         WriteListener onFault, Node node)
+{
+    const QString name = entryFileName(key);
+    const QString path = m_cacheDir + name;
+    const QString url = m_cacheDirURL + name;
+    auto responder = std::make_shared<WriteResponder>(url, std::move(onSuccess), std::move(onFault), std::move(node),
+                                                      [this] { m_newEntriesEnabled = false; });
+    runFileTask([path, bytes] { return writeFile(path, bytes); },
+                [responder](const WriteResult &result) {
+                    if (result.ok)
+                        responder->onClose();
+                    else
+                        responder->onIOError(result.error);
+                });
+    m_cacheSize += bytes.size();
+    updateDirty();
+    return url;
+}
+
+void MediaCacheManager::removeCacheEntry(const QString &key)
+{
+    const QString path = entryPath(key);
+    runFileTask([path] { return QFile::remove(path); }, [](bool) {});
+}
+
+void MediaCacheManager::cleanCache()
+{
+    if (m_cacheDirty)
+        recount();
+    m_newEntriesEnabled = true;
+}
+
+QFileInfoList MediaCacheManager::getCurrentCachedEntries() const
+{
+    return QDir(m_cacheDir).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+qint64 MediaCacheManager::trimTarget()
+{
+    return CACHE_SIZE_BYTES - qint64(double(CACHE_SIZE_BYTES) * CACHE_CLEANUP_PERCENT);
+}
+
+void MediaCacheManager::updateDirty()
+{
+    m_cacheDirty = m_cacheSize >= CACHE_SIZE_BYTES;
+}
+
+void MediaCacheManager::recount()
+{
+    if (m_cleaningCache)
+        return;
+    m_cleaningCache = true;
+    const QString dir = m_cacheDir;
+    runFileTask(
+        [dir] {
+            Listing files;
+            const QFileInfoList infos = QDir(dir).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+            files.reserve(infos.size());
+            for (const QFileInfo &info : infos)
+                files.append({info.absoluteFilePath(), info.size(), creationMillis(info)});
+            return files;
+        },
+        [this](const Listing &files) { onListing(files); });
+}
+
+void MediaCacheManager::onListing(const Listing &files)
+{
+    m_cacheSize = 0;
+    for (const ListedFile &file : files)
+        m_cacheSize += file.size;
+    if (m_cacheSize >= CACHE_SIZE_BYTES) {
+        m_cacheDirty = true;
+        trim(files);
+    } else {
+        m_cleaningCache = false;
+        m_cacheDirty = false;
+    }
+    Q_EMIT recountFinished();
+}
+
+void MediaCacheManager::trim(Listing files)
+{
+    const qint64 target = trimTarget();
+    std::stable_sort(files.begin(), files.end(),
+                     [](const ListedFile &a, const ListedFile &b) { return a.createdMs < b.createdMs; });
+    int deleted = 0;
+    for (const ListedFile &file : std::as_const(files)) {
+        const QString path = file.path;
+        runFileTask([path] { return QFile::remove(path); }, [](bool) {});
+        m_cacheSize -= file.size;
+        ++deleted;
+        if (m_cacheSize <= target)
+            break;
+    }
+    qCDebug(lcMediaCacheManager) << "trimmed" << deleted << "files, total now" << m_cacheSize;
+    m_cleaningCache = false;
+    m_cacheDirty = false;
+}
+
+template<class Work, class Done> void MediaCacheManager::runFileTask(Work work, Done done)
+{
+    ++m_pendingOperations;
+    m_fileThread.start([this, work = std::move(work), done = std::move(done)]() mutable {
+        auto result = work();
+        // The destructor waits for this thread, so the object outlives the call.
+        QMetaObject::invokeMethod(
+            this,
+            [this, result = std::move(result), done = std::move(done)]() mutable {
+                done(result);
+                taskHandled();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void MediaCacheManager::taskHandled()
+{
+    if (--m_pendingOperations == 0)
+        Q_EMIT operationsFinished();
+}

@@ -1,0 +1,419 @@
+#include "services/OvContentCache.h"
+
+#include "services/ImageLoadHandle.h"
+#include "services/ImageLoader.h"
+#include "services/MediaCacheManager.h"
+#include "services/OvURLLoader.h"
+#include "shell/ToolBox.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(lcOvContentCache, "clients.mobile.common.model.OvContentCache", QtCriticalMsg)
+
+namespace {
+// Pictures may be shared only where the sharing policy allows it.
+constexpr bool CHECK_POLICY = true;
+} // namespace
+
+OvContentCache::Settings OvContentCache::applicationSettings()
+{
+    Settings settings;
+    settings.maxCacheEntries = 100;
+    settings.enableCaching = true;
+    settings.maxActiveRequests = 4;
+    settings.enableQueueing = true;
+    return settings;
+}
+
+OvContentCache::OvContentCache(std::shared_ptr<IByteFetcher> fetcher, QObject *parent)
+    : OvContentCache(std::move(fetcher), Settings(), parent)
+{
+}
+
+OvContentCache::OvContentCache(std::shared_ptr<IByteFetcher> fetcher, const Settings &settings, QObject *parent)
+    : IContentLoader(parent)
+    , m_fetcher(std::move(fetcher))
+    , m_enableCaching(settings.enableCaching)
+    , m_enableQueueing(settings.enableQueueing)
+    , m_maxActiveRequests(settings.maxActiveRequests)
+    , m_maxCacheEntries(settings.maxCacheEntries)
+{
+}
+
+OvContentCache::~OvContentCache()
+{
+    // Loaders go with their nodes; their handles stay with the displays that hold them.
+    for (const NodePtr &node : m_activeRequests)
+        node->value->close();
+}
+
+// --- memory entries -------------------------------------------------------------------
+
+ContentRequest OvContentCache::load(const ContentSource &source, const QString &group)
+{
+    const QString key = source.url();
+    const auto found = m_cachedData.constFind(key);
+    const bool hasEntry = found != m_cachedData.cend();
+
+    if (hasEntry && !(*found)->untrusted && m_enableCaching) {
+        EntryList::iterator entry = *found;
+        m_cacheEntries.splice(m_cacheEntries.begin(), m_cacheEntries, entry);
+        return {this, entry->value, true, entry->complete};
+    }
+
+    auto node = std::make_shared<QueueEntryNode>();
+    node->value = std::make_shared<ImageLoader>(m_fetcher);
+    node->queueGroup = group;
+    node->networkURL = key;
+    node->urlRequest = key;
+    if (!source.isRequest()) {
+        node->diskKey = ToolBox::removeVarodadiIDFromURL(key);
+        const QString stored = MediaCacheManager::instance().getEntryByURL(node->diskKey);
+        if (stored != node->diskKey) {
+            node->urlRequest = stored;
+            node->fromDiskCache = true;
+        }
+    }
+    watch(node);
+
+    const std::shared_ptr<ImageLoadHandle> &handle = node->value->handle();
+    if (!hasEntry && m_enableCaching) {
+        addCacheEntry(source, handle);
+        m_cacheEntries.front().complete = false;
+    }
+
+    if (m_enableQueueing) {
+        queueRequest(node);
+    } else {
+        m_unqueuedRequests.insert(node);
+        node->value->load(node->urlRequest, CHECK_POLICY);
+    }
+    return {this, handle, false, false};
+}
+
+std::optional<CacheEntryNode> OvContentCache::getCacheEntry(const ContentSource &source) const
+{
+    const auto found = m_cachedData.constFind(source.url());
+    if (found == m_cachedData.cend())
+        return std::nullopt;
+    return **found;
+}
+
+void OvContentCache::addCacheEntry(const ContentSource &source, const std::shared_ptr<ImageLoadHandle> &value)
+{
+    CacheEntryNode entry;
+    entry.value = value;
+    entry.source = source.url();
+    storeEntry(std::move(entry));
+}
+
+void OvContentCache::addUntrustedEntry(const ContentSource &source)
+{
+    CacheEntryNode entry;
+    entry.untrusted = true;
+    entry.source = source.url();
+    storeEntry(std::move(entry));
+}
+
+void OvContentCache::storeEntry(CacheEntryNode entry)
+{
+    const auto found = m_cachedData.find(entry.source);
+    if (found != m_cachedData.end())
+        unlinkEntry(*found);
+    m_cacheEntries.push_front(std::move(entry));
+    const EntryList::iterator head = m_cacheEntries.begin();
+    m_cachedData.insert(head->source, head);
+    if (head->value)
+        m_entryByHandle.insert(head->value.get(), head);
+    enforceMaximumCacheEntries();
+}
+
+void OvContentCache::unlinkEntry(EntryList::iterator it)
+{
+    if (it->value) {
+        const auto byHandle = m_entryByHandle.find(it->value.get());
+        if (byHandle != m_entryByHandle.end() && *byHandle == it)
+            m_entryByHandle.erase(byHandle);
+    }
+    m_cachedData.remove(it->source);
+    m_cacheEntries.erase(it);
+}
+
+void OvContentCache::removeCacheEntry(const ContentSource &source)
+{
+    const auto found = m_cachedData.find(source.url());
+    if (found != m_cachedData.end())
+        unlinkEntry(*found);
+}
+
+void OvContentCache::removeAllCacheEntries()
+{
+    m_cachedData.clear();
+    m_entryByHandle.clear();
+    m_cacheEntries.clear();
+}
+
+void OvContentCache::setMaxCacheEntries(int count)
+{
+    if (count == m_maxCacheEntries)
+        return;
+    m_maxCacheEntries = count;
+    enforceMaximumCacheEntries();
+}
+
+void OvContentCache::enforceMaximumCacheEntries()
+{
+    if (m_maxCacheEntries <= 0)
+        return;
+    // The head is the entry just added or used; it is never evicted by its own addition.
+    while (m_cacheEntries.size() > std::size_t(m_maxCacheEntries) && m_cacheEntries.size() > 1)
+        unlinkEntry(std::prev(m_cacheEntries.end()));
+}
+
+OvContentCache::EntryList::iterator OvContentCache::findEntry(const ImageLoadHandle *handle)
+{
+    const auto found = m_entryByHandle.constFind(handle);
+    return found == m_entryByHandle.cend() ? m_cacheEntries.end() : *found;
+}
+
+QStringList OvContentCache::cacheKeys() const
+{
+    QStringList keys;
+    keys.reserve(qsizetype(m_cacheEntries.size()));
+    for (const CacheEntryNode &entry : m_cacheEntries)
+        keys.append(entry.source);
+    return keys;
+}
+
+// --- queue ----------------------------------------------------------------------------
+
+void OvContentCache::watch(const NodePtr &node)
+{
+    ImageLoadHandle *handle = node->value->handle().get();
+    const std::weak_ptr<QueueEntryNode> weak = node;
+    connect(handle, &ImageLoadHandle::completed, this, [this, handle, weak] { onLoadComplete(handle, weak.lock()); });
+    connect(handle, &ImageLoadHandle::failed, this, [this, handle, weak] { onLoadError(handle, weak.lock()); });
+    if (node->fromDiskCache) {
+        const QPointer<OvContentCache> self(this);
+        node->value->setFailureFilter([self, weak](const MarvossErrors &) {
+            const NodePtr node = weak.lock();
+            return self && node && self->refetchUnreadableFile(node);
+        });
+    }
+}
+
+void OvContentCache::queueRequest(const NodePtr &node)
+{
+    const bool priority = !node->queueGroup.isNull() && node->queueGroup == m_priorityGroup;
+    if (!priority || m_requestQueue.empty()) {
+        m_requestQueue.push_back(node);
+    } else {
+        auto it = m_requestQueue.begin();
+        while (std::next(it) != m_requestQueue.end() && (*it)->queueGroup == m_priorityGroup)
+            ++it;
+        if ((*it)->queueGroup == m_priorityGroup)
+            ++it;
+        m_requestQueue.insert(it, node);
+    }
+    processQueue();
+}
+
+void OvContentCache::processQueue()
+{
+    if (int(m_activeRequests.size()) >= m_maxActiveRequests || m_requestQueue.empty())
+        return;
+    const NodePtr node = m_requestQueue.front();
+    m_requestQueue.pop_front();
+    m_activeRequests.push_back(node);
+    startNode(node);
+}
+
+void OvContentCache::startNode(const NodePtr &node)
+{
+    if (node->urlRequest.contains(QLatin1String("file://")) || !MediaCacheManager::instance().newEntriesEnabled())
+        node->value->load(node->urlRequest, CHECK_POLICY);
+    else
+        preload(node);
+}
+
+void OvContentCache::preload(const NodePtr &node)
+{
+    auto *loader = new OvURLLoader(m_fetcher, this);
+    loader->setNode(node);
+    connect(loader, &OvURLLoader::completed, this, [this, loader] { onPreloadComplete(loader); });
+    connect(loader, &OvURLLoader::ioError, this, [this, loader] { onPreloadError(loader); });
+    loader->load(node->urlRequest);
+}
+
+void OvContentCache::onPreloadComplete(OvURLLoader *loader)
+{
+    const NodePtr node = std::static_pointer_cast<QueueEntryNode>(loader->node());
+    loader->disconnect(this);
+    loader->deleteLater();
+    // The download leaves its place in the queue's bound: the bytes decode on a worker
+    // thread while the next download runs. A dropped load is held here as well, so that
+    // its bytes still reach the disk.
+    m_decodingRequests.insert(node);
+    const auto active = std::find(m_activeRequests.begin(), m_activeRequests.end(), node);
+    if (active != m_activeRequests.end()) {
+        m_activeRequests.erase(active);
+        processQueue();
+    }
+    // The key of a URL text was taken when it was asked for; the loader ran on that text.
+    if (node->diskKey.isEmpty())
+        node->diskKey = ToolBox::removeVarodadiIDFromURL(loader->url());
+    node->pendingBytes = loader->data();
+    node->value->loadBytes(node->pendingBytes, loader->url(), CHECK_POLICY);
+}
+
+void OvContentCache::onPreloadError(OvURLLoader *loader)
+{
+    const NodePtr node = std::static_pointer_cast<QueueEntryNode>(loader->node());
+    loader->disconnect(this);
+    loader->deleteLater();
+    if (node->dropped)
+        return;
+    // One more attempt, straight from the network; nothing is stored from it.
+    node->value->load(node->urlRequest, CHECK_POLICY);
+}
+
+void OvContentCache::onWriteComplete(const QString &fileUrl, const std::shared_ptr<void> &node)
+{
+    std::static_pointer_cast<QueueEntryNode>(node)->urlRequest = fileUrl;
+}
+
+void OvContentCache::onWriteFault(const QString &fileUrl, const std::shared_ptr<void> &)
+{
+    // The picture is already shown; the disk cache stops taking new entries by itself.
+    qCDebug(lcOvContentCache) << "a picture could not be stored";
+}
+
+bool OvContentCache::refetchUnreadableFile(const NodePtr &node)
+{
+    if (node->dropped || node->refetched || !node->fromDiskCache)
+        return false;
+    qCDebug(lcOvContentCache) << "stored picture unreadable, fetching it again";
+    node->refetched = true;
+    node->fromDiskCache = false;
+    MediaCacheManager::instance().removeCacheEntry(node->diskKey);
+    node->urlRequest = node->networkURL;
+    // Without the queue there is no pre-load: the picture is decoded from the network.
+    const bool queued = std::find(m_activeRequests.begin(), m_activeRequests.end(), node) != m_activeRequests.end();
+    if (queued)
+        startNode(node);
+    else
+        node->value->load(node->urlRequest, CHECK_POLICY);
+    return true;
+}
+
+void OvContentCache::onLoadComplete(ImageLoadHandle *handle, const NodePtr &node)
+{
+    const EntryList::iterator entry = findEntry(handle);
+    if (entry != m_cacheEntries.end()) {
+        entry->complete = true;
+        if (!handle->contentShareable()) {
+            const std::shared_ptr<ImageLoadHandle> shared = entry->value;
+            addUntrustedEntry(ContentSource(entry->source));
+            // Displays holding the handle ask again and get loads of their own.
+            Q_EMIT contentInvalidated(shared);
+        }
+    }
+    if (node && !node->pendingBytes.isEmpty()) {
+        const QByteArray bytes = std::exchange(node->pendingBytes, {});
+        // The write may end after this cache is gone.
+        const QPointer<OvContentCache> self(this);
+        MediaCacheManager::instance().addCacheEntry(
+            node->diskKey, bytes,
+            [self](const QString &fileUrl, const std::shared_ptr<void> &n) { if (self) self->onWriteComplete(fileUrl, n); },
+            [self](const QString &fileUrl, const std::shared_ptr<void> &n) { if (self) self->onWriteFault(fileUrl, n); },
+            node);
+    }
+    loadEnded(handle, node);
+}
+
+void OvContentCache::onLoadError(ImageLoadHandle *handle, const NodePtr &node)
+{
+    const EntryList::iterator entry = findEntry(handle);
+    if (entry != m_cacheEntries.end())
+        unlinkEntry(entry);
+    if (node)
+        node->pendingBytes.clear();
+    loadEnded(handle, node);
+}
+
+void OvContentCache::loadEnded(ImageLoadHandle *handle, const NodePtr &node)
+{
+    handle->disconnect(this);
+    if (node) {
+        m_unqueuedRequests.erase(node);
+        m_decodingRequests.erase(node);
+        const auto active = std::find(m_activeRequests.begin(), m_activeRequests.end(), node);
+        if (active != m_activeRequests.end())
+            m_activeRequests.erase(active);
+    }
+    processQueue();
+}
+
+void OvContentCache::requeueActive(bool requeueAll)
+{
+    for (auto it = m_activeRequests.begin(); it != m_activeRequests.end();) {
+        const NodePtr node = *it;
+        if (!requeueAll && node->queueGroup == m_priorityGroup && !node->queueGroup.isNull()) {
+            ++it;
+            continue;
+        }
+        it = m_activeRequests.erase(it);
+        node->value->close();
+        m_requestQueue.push_front(node);
+    }
+}
+
+void OvContentCache::removeAllQueueEntries()
+{
+    requeueActive(true);
+    // Downloaded pictures still decoding finish and are stored; only their entries go.
+    for (const NodePtr &node : m_decodingRequests) {
+        if (node->dropped)
+            continue;
+        node->dropped = true;
+        if (m_enableCaching) {
+            const EntryList::iterator entry = findEntry(node->value->handle().get());
+            if (entry != m_cacheEntries.end())
+                unlinkEntry(entry);
+        }
+    }
+    for (const NodePtr &node : m_requestQueue) {
+        node->dropped = true;
+        if (m_enableCaching) {
+            const EntryList::iterator entry = findEntry(node->value->handle().get());
+            if (entry != m_cacheEntries.end())
+                unlinkEntry(entry);
+        }
+    }
+    m_requestQueue.clear();
+}
+
+void OvContentCache::prioritize(const QString &group)
+{
+    m_priorityGroup = group;
+    shiftPriority();
+}
+
+void OvContentCache::shiftPriority()
+{
+    requeueActive(false);
+    std::list<NodePtr> priority;
+    for (auto it = m_requestQueue.begin(); it != m_requestQueue.end();) {
+        if (!(*it)->queueGroup.isNull() && (*it)->queueGroup == m_priorityGroup) {
+            priority.push_back(*it);
+            it = m_requestQueue.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    m_requestQueue.splice(m_requestQueue.begin(), priority);
+    processQueue();
+}

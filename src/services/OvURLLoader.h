@@ -1,0 +1,52 @@
+#pragma once
+
+#include "services/ByteFetchReply.h"
+#include "shell/MarvossError.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class IByteFetcher;
+
+// Downloads the raw bytes of a URL for the image cache. It remembers the URL it was started
+// on and carries an opaque companion object of its user (the queue node it loads for).
+//
+// A download counts as complete only when it got status 200 and at least the bytes its
+// Content-Length announced; anything else is reported as ioError, so that a broken reply is
+// never taken for the picture.
+class OvURLLoader : public QObject
+{
+    Q_OBJECT
+public:
+    using Node = std::shared_ptr<void>;
+
+    explicit OvURLLoader(std::shared_ptr<IByteFetcher> fetcher, QObject *parent = nullptr);
+    // Starts on the request at once.
+    OvURLLoader(std::shared_ptr<IByteFetcher> fetcher, const QString &request, QObject *parent = nullptr);
+
+    void load(const QString &url);
+
+    const QString &url() const { return m_url; }
+    const QByteArray &data() const { return m_data; }
+    const Node &node() const { return m_node; }
+    void setNode(Node node) { m_node = std::move(node); }
+
+    // Why a reply cannot be taken as the bytes of its URL; empty when it can.
+    static MarvossErrors problemsOf(const ByteFetchReply &reply);
+
+Q_SIGNALS:
+    void completed();
+    void ioError(const MarvossErrors &errors);
+
+private:
+    void onReply(quint64 generation, const ByteFetchReply &reply);
+
+    std::shared_ptr<IByteFetcher> m_fetcher;
+    QString m_url;
+    QByteArray m_data;
+    Node m_node;
+    quint64 m_generation = 0;
+};

@@ -1,0 +1,118 @@
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <csignal>
+
+// The program itself: it starts, shows the home screen, puts the sign-in over it because no
+// one is signed in, and ends cleanly when asked to.
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private:
+    // The program's own process: itself, or its descendant under a wrapper such as xvfb-run.
+    static qint64 programPid(qint64 root)
+    {
+        QHash<qint64, qint64> parents;
+        QHash<qint64, QString> names;
+        const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+        for (const QString &entry : entries) {
+            bool number = false;
+            const qint64 pid = entry.toLongLong(&number);
+            if (!number)
+                continue;
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+            if (!stat.open(QIODevice::ReadOnly))
+                continue;
+            const QString line = QString::fromUtf8(stat.readAll());
+            const qsizetype open = line.indexOf(u'('), close = line.lastIndexOf(u')');
+            if (open < 0 || close < 0)
+                continue;
+            names.insert(pid, line.mid(open + 1, close - open - 1));
+            parents.insert(pid, line.mid(close + 2).split(u' ').value(1).toLongLong());
+        }
+        for (auto it = names.cbegin(); it != names.cend(); ++it) {
+            if (it.value() != u"orvelle")
+                continue;
+            for (qint64 p = it.key(); p > 1; p = parents.value(p)) {
+                if (p == root)
+                    return it.key();
+            }
+        }
+        return -1;
+    }
+
+    static QString program()
+    {
+        return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../src/app/orvelle"));
+    }
+
+    static void run(QProcess &process, const QStringList &wrapper, const QString &platform)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (platform.isEmpty()) {
+            env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+            // Under a real display the X and GL client libraries are loaded and unloaded by the
+            // platform; what they keep at exit is not ours to find (the offscreen run checks ours).
+            const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+            env.insert(QStringLiteral("ASAN_OPTIONS"), asan + (asan.isEmpty() ? "" : ":") + QStringLiteral("detect_leaks=0"));
+        }
+        else
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+        env.insert(QStringLiteral("QT_LOGGING_RULES"),
+                   QStringLiteral("clients.mobile.common.view.components.ViewNavigator.debug=true"));
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        QStringList args = wrapper;
+        args << program();
+        process.start(args.takeFirst(), args);
+    }
+
+private Q_SLOTS:
+    void startsShowsTheSignInAndQuitsCleanly_data()
+    {
+        QTest::addColumn<QStringList>("wrapper");
+        QTest::addColumn<QString>("platform");
+        QTest::newRow("offscreen") << QStringList() << QStringLiteral("offscreen");
+        QTest::newRow("X display") << QStringList{QStringLiteral("xvfb-run"), QStringLiteral("-a")} << QString();
+    }
+
+    void startsShowsTheSignInAndQuitsCleanly()
+    {
+        QFETCH(QStringList, wrapper);
+        QFETCH(QString, platform);
+        QVERIFY2(QFileInfo::exists(program()), qPrintable(program()));
+        if (!wrapper.isEmpty() && QStandardPaths::findExecutable(wrapper.first()).isEmpty())
+            QSKIP("xvfb-run is not installed");
+
+        QProcess process;
+        run(process, wrapper, platform);
+        QVERIFY(process.waitForStarted(10000));
+        QByteArray output;
+        const QRegularExpression signIn(QStringLiteral("active screen LoginView of 2"));
+        QElapsedTimer clock;
+        clock.start();
+        while (!signIn.match(QString::fromUtf8(output)).hasMatch() && clock.elapsed() < 60000) {
+            process.waitForReadyRead(1000);
+            output += process.readAll();
+            QVERIFY2(process.state() == QProcess::Running, output.constData());
+        }
+        QVERIFY2(output.contains("active screen HomeView of 1"), output.constData());
+        QVERIFY2(signIn.match(QString::fromUtf8(output)).hasMatch(), output.constData());
+        QVERIFY(output.indexOf("HomeView of 1") < output.indexOf("LoginView of 2"));
+
+        // As on Quit: the event loop ends and everything is torn down in order.
+        const qint64 pid = programPid(process.processId());
+        QVERIFY(pid > 0);
+        ::kill(pid_t(pid), SIGTERM);
+        QVERIFY(process.waitForFinished(30000));
+        output += process.readAll();
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(process.exitCode() == 0, output.constData());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "tst_Startup.moc"

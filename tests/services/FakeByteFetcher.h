@@ -1,0 +1,89 @@
+#pragma once
+
+// A byte fetcher that the test answers by hand, or through a responder function.
+
+#include "services/IByteFetcher.h"
+
+#include <QCoreApplication>
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+
+class FakeByteFetcher : public IByteFetcher
+{
+public:
+    using Responder = std::function<ByteFetchReply(const QString &url)>;
+
+    static ByteFetchReply ok(const QByteArray &body)
+    {
+        ByteFetchReply reply;
+        reply.status = 200;
+        reply.contentLength = body.size();
+        reply.body = body;
+        return reply;
+    }
+    static ByteFetchReply status(int code)
+    {
+        ByteFetchReply reply = ok("error page");
+        reply.status = code;
+        return reply;
+    }
+    static ByteFetchReply truncated(const QByteArray &body, qint64 sent)
+    {
+        ByteFetchReply reply = ok(body.left(sent));
+        reply.contentLength = body.size();
+        return reply;
+    }
+    static ByteFetchReply transportFailure()
+    {
+        ByteFetchReply reply;
+        reply.transportFailed = true;
+        reply.transportError = QStringLiteral("connection refused");
+        return reply;
+    }
+
+    // Answers every fetch at once (in a later event) when set; else fetches wait for answer().
+    Responder responder;
+    QStringList fetched;
+
+    void fetch(const QString &url, Done done) override
+    {
+        fetched.append(url);
+        if (responder) {
+            const ByteFetchReply reply = responder(url);
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [done, reply] { done(reply); }, Qt::QueuedConnection);
+            return;
+        }
+        m_pending.append({url, std::move(done)});
+    }
+
+    int pendingCount() const { return int(m_pending.size()); }
+    QStringList pendingUrls() const
+    {
+        QStringList urls;
+        for (const Pending &p : m_pending)
+            urls.append(p.url);
+        return urls;
+    }
+    // Answers the oldest waiting fetch of the URL (any URL when empty); false when none waits.
+    bool answer(const ByteFetchReply &reply, const QString &url = {})
+    {
+        for (qsizetype i = 0; i < m_pending.size(); ++i) {
+            if (url.isEmpty() || m_pending[i].url == url) {
+                const Done done = m_pending.takeAt(i).done;
+                done(reply);
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    struct Pending
+    {
+        QString url;
+        Done done;
+    };
+    QList<Pending> m_pending;
+};

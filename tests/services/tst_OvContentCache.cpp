@@ -1,0 +1,381 @@
+#include "CacheTestSupport.h"
+#include "FakeByteFetcher.h"
+
+#include "services/ImageLoadHandle.h"
+#include "services/ImageLoader.h"
+#include "services/MediaCacheManager.h"
+#include "services/OvContentCache.h"
+#include "shell/ToolBox.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrl>
+
+using namespace cachetest;
+
+namespace {
+
+QString picture(int i)
+{
+    return QStringLiteral("http://device/api/2.0/rest/files/p%1/thumbnail?lastModified=1").arg(i);
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestOvContentCache : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void sameUrlSharesOneLoad();
+    void evictsLeastRecentlyUsed();
+    void evictedWhileLoadingLoadsAgain();
+    void newBoundEvictsAtOnce();
+    void runsFourLoadsAtOnce();
+    void storedPictureNeedsNoRequest_data();
+    void storedPictureNeedsNoRequest();
+    void newEntriesOffLoadsFromNetwork();
+    void brokenReplyIsNotStored_data();
+    void brokenReplyIsNotStored();
+    void removeAllQueueEntriesDropsEveryLoad();
+    void unshareablePictureBecomesUntrusted();
+    void unreadableStoredFileIsFetchedAgain();
+    void newSessionReadsStoredPicture();
+
+private:
+    OvContentCache &makeCache(const OvContentCache::Settings &settings);
+
+    std::unique_ptr<CacheFolder> m_folder;
+    std::shared_ptr<FakeByteFetcher> m_fetcher;
+    std::unique_ptr<OvContentCache> m_cache;
+};
+
+void TestOvContentCache::init()
+{
+    m_folder = std::make_unique<CacheFolder>();
+    QVERIFY(m_folder->isValid());
+    m_fetcher = std::make_shared<FakeByteFetcher>();
+}
+
+void TestOvContentCache::cleanup()
+{
+    m_cache.reset();
+    ImageLoader::setSharingPolicy({});
+    ToolBox::setUrlContextProvider({});
+    // Let loads that were dropped end before their folder goes.
+    diskSettled();
+    m_folder.reset();
+    m_fetcher.reset();
+}
+
+OvContentCache &TestOvContentCache::makeCache(const OvContentCache::Settings &settings)
+{
+    m_cache = std::make_unique<OvContentCache>(m_fetcher, settings);
+    return *m_cache;
+}
+
+void TestOvContentCache::sameUrlSharesOneLoad()
+{
+    OvContentCache &cache = makeCache(OvContentCache::applicationSettings());
+    const ContentRequest first = cache.load(picture(1));
+    const ContentRequest second = cache.load(picture(1));
+    QCOMPARE(m_fetcher->fetched.size(), 1);
+    QVERIFY(!first.shared);
+    QVERIFY(second.shared);
+    QVERIFY(!second.complete);
+    QCOMPARE(second.handle, first.handle);
+    QCOMPARE(second.contentLoader, &cache);
+
+    QSignalSpy completed(first.handle.get(), &ImageLoadHandle::completed);
+    QVERIFY(m_fetcher->answer(FakeByteFetcher::ok(pictureBytes(Qt::green))));
+    QVERIFY(loadEnded(first.handle));
+    QCOMPARE(completed.size(), 1);
+    QCOMPARE(first.handle->content().pixelColor(0, 0), QColor(Qt::green));
+
+    const ContentRequest third = cache.load(picture(1));
+    QVERIFY(third.shared);
+    QVERIFY(third.complete);
+    QCOMPARE(third.handle, first.handle);
+    QCOMPARE(m_fetcher->fetched.size(), 1);
+}
+
+void TestOvContentCache::evictsLeastRecentlyUsed()
+{
+    OvContentCache &cache = makeCache(OvContentCache::Settings());
+    for (int i = 0; i < 100; ++i)
+        cache.load(picture(i));
+    QCOMPARE(cache.numCacheEntries(), 100);
+    QVERIFY(cache.load(picture(0)).shared); // now the most recent
+
+    cache.load(picture(100));
+    QCOMPARE(cache.numCacheEntries(), 100);
+    QVERIFY(!cache.getCacheEntry(picture(1)));
+    QVERIFY(cache.getCacheEntry(picture(0)));
+    QCOMPARE(cache.cacheKeys().first(), picture(100));
+    QCOMPARE(cache.cacheKeys().at(1), picture(0));
+    QCOMPARE(cache.cacheKeys().last(), picture(2));
+}
+
+void TestOvContentCache::evictedWhileLoadingLoadsAgain()
+{
+    OvContentCache::Settings settings;
+    settings.maxCacheEntries = 1;
+    OvContentCache &cache = makeCache(settings);
+    const ContentRequest first = cache.load(picture(1));
+    cache.load(picture(2)); // evicts picture 1 while it loads
+    QVERIFY(!cache.getCacheEntry(picture(1)));
+
+    const ContentRequest again = cache.load(picture(1));
+    QVERIFY(!again.shared);
+    QVERIFY(again.handle != first.handle);
+    QCOMPARE(m_fetcher->fetched.count(picture(1)), 2);
+
+    // The evicted load goes on for the displays that hold it.
+    QVERIFY(m_fetcher->answer(FakeByteFetcher::ok(pictureBytes(Qt::red)), picture(1)));
+    QVERIFY(loadEnded(first.handle));
+    QVERIFY(first.handle->isComplete());
+}
+
+void TestOvContentCache::newBoundEvictsAtOnce()
+{
+    OvContentCache &cache = makeCache(OvContentCache::Settings());
+    for (int i = 0; i < 100; ++i)
+        cache.load(picture(i));
+    cache.setMaxCacheEntries(50);
+    QCOMPARE(cache.numCacheEntries(), 50);
+    QCOMPARE(cache.cacheKeys().last(), picture(50));
+
+    cache.setMaxCacheEntries(0);
+    for (int i = 100; i < 200; ++i)
+        cache.load(picture(i));
+    QCOMPARE(cache.numCacheEntries(), 150);
+}
+
+void TestOvContentCache::runsFourLoadsAtOnce()
+{
+    OvContentCache &cache = makeCache(OvContentCache::applicationSettings());
+    QList<ContentRequest> requests;
+    for (int i = 0; i < 5; ++i)
+        requests.append(cache.load(picture(i)));
+    QCOMPARE(m_fetcher->fetched.size(), 4);
+    QCOMPARE(cache.numActiveRequests(), 4);
+    QCOMPARE(cache.numQueuedRequests(), 1);
+
+    // The fifth starts as soon as a download has ended; the decoding runs beside it.
+    QVERIFY(m_fetcher->answer(FakeByteFetcher::ok(pictureBytes(Qt::red)), picture(2)));
+    QCOMPARE(m_fetcher->fetched.size(), 5);
+    QVERIFY(loadEnded(requests[2].handle));
+    QCOMPARE(m_fetcher->fetched.last(), picture(4));
+    QCOMPARE(cache.numActiveRequests(), 4);
+    QCOMPARE(cache.numQueuedRequests(), 0);
+}
+
+void TestOvContentCache::storedPictureNeedsNoRequest_data()
+{
+    QTest::addColumn<bool>("fileSource");
+    QTest::newRow("network URL with a stored file") << false;
+    QTest::newRow("file URL") << true;
+}
+
+void TestOvContentCache::storedPictureNeedsNoRequest()
+{
+    QFETCH(bool, fileSource);
+    const QString url = picture(1);
+    QFile stored(m_folder->entryPath(url));
+    QVERIFY(stored.open(QIODevice::WriteOnly));
+    stored.write(pictureBytes(Qt::yellow));
+    stored.close();
+
+    OvContentCache &cache = makeCache(OvContentCache::applicationSettings());
+    const ContentRequest request = cache.load(fileSource ? QUrl::fromLocalFile(stored.fileName()).toString() : url);
+    QVERIFY(loadEnded(request.handle));
+    QVERIFY(request.handle->isComplete());
+    QCOMPARE(request.handle->content().pixelColor(0, 0), QColor(Qt::yellow));
+    QVERIFY(request.handle->url().startsWith(QLatin1String("file://")));
+    QCOMPARE(m_fetcher->fetched.size(), 0);
+}
+
+void TestOvContentCache::newEntriesOffLoadsFromNetwork()
+{
+    OvContentCache &cache = makeCache(OvContentCache::applicationSettings());
+    MediaCacheManager::instance().setNewEntriesEnabled(false);
+    m_fetcher->responder = [](const QString &) { return FakeByteFetcher::ok(pictureBytes(Qt::red)); };
+
+    const ContentRequest request = cache.load(picture(1));
+    QVERIFY(loadEnded(request.handle));
+    QVERIFY(request.handle->isComplete());
+    QCOMPARE(m_fetcher->fetched.size(), 1);
+    QVERIFY(diskSettled());
+    QCOMPARE(MediaCacheManager::instance().getEntryByURL(picture(1)), picture(1));
+}
+
+void TestOvContentCache::brokenReplyIsNotStored_data()
+{
+    QTest::addColumn<ByteFetchReply>("reply");
+    QTest::addColumn<int>("fetches");
+
+    const QByteArray image = pictureBytes(Qt::red);
+    // A refused download is tried once more, straight from the network.
+    QTest::newRow("error status") << FakeByteFetcher::status(404) << 2;
+    QTest::newRow("server error") << FakeByteFetcher::status(500) << 2;
+    QTest::newRow("fewer bytes than announced") << FakeByteFetcher::truncated(image, image.size() / 2) << 2;
+    QTest::newRow("transport failure") << FakeByteFetcher::transportFailure() << 2;
+    // A complete reply that is no picture would only come back the same.
+    QTest::newRow("not a picture") << FakeByteFetcher::ok("<html>login</html>") << 1;
+    QTest::newRow("empty body") << FakeByteFetcher::ok({}) << 1;
+}
+
+void TestOvContentCache::brokenReplyIsNotStored()
+{
+    QFETCH(ByteFetchReply, reply);
+    QFETCH(int, fetches);
+    OvContentCache &cache = makeCache(OvContentCache::applicationSettings());
+    m_fetcher->responder = [reply](const QString &) { return reply; };
+
+    const ContentRequest request = cache.load(picture(1));
+    QSignalSpy failed(request.handle.get(), &ImageLoadHandle::failed);
+    QVERIFY(loadEnded(request.handle));
+    QCOMPARE(failed.size(), 1);
+    QVERIFY(!failed.first().first().value<MarvossErrors>().isEmpty());
+    QCOMPARE(m_fetcher->fetched.size(), fetches);
+    QVERIFY(!cache.getCacheEntry(picture(1)));
+    QCOMPARE(cache.numActiveRequests(), 0);
+    QVERIFY(diskSettled());
+    QCOMPARE(MediaCacheManager::instance().getEntryByURL(picture(1)), picture(1));
+    QCOMPARE(MediaCacheManager::instance().getCurrentCachedEntries().size(), 0);
+
+    // The next load starts over.
+    m_fetcher->responder = [](const QString &) { return FakeByteFetcher::ok(pictureBytes(Qt::red)); };
+    const ContentRequest again = cache.load(picture(1));
+    QVERIFY(!again.shared);
+    QVERIFY(loadEnded(again.handle));
+    QVERIFY(again.handle->isComplete());
+}
+
+void TestOvContentCache::removeAllQueueEntriesDropsEveryLoad()
+{
+    OvContentCache &cache = makeCache(OvContentCache::applicationSettings());
+    QList<ContentRequest> requests;
+    for (int i = 0; i < 14; ++i)
+        requests.append(cache.load(picture(i)));
+    // Picture 0 is downloaded and decoding when the queue is emptied.
+    QVERIFY(m_fetcher->answer(FakeByteFetcher::ok(pictureBytes(Qt::red)), picture(0)));
+    QCOMPARE(m_fetcher->fetched.size(), 5);
+    QCOMPARE(cache.numActiveRequests(), 4);
+    QCOMPARE(cache.numQueuedRequests(), 9);
+    QCOMPARE(cache.numCacheEntries(), 14);
+
+    cache.removeAllQueueEntries();
+    QCOMPARE(cache.numActiveRequests(), 0);
+    QCOMPARE(cache.numQueuedRequests(), 0);
+    QCOMPARE(cache.numCacheEntries(), 0);
+
+    // Downloads already under way still end in the disk cache, and start nothing queued.
+    QVERIFY(m_fetcher->answer(FakeByteFetcher::ok(pictureBytes(Qt::blue)), picture(1)));
+    MediaCacheManager &disk = MediaCacheManager::instance();
+    QVERIFY(waitUntil([&] {
+        return disk.getEntryByURL(picture(0)) != picture(0) && disk.getEntryByURL(picture(1)) != picture(1);
+    }));
+    QVERIFY(diskSettled());
+    QCOMPARE(m_fetcher->fetched.size(), 5);
+    QCOMPARE(cache.numCacheEntries(), 0);
+    QCOMPARE(cache.numActiveRequests(), 0);
+
+    const ContentRequest again = cache.load(picture(5));
+    QVERIFY(!again.shared);
+    QCOMPARE(m_fetcher->fetched.size(), 6);
+    QCOMPARE(m_fetcher->fetched.last(), picture(5));
+}
+
+void TestOvContentCache::unshareablePictureBecomesUntrusted()
+{
+    ImageLoader::setSharingPolicy([](const QString &) { return false; });
+    OvContentCache &cache = makeCache(OvContentCache::applicationSettings());
+    m_fetcher->responder = [](const QString &) { return FakeByteFetcher::ok(pictureBytes(Qt::red)); };
+    QSignalSpy invalidated(&cache, &IContentLoader::contentInvalidated);
+
+    const ContentRequest first = cache.load(picture(1));
+    QVERIFY(loadEnded(first.handle));
+    QCOMPARE(invalidated.size(), 1);
+    QCOMPARE(invalidated.first().first().value<std::shared_ptr<ImageLoadHandle>>(), first.handle);
+    const std::optional<CacheEntryNode> entry = cache.getCacheEntry(picture(1));
+    QVERIFY(entry && entry->untrusted);
+
+    for (int i = 0; i < 2; ++i) {
+        const ContentRequest later = cache.load(picture(1));
+        QVERIFY(!later.shared);
+        QVERIFY(later.handle != first.handle);
+        QVERIFY(loadEnded(later.handle));
+    }
+    QCOMPARE(cache.numCacheEntries(), 1);
+    QVERIFY(cache.getCacheEntry(picture(1))->untrusted);
+}
+
+void TestOvContentCache::unreadableStoredFileIsFetchedAgain()
+{
+    const QString url = picture(1);
+    QFile stored(m_folder->entryPath(url));
+    QVERIFY(stored.open(QIODevice::WriteOnly));
+    stored.write("half a picture");
+    stored.close();
+
+    OvContentCache &cache = makeCache(OvContentCache::applicationSettings());
+    const QByteArray image = pictureBytes(Qt::cyan);
+    m_fetcher->responder = [image](const QString &) { return FakeByteFetcher::ok(image); };
+    const ContentRequest request = cache.load(url);
+    QSignalSpy failed(request.handle.get(), &ImageLoadHandle::failed);
+    QVERIFY(loadEnded(request.handle));
+
+    QCOMPARE(failed.size(), 0);
+    QVERIFY(request.handle->isComplete());
+    QCOMPARE(request.handle->content().pixelColor(0, 0), QColor(Qt::cyan));
+    QCOMPARE(m_fetcher->fetched, QStringList{url});
+    QVERIFY(diskSettled());
+    QCOMPARE(fileBytes(stored.fileName()), image);
+}
+
+void TestOvContentCache::newSessionReadsStoredPicture()
+{
+    QString session = QStringLiteral("s1");
+    ToolBox::setUrlContextProvider([&session] {
+        return ToolBox::UrlContext{QStringLiteral("http://device"), session, true};
+    });
+    const ToolBox::QueryPairs pairs{{QStringLiteral("lastModified"), QStringLiteral("1700000000")}};
+    const QString first = ToolBox::buildURL(QStringLiteral("/api/2.0/rest/files/a%20b/thumbnail"), pairs);
+    QVERIFY(first.contains(QLatin1String("VARODADIID=s1")));
+
+    OvContentCache &cache = makeCache(OvContentCache::applicationSettings());
+    m_fetcher->responder = [](const QString &) { return FakeByteFetcher::ok(pictureBytes(Qt::magenta)); };
+    const ContentRequest loaded = cache.load(first);
+    QVERIFY(loadEnded(loaded.handle));
+    QVERIFY(diskSettled());
+    // Named after the text without its session pair.
+    const QString sessionFree = ToolBox::removeVarodadiIDFromURL(first);
+    QVERIFY(!sessionFree.contains(QLatin1String("VARODADIID")));
+    QVERIFY(QFile::exists(m_folder->entryPath(sessionFree)));
+    QCOMPARE(MediaCacheManager::instance().getCurrentCachedEntries().size(), 1);
+
+    session = QStringLiteral("s2");
+    const QString second = ToolBox::buildURL(QStringLiteral("/api/2.0/rest/files/a%20b/thumbnail"), pairs);
+    QVERIFY(second != first);
+    const ContentRequest again = cache.load(second);
+    QVERIFY(!again.shared); // a new memory entry
+    QVERIFY(loadEnded(again.handle));
+    QVERIFY(again.handle->isComplete());
+    QVERIFY(again.handle->url().startsWith(QLatin1String("file://")));
+    QCOMPARE(m_fetcher->fetched, QStringList{first});
+    QCOMPARE(cache.numCacheEntries(), 2);
+}
+
+QTEST_GUILESS_MAIN(TestOvContentCache)
+#include "tst_OvContentCache.moc"

@@ -1,0 +1,133 @@
+#include "platform/Facade.h"
+#include "screens/HomeView.h"
+#include "screens/SearchView.h"
+#include "shell/ApplicationFacade.h"
+#include "shell/ModuleShell.h"
+#include "ui/Orvelle.h"
+#include "ui/ViewNavigator.h"
+
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestOrvelle : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<Orvelle> m_app;
+
+    QString settings(const QByteArray &content)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("Orvelle-settings.xml"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return {};
+        file.write(content);
+        return path;
+    }
+
+    void startWith(const QString &path)
+    {
+        m_app = std::make_unique<Orvelle>();
+        m_app->setSettingsFile(path);
+        m_app->navigator()->setTransitionDuration(0);
+        m_app->resize(480, 800);
+        m_app->start();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QLoggingCategory::setFilterRules(QStringLiteral("Orvelle.warning=true"));
+    }
+
+    void cleanup()
+    {
+        m_app.reset();
+        ModuleShell::resetInstance();
+    }
+
+    void theSwitchesAndThePortal_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("roaming");
+        QTest::addColumn<bool>("ads");
+        QTest::addColumn<QString>("portal");
+        QTest::newRow("shipped") << QByteArray(R"(<clientConfig enableRoaming="false" portalURL="p.example" enableAdMob="false"/>)")
+                                 << false << false << "p.example";
+        QTest::newRow("capitals and one") << QByteArray(R"(<settings enableRoaming="TRUE" enableAdMob="1"/>)") << true
+                                          << true << "";
+        QTest::newRow("other texts are off") << QByteArray(R"(<c enableRoaming="yes" enableAdMob=" true"/>)") << false
+                                             << false << "";
+    }
+
+    void theSwitchesAndThePortal()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, roaming);
+        QFETCH(bool, ads);
+        QFETCH(QString, portal);
+        startWith(settings(content));
+        // Nothing waits for the file: until it is read, the switches are off.
+        QVERIFY(!m_app->isSettingsLoaded());
+        QVERIFY(m_app->mobileClientConfig());
+        QVERIFY(!m_app->isRoamingEnabled() && !m_app->isAdMobEnabled());
+        QCOMPARE(m_app->getPortalURL(), QString());
+        QTRY_VERIFY(m_app->isSettingsLoaded());
+        QCOMPARE(m_app->isRoamingEnabled(), roaming);
+        QCOMPARE(m_app->isAdMobEnabled(), ads);
+        QCOMPARE(m_app->getPortalURL(), portal);
+    }
+
+    void anUnusableFileLeavesTheDefaultsWithAWarning_data()
+    {
+        QTest::addColumn<bool>("missing");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("missing") << true << QByteArray();
+        QTest::newRow("not xml") << false << QByteArray("enableAdMob=true");
+        QTest::newRow("truncated") << false << QByteArray(R"(<clientConfig enableAdMob="true")");
+    }
+
+    void anUnusableFileLeavesTheDefaultsWithAWarning()
+    {
+        QFETCH(bool, missing);
+        QFETCH(QByteArray, content);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("settings file .* defaults apply")));
+        startWith(missing ? m_dir.filePath(QStringLiteral("none.xml")) : settings(content));
+        QTRY_VERIFY(m_app->isSettingsLoaded());
+        QVERIFY(!m_app->isAdMobEnabled());
+        QCOMPARE(m_app->getPortalURL(), QString());
+        // Start-up went on: the first screen is there.
+        QVERIFY(m_app->navigator()->length() >= 1);
+        QCOMPARE(m_app->navigator()->entries().first().viewClass, &HomeView::staticMetaObject);
+    }
+
+    void startUpRunsOnce()
+    {
+        startWith(settings("<c/>"));
+        QVERIFY(m_app->facade()->initialized());
+        const int length = m_app->navigator()->length();
+        m_app->start();
+        m_app->hide();
+        m_app->show();
+        QCOMPARE(m_app->navigator()->length(), length);
+    }
+
+    void theSearchKeyOpensTheSearchScreen()
+    {
+        startWith(settings("<c/>"));
+        m_app->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_app.get()));
+        QTest::keyClick(m_app.get(), Qt::Key_Search);
+        QVERIFY(qobject_cast<SearchView *>(m_app->navigator()->activeView()));
+        const int length = m_app->navigator()->length();
+        QTest::keyClick(m_app.get(), Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(m_app->navigator()->length(), length);
+    }
+};
+
+QTEST_MAIN(TestOrvelle)
+#include "tst_Orvelle.moc"

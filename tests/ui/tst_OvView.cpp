@@ -1,0 +1,327 @@
+#include "model/AssetCache.h"
+#include "model/MediaCollectionVO.h"
+#include "model/MultimediaAssetVO.h"
+#include "model/UserVO.h"
+#include "platform/Facade.h"
+#include "shell/ApplicationFacade.h"
+#include "shell/Constants.h"
+#include "shell/ModuleShell.h"
+#include "shell/ToolBox.h"
+#include "ui/IWebView.h"
+#include "ui/Orvelle.h"
+#include "ui/OvView.h"
+#include "ui/OvViewMediator.h"
+#include "ui/ViewMenu.h"
+#include "ui/ViewNavigator.h"
+
+#include "shell/ShellTestDoubles.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+struct WebViewLog
+{
+    int made = 0;
+    int alive = 0;
+    QList<QUrl> loads;
+    int reloads = 0;
+};
+WebViewLog g_web;
+
+class FakeWebView : public IWebView
+{
+public:
+    FakeWebView() { ++g_web.made, ++g_web.alive; }
+    ~FakeWebView() override { --g_web.alive; }
+    void attach(QWidget *surface) override { m_surface = surface; }
+    void detach() override { m_surface = nullptr; }
+    void setViewport(const QRect &viewport) override { m_viewport = viewport; }
+    QRect viewport() const override { return m_viewport; }
+    void load(const QUrl &url) override { g_web.loads << url; }
+    void reload() override { ++g_web.reloads; }
+    void historyBack() override {}
+    void setLocationChanging(LocationChanging handler) override { m_handler = std::move(handler); }
+    bool navigate(const QUrl &url) { return m_handler ? m_handler(url) : true; }
+    QWidget *surface() const { return m_surface; }
+
+private:
+    QWidget *m_surface = nullptr;
+    QRect m_viewport;
+    LocationChanging m_handler;
+};
+
+int g_handledActivations = 0;
+
+class PlainMediator : public OvViewMediator
+{
+public:
+    explicit PlainMediator(OvView *view) : OvViewMediator(QStringLiteral("plainMediator"), view) {}
+
+protected:
+    void handleViewActivate() override { ++g_handledActivations; }
+};
+} // namespace
+
+class PlainView : public OvView
+{
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE explicit PlainView(QWidget *parent = nullptr) : OvView(parent)
+    {
+        setViewMediatorClass<PlainMediator>();
+        setTitle(QStringLiteral("Plain"));
+        addLogoutMenuItem();
+    }
+};
+
+class TestOvView : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Orvelle> m_app;
+    std::shared_ptr<RecordingMediator> m_recorder;
+    QStringList m_opened;
+
+    ViewNavigator *nav() const { return m_app->navigator(); }
+    OvView *active() const { return nav()->activeView(); }
+    FakeWebView *web() const { return static_cast<FakeWebView *>(OvView::adWebView()); }
+    static std::shared_ptr<UserVO> user() { return std::make_shared<UserVO>(XmlElement::parse("<user username=\"ann\"/>")); }
+
+    void startApp(bool signedIn, bool adSwitch, bool webViews = true)
+    {
+        if (webViews)
+            OvView::setWebViewFactory([] { return std::unique_ptr<IWebView>(new FakeWebView); });
+        else
+            OvView::setWebViewFactory(nullptr);
+        if (signedIn)
+            ModuleShell::getInstance()->setUser(user());
+        m_app = std::make_unique<Orvelle>();
+        m_app->setSettingsFile(QStringLiteral("/nonexistent/settings.xml"));
+        m_app->resize(480, 800);
+        nav()->setTransitionDuration(0);
+        m_app->start();
+        QTRY_VERIFY(m_app->isSettingsLoaded());
+        if (adSwitch)
+            m_app->setMobileClientConfig(XmlElement::parse("<clientConfig enableAdMob=\"TRUE\"/>"));
+        m_recorder = std::make_shared<RecordingMediator>(
+            QStringLiteral("recorder"), QStringList{Constants::VALIDATE_LOGIN, Constants::LOGOUT, ApplicationFacade::POP_VIEW,
+                                                    ApplicationFacade::PUSH_VIEW});
+        m_app->facade()->registerMediator(m_recorder);
+    }
+
+    PlainView *pushPlain(bool enableAds = true)
+    {
+        nav()->pushView(&PlainView::staticMetaObject);
+        auto *view = qobject_cast<PlainView *>(active());
+        if (!view) // signed out, the sign-in came on top: ask a screen of our own
+            view = new PlainView(m_app.get());
+        view->setEnableAds(enableAds);
+        view->showAdMob(); // as at the end of its activation, now with the flag set
+        return view;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        g_web = {};
+        g_handledActivations = 0;
+        m_opened.clear();
+        ToolBox::setUrlOpener([this](const QString &url, const QString &) { m_opened << url; });
+    }
+
+    void cleanup()
+    {
+        m_recorder.reset();
+        m_app.reset();
+        ModuleShell::resetInstance();
+        OvView::restoreDefaultWebViewFactory();
+        ToolBox::setUrlOpener({});
+        QCOMPARE(g_web.alive, 0);
+    }
+
+    void theStripNeedsAllFourConditions_data()
+    {
+        QTest::addColumn<bool>("webViews");
+        QTest::addColumn<bool>("adSwitch");
+        QTest::addColumn<bool>("enableAds");
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("all") << true << true << true << true << true;
+        QTest::newRow("no web views") << false << true << true << true << false;
+        QTest::newRow("switch off") << true << false << true << true << false;
+        QTest::newRow("screen without ads") << true << true << false << true << false;
+        QTest::newRow("signed out") << true << true << true << false << false;
+    }
+
+    void theStripNeedsAllFourConditions()
+    {
+        QFETCH(bool, webViews);
+        QFETCH(bool, adSwitch);
+        QFETCH(bool, enableAds);
+        QFETCH(bool, signedIn);
+        QFETCH(bool, shown);
+        startApp(signedIn, adSwitch, webViews);
+        pushPlain(enableAds);
+        QCOMPARE(web() != nullptr, shown);
+        if (shown) {
+            QCOMPARE(web()->surface(), m_app.get());
+            QCOMPARE(web()->viewport(), QRect(0, 800 - OvView::AD_HEIGHT, 480, OvView::AD_HEIGHT));
+            QCOMPARE(g_web.loads, QList<QUrl>{OvView::adMobUri()});
+        }
+        // The room is kept whenever the switch is on.
+        QCOMPARE(pushPlain(false)->getAdViewBottom(), adSwitch ? OvView::AD_HEIGHT : 0);
+    }
+
+    void theViewMenuTakesTheStripAwayAndBringsItBackAfresh()
+    {
+        startApp(true, true);
+        pushPlain();
+        QCOMPARE(g_web.made, 1);
+        m_app->setViewMenuOpen(true);
+        QVERIFY(m_app->viewMenuOpen());
+        QVERIFY(!web());
+        m_app->setViewMenuOpen(false);
+        QVERIFY(web());
+        QCOMPARE(g_web.made, 2);
+        QCOMPARE(g_web.loads.size(), 2);
+    }
+
+    void theStripFollowsTheWindow()
+    {
+        startApp(true, true);
+        m_app->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_app.get()));
+        pushPlain();
+        m_app->resize(800, 480);
+        QCoreApplication::processEvents();
+        QCOMPARE(web()->viewport(), QRect(0, 480 - OvView::AD_HEIGHT, 800, OvView::AD_HEIGHT));
+    }
+
+    void linksInTheStripOpenInTheSystemBrowser_data()
+    {
+        QTest::addColumn<QUrl>("target");
+        QTest::addColumn<bool>("stays");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("the ad page") << OvView::adMobUri() << true << false;
+        QTest::newRow("http link") << QUrl(QStringLiteral("http://shop.example.com/x?a=1")) << false << true;
+        QTest::newRow("https link") << QUrl(QStringLiteral("https://shop.example.com/")) << false << true;
+        QTest::newRow("script") << QUrl(QStringLiteral("javascript:alert(1)")) << false << false;
+        QTest::newRow("local file") << QUrl(QStringLiteral("file:///etc/passwd")) << false << false;
+    }
+
+    void linksInTheStripOpenInTheSystemBrowser()
+    {
+        QFETCH(QUrl, target);
+        QFETCH(bool, stays);
+        QFETCH(bool, opened);
+        startApp(true, true);
+        pushPlain();
+        QCOMPARE(web()->navigate(target), stays);
+        QCOMPARE(m_opened, opened ? QStringList{target.toString(QUrl::FullyEncoded)} : QStringList());
+    }
+
+    void oneMediatorPerActivation()
+    {
+        startApp(true, false);
+        nav()->pushView(&PlainView::staticMetaObject);
+        OvView *view = active();
+        QSignalSpy activations(view, &OvView::ovViewActivate);
+        auto first = view->viewMediatorInstance();
+        view->activate(); // already active
+        QCOMPARE(activations.count(), 0);
+        QCOMPARE(view->viewMediatorInstance(), first);
+        QCOMPARE(g_handledActivations, 1);
+        view->deactivate();
+        QVERIFY(!m_app->facade()->hasMediator(QStringLiteral("plainMediator")));
+        QVERIFY(!first->view());
+        view->activate();
+        QVERIFY(view->viewMediatorInstance() != first);
+        QCOMPARE(g_handledActivations, 2);
+    }
+
+    void aSignedOutActivationOnlyAsksForTheSignIn()
+    {
+        startApp(false, false);
+        m_recorder->entries.clear();
+        nav()->pushView(&PlainView::staticMetaObject);
+        QCOMPARE(m_recorder->count(Constants::VALIDATE_LOGIN), 1);
+        QCOMPARE(m_recorder->entries.first().body, QVariant(true));
+        QCOMPARE(g_handledActivations, 0);
+    }
+
+    void backPopsOrPutsTheFirstScreenOnTop()
+    {
+        startApp(true, false);
+        nav()->popAll();
+        nav()->pushView(&PlainView::staticMetaObject);
+        Q_EMIT active()->navigateBack();
+        QCOMPARE(m_recorder->names(), QStringList{ApplicationFacade::PUSH_VIEW});
+        const QVariantList body = m_recorder->entries[0].body.toList();
+        QCOMPARE(ViewNavigator::toViewClass(body.value(0)), nav()->firstView());
+        QVERIFY(!body.value(1).isValid());
+
+        m_recorder->entries.clear();
+        nav()->pushView(&PlainView::staticMetaObject);
+        QCOMPARE(nav()->length(), 3);
+        Q_EMIT active()->navigateBack();
+        QCOMPARE(m_recorder->names(), QStringList{ApplicationFacade::POP_VIEW});
+    }
+
+    void theMenusLogoutClosesTheMenuAndSendsLogoutOnce()
+    {
+        startApp(true, false);
+        nav()->pushView(&PlainView::staticMetaObject);
+        m_app->setViewMenuOpen(true);
+        QVERIFY(m_app->viewMenuOpen());
+        active()->viewMenuItems().first()->trigger();
+        QVERIFY(!m_app->viewMenuOpen());
+        QCOMPARE(m_recorder->count(Constants::LOGOUT), 1);
+        QVERIFY(!m_recorder->entries.last().body.isValid());
+    }
+
+    void aTitleTapOpensTheHistoryOnlyWhenAllowed()
+    {
+        startApp(true, false);
+        nav()->pushView(&PlainView::staticMetaObject);
+        QSignalSpy history(active(), &OvView::showNavigationHistory);
+        auto *title = active()->findChild<QLabel *>(QStringLiteral("titleLabel"));
+        QTest::mouseClick(title, Qt::LeftButton);
+        QCOMPARE(history.count(), 0);
+        active()->setEnableTitleNavigation(true);
+        QTest::mouseClick(title, Qt::LeftButton);
+        QCOMPARE(history.count(), 1);
+    }
+
+    void theNowPlayingCoverShowsTheSongThatPlays()
+    {
+        startApp(true, false);
+        ModuleShell::getInstance()->setInitParametersFromMap({{QStringLiteral("marvossURI"), QStringLiteral("http://dev")}});
+        const QByteArray xml = R"(<file href="/f" type="folder" count="1"><file href="/f/a b" type="audio" mtime="42"/></file>)";
+        AssetVO::Ptr folder = ToolBox::buildAssetVO(XmlElement::parse(xml), 0, false);
+        auto player = std::make_shared<FakeMediaPlayer>();
+        player->setMediaSource(std::dynamic_pointer_cast<MultimediaAssetVO>(folder->getChildAt(0)));
+        auto collection = std::make_shared<MediaCollectionVO>(folder);
+        collection->setAudioPlayer(player);
+        ModuleShell::getInstance()->setPlayingAudioCollection(collection);
+
+        nav()->pushView(&PlainView::staticMetaObject);
+        QVERIFY(active()->isNowPlayingShown());
+        QCOMPARE(active()->nowPlayingSource().toString(QUrl::FullyEncoded),
+                 QStringLiteral("http://dev/f/a%20b/webview?lastModified=42"));
+
+        active()->deactivate();
+        active()->setNowPlayingButtonEnabled(false);
+        active()->activate();
+        QVERIFY(!active()->isNowPlayingShown());
+        ModuleShell::getInstance()->setPlayingAudioCollection(nullptr);
+        AssetCache::instance().dispose();
+    }
+};
+
+QTEST_MAIN(TestOvView)
+#include "tst_OvView.moc"
