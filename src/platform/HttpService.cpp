@@ -179,6 +179,7 @@ int HttpService::socketCallback(void *, int fd, int what, void *self, void *)
 int HttpService::timerCallback(void *, long timeoutMs, void *self)
 {
     auto *service = static_cast<HttpService *>(self);
+    qCDebug(lcHttpService) << "timer" << timeoutMs;
     if (timeoutMs < 0)
         service->m_timer->stop();
     else
@@ -188,6 +189,7 @@ int HttpService::timerCallback(void *, long timeoutMs, void *self)
 
 void HttpService::watchSocket(int fd, int what)
 {
+    qCDebug(lcHttpService) << "socket" << fd << "what" << what;
     // Notifiers are disabled, not deleted, when libcurl lets go of a socket: this runs inside
     // a notifier's own signal, and the descriptor number comes back with the next socket.
     SocketWatch &w = m_sockets[fd];

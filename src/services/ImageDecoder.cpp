@@ -4,10 +4,12 @@
 #include <QCoreApplication>
 #include <QImageReader>
 #include <QLoggingCategory>
+#include <QMutexLocker>
 #include <QPointer>
 #include <QThread>
 
 #include <algorithm>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcImageDecoder, "platform.ImageDecoder", QtCriticalMsg)
 
@@ -75,18 +77,39 @@ void ImageDecoder::run(Job job, QObject *receiver, Done done)
 {
     ImageDecoder *decoder = &instance();
     QPointer<QObject> guard(receiver);
-    decoder->m_pool.start([decoder, guard, job = std::move(job), done = std::move(done)] {
+    decoder->m_pool.start([decoder, guard, job = std::move(job), done = std::move(done)]() mutable {
         Result result = job();
-        // Delivered through the decoder, which outlives its threads; the receiver is only
-        // looked at on its own thread.
-        QMetaObject::invokeMethod(
-            decoder,
-            [guard, done, result = std::move(result)] {
-                if (guard)
-                    done(result);
-                else
-                    qCDebug(lcImageDecoder) << "decoded picture dropped, its loader is gone";
-            },
-            Qt::QueuedConnection);
+        decoder->deliver({std::move(guard), std::move(done), std::move(result)});
     });
+}
+
+void ImageDecoder::deliver(Delivery delivery)
+{
+    bool post = false;
+    {
+        QMutexLocker lock(&m_readyLock);
+        m_ready.append(std::move(delivery));
+        post = !std::exchange(m_drainPosted, true);
+    }
+    // One event carries every result that is ready by the time it is handled. The decoder
+    // outlives its threads, so it can take the event.
+    if (post)
+        QMetaObject::invokeMethod(this, &ImageDecoder::drain, Qt::QueuedConnection);
+}
+
+void ImageDecoder::drain()
+{
+    QList<Delivery> ready;
+    {
+        QMutexLocker lock(&m_readyLock);
+        ready.swap(m_ready);
+        m_drainPosted = false;
+    }
+    // The receiver is only looked at on its own thread.
+    for (Delivery &delivery : ready) {
+        if (delivery.receiver)
+            delivery.done(delivery.result);
+        else
+            qCDebug(lcImageDecoder) << "decoded picture dropped, its loader is gone";
+    }
 }

@@ -2,7 +2,10 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QList>
+#include <QMutex>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QThreadPool>
 
@@ -33,8 +36,20 @@ public:
     ~ImageDecoder() override;
 
 private:
+    struct Delivery
+    {
+        QPointer<QObject> receiver;
+        Done done;
+        Result result;
+    };
+
     ImageDecoder();
     static ImageDecoder &instance();
+    void deliver(Delivery delivery);
+    void drain();
 
     QThreadPool m_pool;
+    QMutex m_readyLock;
+    QList<Delivery> m_ready;
+    bool m_drainPosted = false;
 };

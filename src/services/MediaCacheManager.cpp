@@ -7,11 +7,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QMutexLocker>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
 
 #include <algorithm>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcMediaCacheManager, "clients.mobile.common.model.MediaCacheManager", QtCriticalMsg)
 
@@ -96,7 +98,11 @@ MediaCacheManager &MediaCacheManager::instance()
     if (!instance) {
         instance.reset(new MediaCacheManager());
         // Dropped while the application object still exists, after waiting for file work.
-        qAddPostRoutine([] { storage().reset(); });
+        static const bool cleanupAdded = [] {
+            qAddPostRoutine([] { storage().reset(); });
+            return true;
+        }();
+        Q_UNUSED(cleanupAdded);
     }
     return *instance;
 }
@@ -260,17 +266,64 @@ void MediaCacheManager::trim(Listing files)
 template<class Work, class Done> void MediaCacheManager::runFileTask(Work work, Done done)
 {
     ++m_pendingOperations;
-    m_fileThread.start([this, work = std::move(work), done = std::move(done)]() mutable {
+    std::function<void()> task = [this, work = std::move(work), done = std::move(done)]() mutable {
         auto result = work();
-        // The destructor waits for this thread, so the object outlives the call.
-        QMetaObject::invokeMethod(
-            this,
-            [this, result = std::move(result), done = std::move(done)]() mutable {
-                done(result);
-                taskHandled();
-            },
-            Qt::QueuedConnection);
-    });
+        postResult([result = std::move(result), done = std::move(done)]() mutable { done(result); });
+    };
+    bool start = false;
+    {
+        QMutexLocker lock(&m_tasksLock);
+        m_tasks.push_back(std::move(task));
+        start = !std::exchange(m_draining, true);
+    }
+    if (start)
+        m_fileThread.start([this] { drainTasks(); });
+}
+
+void MediaCacheManager::drainTasks()
+{
+    // One runner at a time takes the tasks in the order they were issued.
+    for (;;) {
+        std::function<void()> task;
+        {
+            QMutexLocker lock(&m_tasksLock);
+            if (m_tasks.empty()) {
+                m_draining = false;
+                return;
+            }
+            task = std::move(m_tasks.front());
+            m_tasks.pop_front();
+        }
+        task();
+    }
+}
+
+void MediaCacheManager::postResult(std::function<void()> result)
+{
+    bool post = false;
+    {
+        QMutexLocker lock(&m_resultsLock);
+        m_results.push_back(std::move(result));
+        post = !std::exchange(m_resultsPosted, true);
+    }
+    // One event carries every result ready by the time it is handled. The destructor waits
+    // for the file thread, so this object outlives the call.
+    if (post)
+        QMetaObject::invokeMethod(this, &MediaCacheManager::handleResults, Qt::QueuedConnection);
+}
+
+void MediaCacheManager::handleResults()
+{
+    std::deque<std::function<void()>> results;
+    {
+        QMutexLocker lock(&m_resultsLock);
+        results.swap(m_results);
+        m_resultsPosted = false;
+    }
+    for (std::function<void()> &result : results) {
+        result();
+        taskHandled();
+    }
 }
 
 void MediaCacheManager::taskHandled()

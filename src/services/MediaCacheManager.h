@@ -3,10 +3,12 @@
 #include "services/WriteResponder.h"
 
 #include <QFileInfoList>
+#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QThreadPool>
 
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -99,6 +101,9 @@ private:
 
     // Runs work on the file thread and then done(result) on this object's thread.
     template<class Work, class Done> void runFileTask(Work work, Done done);
+    void drainTasks();
+    void postResult(std::function<void()> result);
+    void handleResults();
     void taskHandled();
 
     QString m_cacheDir;
@@ -108,5 +113,11 @@ private:
     bool m_cleaningCache = false;
     bool m_newEntriesEnabled = true;
     int m_pendingOperations = 0;
+    QMutex m_tasksLock;
+    std::deque<std::function<void()>> m_tasks;
+    bool m_draining = false; // a runner is on the file thread
+    QMutex m_resultsLock;
+    std::deque<std::function<void()>> m_results;
+    bool m_resultsPosted = false;
     QThreadPool m_fileThread;
 };

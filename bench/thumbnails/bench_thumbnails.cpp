@@ -1,0 +1,332 @@
+// 500 thumbnails from the fake device on loopback through the content cache: cold (network,
+// then stored) and warm (a new session and an empty memory, everything from the disk
+// cache), against curl fetching the same URLs 4 at a time and a plain decode of the stored
+// files. The device runs on a thread of its own.
+//
+// Usage: bench_thumbnails [count] [rounds]; prints the medians and the ratio targets, and
+// exits with 1 when a target is missed.
+
+#include "fakes/FakeHttpServer.h"
+#include "fakes/FakeThumbnailDevice.h"
+#include "services/HttpByteFetcher.h"
+#include "services/ImageLoadHandle.h"
+#include "services/MediaCacheManager.h"
+#include "services/OvContentCache.h"
+#include "shell/ToolBox.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTimer>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QUrl>
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int PARALLEL = 4;
+constexpr double COLD_TARGET = 1.15;
+constexpr double WARM_TARGET = 1.2;
+
+struct Device
+{
+    QThread thread;
+    QObject context;
+    FakeHttpServer *server = nullptr;
+    FakeThumbnailDevice *pictures = nullptr;
+    QString baseUrl;
+
+    void start(int count)
+    {
+        thread.start();
+        context.moveToThread(&thread);
+        onThread([this, count] {
+            server = new FakeHttpServer();
+            server->setLogging(false);
+            server->listen();
+            pictures = new FakeThumbnailDevice(server);
+            for (int i = 0; i < count; ++i)
+                pictures->pictureFor(FakeThumbnailDevice::thumbnailPath(i));
+            baseUrl = server->baseUrl();
+        });
+    }
+    void stop()
+    {
+        onThread([this] { delete server; });
+        thread.quit();
+        thread.wait();
+    }
+    void onThread(const std::function<void()> &work)
+    {
+        QMetaObject::invokeMethod(&context, work, Qt::BlockingQueuedConnection);
+    }
+};
+
+bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 60000)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    // Wakes the blocking wait below now and then, so that the deadline is seen.
+    QTimer tick;
+    tick.start(10);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+size_t sink(char *data, size_t size, size_t count, void *buffer)
+{
+    static_cast<QByteArray *>(buffer)->append(data, qsizetype(size * count));
+    return size * count;
+}
+
+// libcurl's multi interface, PARALLEL transfers at a time, bodies kept in memory.
+double curlFetch(const QStringList &urls, qint64 *bytes)
+{
+    CURLM *multi = curl_multi_init();
+    curl_multi_setopt(multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, long(PARALLEL));
+    QList<QByteArray> bodies(urls.size());
+    QList<QByteArray> texts;
+    for (const QString &url : urls)
+        texts.append(url.toUtf8());
+    qsizetype next = 0;
+    int running = 0;
+    auto add = [&](qsizetype i) {
+        CURL *easy = curl_easy_init();
+        curl_easy_setopt(easy, CURLOPT_URL, texts[i].constData());
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &sink);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &bodies[i]);
+        curl_multi_add_handle(multi, easy);
+    };
+    QElapsedTimer timer;
+    timer.start();
+    for (; next < texts.size() && next < PARALLEL; ++next)
+        add(next);
+    qsizetype done = 0;
+    while (done < texts.size()) {
+        curl_multi_perform(multi, &running);
+        int queued = 0;
+        while (CURLMsg *message = curl_multi_info_read(multi, &queued)) {
+            if (message->msg != CURLMSG_DONE)
+                continue;
+            curl_multi_remove_handle(multi, message->easy_handle);
+            curl_easy_cleanup(message->easy_handle);
+            ++done;
+            if (next < texts.size())
+                add(next++);
+        }
+        if (done < texts.size())
+            curl_multi_poll(multi, nullptr, 0, 100, nullptr);
+    }
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    curl_multi_cleanup(multi);
+    *bytes = 0;
+    for (const QByteArray &body : bodies)
+        *bytes += body.size();
+    return ms;
+}
+
+struct CacheRun
+{
+    double shownMs = 0;  // every picture decoded and handed to its display
+    double storedMs = 0; // and every file write handled
+    int failed = 0;
+};
+
+CacheRun loadThroughCache(const QStringList &urls)
+{
+    OvContentCache cache(HttpByteFetcher::shared(), OvContentCache::applicationSettings());
+    QList<ContentRequest> requests;
+    requests.reserve(urls.size());
+    CacheRun run;
+    QElapsedTimer timer;
+    timer.start();
+    qsizetype ended = 0;
+    for (const QString &url : urls) {
+        requests.append(cache.load(url));
+        // As a display would: it hears of its picture through the handle.
+        const ImageLoadHandle *handle = requests.last().handle.get();
+        QObject::connect(handle, &ImageLoadHandle::completed, [&ended] { ++ended; });
+        QObject::connect(handle, &ImageLoadHandle::failed, [&ended] { ++ended; });
+    }
+    waitUntil([&] { return ended == urls.size(); });
+    run.shownMs = double(timer.nsecsElapsed()) / 1e6;
+    waitUntil([] { return MediaCacheManager::instance().pendingOperations() == 0; });
+    run.storedMs = double(timer.nsecsElapsed()) / 1e6;
+    for (const ContentRequest &r : requests)
+        run.failed += r.handle->isComplete() ? 0 : 1;
+    return run;
+}
+
+// The HTTP service alone, PARALLEL requests at a time: what the cache's downloads cost
+// before anything is decoded or stored.
+double serviceFetch(const QStringList &urls)
+{
+    auto fetcher = HttpByteFetcher::shared();
+    int next = 0, done = 0;
+    QElapsedTimer timer;
+    timer.start();
+    std::function<void()> startOne = [&] {
+        const int i = next++;
+        fetcher->fetch(urls[i], [&](const ByteFetchReply &) {
+            ++done;
+            if (next < urls.size())
+                startOne();
+        });
+    };
+    for (int i = 0; i < PARALLEL && next < urls.size(); ++i)
+        startOne();
+    waitUntil([&] { return done == urls.size(); });
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+double plainDecode(const QStringList &paths)
+{
+    QElapsedTimer timer;
+    timer.start();
+    int decoded = 0;
+    for (const QString &path : paths) {
+        QImageReader reader(path);
+        reader.setAutoTransform(true);
+        decoded += reader.read().isNull() ? 0 : 1;
+    }
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    if (decoded != paths.size())
+        std::printf("plain decode: %d of %lld decoded\n", decoded, qlonglong(paths.size()));
+    return ms;
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values[values.size() / 2];
+}
+
+QStringList thumbnailUrls(int count)
+{
+    QStringList urls;
+    for (int i = 0; i < count; ++i) {
+        urls.append(ToolBox::buildURL(QString::fromLatin1(FakeThumbnailDevice::thumbnailPath(i)),
+                                      {{QStringLiteral("lastModified"), QStringLiteral("1700000000")}}));
+    }
+    return urls;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 500;
+    const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
+
+    Device device;
+    device.start(count);
+    QString session = QStringLiteral("bench-session-1");
+    const QString base = device.baseUrl;
+    ToolBox::setUrlContextProvider([&] { return ToolBox::UrlContext{base, session, true}; });
+    MediaCacheManager::setApplicationIdSource([] { return QStringLiteral("com.example.orvelle.bench"); });
+
+    QList<double> curlMs, serviceMs, coldMs, coldStoredMs, warmMs, decodeMs, coldRatios, warmRatios;
+    qint64 curlBytes = 0;
+    int failures = 0;
+    int coldRequests = 0, warmRequests = 0;
+
+    // One unmeasured round first: thread pools, the HTTP service and the page cache warm up.
+    for (int round = -1; round < rounds; ++round) {
+        QTemporaryDir documents;
+        MediaCacheManager::resetInstance();
+        MediaCacheManager::setDocumentsFolder(documents.path());
+        MediaCacheManager::instance();
+        waitUntil([] { return MediaCacheManager::instance().pendingOperations() == 0; });
+
+        session = QStringLiteral("bench-cold-%1").arg(round);
+        const QStringList coldUrls = thumbnailUrls(count);
+        const double curl = curlFetch(coldUrls, &curlBytes);
+        const double service = serviceFetch(coldUrls);
+
+        device.pictures->resetCounts();
+        const CacheRun cold = loadThroughCache(coldUrls);
+        coldRequests = device.pictures->requestCount();
+
+        // A restart in a new session: empty memory, the folder as the cold run left it.
+        MediaCacheManager::resetInstance();
+        MediaCacheManager::instance();
+        waitUntil([] { return MediaCacheManager::instance().pendingOperations() == 0; });
+        session = QStringLiteral("bench-warm-%1").arg(round);
+        device.pictures->resetCounts();
+        const CacheRun warm = loadThroughCache(thumbnailUrls(count));
+        warmRequests = device.pictures->requestCount();
+
+        QStringList paths;
+        for (const QFileInfo &info : MediaCacheManager::instance().getCurrentCachedEntries())
+            paths.append(info.absoluteFilePath());
+        const double decode = plainDecode(paths);
+
+        failures += cold.failed + warm.failed;
+        if (round < 0)
+            continue;
+        curlMs.append(curl);
+        serviceMs.append(service);
+        // Ratios within a round, so that a busy machine weighs on both sides alike.
+        coldRatios.append(cold.shownMs / curl);
+        warmRatios.append(warm.shownMs / decode);
+        coldMs.append(cold.shownMs);
+        coldStoredMs.append(cold.storedMs);
+        warmMs.append(warm.shownMs);
+        decodeMs.append(decode);
+    }
+
+    // In flight at the device: with a 5 ms answer delay, how many requests were outstanding at once.
+    int maxOutstanding = 0;
+    double latencyCurl = 0, latencyCold = 0;
+    const int latencyCount = std::min(count, 200);
+    {
+        QTemporaryDir documents;
+        MediaCacheManager::resetInstance();
+        MediaCacheManager::setDocumentsFolder(documents.path());
+        session = QStringLiteral("bench-latency");
+        device.onThread([&] { device.pictures->setAnswerDelay(5); });
+        qint64 ignored = 0;
+        latencyCurl = curlFetch(thumbnailUrls(latencyCount), &ignored);
+        device.pictures->resetCounts();
+        latencyCold = loadThroughCache(thumbnailUrls(latencyCount)).shownMs;
+        maxOutstanding = device.pictures->maxOutstanding();
+        device.onThread([&] { device.pictures->setAnswerDelay(0); });
+        MediaCacheManager::resetInstance();
+    }
+
+    const double curl = median(curlMs), cold = median(coldMs), warm = median(warmMs), decode = median(decodeMs);
+    const double coldRatio = median(coldRatios), warmRatio = median(warmRatios);
+    std::printf("thumbnails: %d (%.1f KiB each on average), %d rounds, medians\n", count,
+                double(curlBytes) / count / 1024.0, rounds);
+    std::printf("  curl, %d in parallel        %8.1f ms\n", PARALLEL, curl);
+    std::printf("  HTTP service, %d at a time  %8.1f ms\n", PARALLEL, median(serviceMs));
+    std::printf("  cold through the cache      %8.1f ms  (files stored after %.1f ms)\n", cold, median(coldStoredMs));
+    std::printf("  warm from the disk cache    %8.1f ms  (device requests: %d)\n", warm, warmRequests);
+    std::printf("  plain decode of the files   %8.1f ms\n", decode);
+    std::printf("  ratios, median of the rounds':\n");
+    std::printf("  cold / curl   %.3f  (target <= %.2f) %s\n", coldRatio, COLD_TARGET, coldRatio <= COLD_TARGET ? "ok" : "MISSED");
+    std::printf("  warm / decode %.3f  (target <= %.2f) %s\n", warmRatio, WARM_TARGET, warmRatio <= WARM_TARGET ? "ok" : "MISSED");
+    std::printf("  cold run: %d device requests; failed loads: %d\n", coldRequests, failures);
+    std::printf("  with 5 ms device answers, %d thumbnails: curl %.1f ms, cold %.1f ms (%.3f)\n", latencyCount, latencyCurl,
+                latencyCold, latencyCold / latencyCurl);
+    std::printf("  most requests outstanding at the device (5 ms answers): %d (limit %d) %s\n", maxOutstanding, PARALLEL,
+                maxOutstanding <= PARALLEL ? "ok" : "MISSED");
+
+    ToolBox::setUrlContextProvider({});
+    device.stop();
+    const bool met = coldRatio <= COLD_TARGET && warmRatio <= WARM_TARGET && maxOutstanding <= PARALLEL && failures == 0
+        && warmRequests == 0 && coldRequests == count;
+    return met ? 0 : 1;
+}
