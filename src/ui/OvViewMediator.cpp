@@ -1,5 +1,8 @@
 #include "ui/OvViewMediator.h"
 
+#include "platform/Facade.h"
+#include "services/MarvossMediaSourceProxy.h"
+
 #include "model/MediaCollectionVO.h"
 #include "shell/ApplicationFacade.h"
 #include "shell/Constants.h"
@@ -49,9 +52,12 @@ void OvViewMediator::onViewActivate()
         sendNotification(Constants::VALIDATE_LOGIN, true);
         return;
     }
-    // Every signed-in activation first sends the quiet search for "ov" through the
-    // media-source proxy (MarvossMediaSourceProxy::search("ov", false)), so an expired device
-    // session shows at the next screen change.
+    // Every signed-in activation first sends the quiet search for "ov", so an expired device
+    // session shows at the next screen change; only the search screen listens to its answer.
+    if (Facade *bus = facade()) {
+        if (auto mediaSource = bus->retrieveProxyAs<MarvossMediaSourceProxy>(MarvossMediaSourceProxy::NAME))
+            mediaSource->search(QStringLiteral("ov"), false);
+    }
     handleViewActivate();
 }
 

@@ -170,6 +170,8 @@ private Q_SLOTS:
                     m_road << "serverConfig";
                 else if (path.startsWith(u"/api/2.0/rest/accounts/users/"))
                     m_road << "user";
+                else if (path == u"/api/2.0/rest/files/search")
+                    return; // the quiet search of each screen activation is not part of the sign-in
                 else
                     m_road << path;
             };

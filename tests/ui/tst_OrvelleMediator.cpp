@@ -1,6 +1,7 @@
 #include "model/ServerConfigVO.h"
 #include "model/UserVO.h"
 #include "platform/Facade.h"
+#include "platform/HttpService.h"
 #include "platform/Proxy.h"
 #include "platform/ResourceManager.h"
 #include "screens/HomeView.h"
@@ -70,8 +71,15 @@ private:
     }
     void startApp(bool signedIn)
     {
-        if (signedIn)
+        if (signedIn) {
+            // Every signed-in activation sends the quiet search: give it a device to answer.
+            if (!m_fixture) {
+                m_fixture = std::make_unique<FakeServerFixture>();
+                QVERIFY2(m_fixture->start(false), qPrintable(m_fixture->errorString()));
+                m_fixture->signIn();
+            }
             ModuleShell::getInstance()->setUser(user());
+        }
         m_app = std::make_unique<Orvelle>();
         m_app->setSettingsFile(QStringLiteral("/nonexistent/settings.xml"));
         m_app->resize(480, 800);
@@ -96,6 +104,8 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        // No answer of this test may land in the next one.
+        QTRY_COMPARE(HttpService::instance().activeCount(), 0);
         m_recorder.reset();
         m_app.reset();
         m_fixture.reset();
@@ -126,6 +136,8 @@ private Q_SLOTS:
         QFETCH(QVariant, body);
         QFETCH(bool, silent);
         startApp(true);
+        // Without a fresh session the login screen stays up instead of leaving at once.
+        m_fixture->clearClientSession();
         facade()->sendNotification(Constants::VALIDATE_LOGIN, body);
         auto *login = qobject_cast<LoginView *>(nav()->activeView());
         QVERIFY(login);

@@ -3,6 +3,7 @@
 #include "model/MultimediaAssetVO.h"
 #include "model/UserVO.h"
 #include "platform/Facade.h"
+#include "platform/HttpService.h"
 #include "shell/ApplicationFacade.h"
 #include "shell/Constants.h"
 #include "shell/ModuleShell.h"
@@ -15,6 +16,7 @@
 #include "ui/ViewNavigator.h"
 
 #include "shell/ShellTestDoubles.h"
+#include "support/FakeServerFixture.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -84,6 +86,7 @@ class TestOvView : public QObject
 
 private:
     std::unique_ptr<Orvelle> m_app;
+    std::unique_ptr<FakeServerFixture> m_fixture;
     std::shared_ptr<RecordingMediator> m_recorder;
     QStringList m_opened;
 
@@ -98,8 +101,15 @@ private:
             OvView::setWebViewFactory([] { return std::unique_ptr<IWebView>(new FakeWebView); });
         else
             OvView::setWebViewFactory(nullptr);
-        if (signedIn)
+        if (signedIn) {
+            // Every signed-in activation sends the quiet search: give it a device to answer.
+            if (!m_fixture) {
+                m_fixture = std::make_unique<FakeServerFixture>();
+                QVERIFY2(m_fixture->start(false), qPrintable(m_fixture->errorString()));
+                m_fixture->signIn();
+            }
             ModuleShell::getInstance()->setUser(user());
+        }
         m_app = std::make_unique<Orvelle>();
         m_app->setSettingsFile(QStringLiteral("/nonexistent/settings.xml"));
         m_app->resize(480, 800);
@@ -136,8 +146,11 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        // No answer of this test may land in the next one.
+        QTRY_COMPARE(HttpService::instance().activeCount(), 0);
         m_recorder.reset();
         m_app.reset();
+        m_fixture.reset();
         ModuleShell::resetInstance();
         OvView::restoreDefaultWebViewFactory();
         ToolBox::setUrlOpener({});
@@ -284,6 +297,20 @@ private Q_SLOTS:
         QVERIFY(!m_recorder->entries.last().body.isValid());
     }
 
+    void aSignedInActivationSendsTheQuietSearch()
+    {
+        startApp(true, false);
+        QList<QByteArray> keywords;
+        connect(&m_fixture->device().server(), &FakeHttpServer::requestReceived, this, [&](const FakeHttpRequest &r) {
+            if (r.path == "/api/2.0/rest/files/search")
+                keywords << r.rawQueryValue(QStringLiteral("kw"));
+        });
+        nav()->pushView(&PlainView::staticMetaObject);
+        QTRY_COMPARE(keywords, QList<QByteArray>{"ov"});
+        // Quiet: no progress dialog for it.
+        QVERIFY(!ModuleShell::getInstance()->isShowingProgress());
+    }
+
     void aTitleTapOpensTheHistoryOnlyWhenAllowed()
     {
         startApp(true, false);
@@ -311,8 +338,9 @@ private Q_SLOTS:
 
         nav()->pushView(&PlainView::staticMetaObject);
         QVERIFY(active()->isNowPlayingShown());
-        QCOMPARE(active()->nowPlayingSource().toString(QUrl::FullyEncoded),
-                 QStringLiteral("http://dev/f/a%20b/webview?lastModified=42"));
+        // The session pair follows; the fixture's session id is not the point here.
+        QVERIFY(active()->nowPlayingSource().toString(QUrl::FullyEncoded)
+                    .startsWith(QStringLiteral("http://dev/f/a%20b/webview?lastModified=42")));
 
         active()->deactivate();
         active()->setNowPlayingButtonEnabled(false);
