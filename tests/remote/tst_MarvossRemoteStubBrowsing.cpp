@@ -329,6 +329,21 @@ private Q_SLOTS:
         QCOMPARE(AssetCache::instance().getAsset(BrowsingFixture::BEACH), answered);
     }
 
+    void aReplyOfNoKnownKindIsNoDetailsAndNoAncestors()
+    {
+        m_b.server().script("GET", ".*/(details|ancestortree)", withBody("<file type=\"hologram\" href=\"/h\"/>"));
+        std::optional<MarvossErrors> details, ancestors;
+        api()->getAssetDetails(m_b.node(BrowsingFixture::HOLIDAY), [](const auto &) { QFAIL("details of no kind"); },
+                               [&](const IMarvoss::AssetPtr &, const MarvossErrors &e) { details = e; });
+        api()->getDirectoryAncestors(BrowsingFixture::BEACH, [](const auto &...) { QFAIL("ancestors of no kind"); },
+                                     [&](const QString &, const MarvossErrors &e) { ancestors = e; });
+        QVERIFY(waitFor([&] { return details && ancestors; }));
+        QCOMPARE(codes(*details), QList<int>{MarvossError::MARVOSS_CONNECTION});
+        QCOMPARE(details->first().message(), MarvossResponderBase::UNREADABLE_REPLY_MESSAGE);
+        QCOMPARE(codes(*ancestors), QList<int>{MarvossError::MARVOSS_CONNECTION});
+        QVERIFY(!AssetCache::instance().getAsset("/h"));
+    }
+
     void aSavedPositionComesBackRebuiltAndAResetNeedsNoReplyBody()
     {
         const auto song = m_b.node<MultimediaAssetVO>(BrowsingFixture::MORNING);
@@ -461,13 +476,18 @@ private Q_SLOTS:
     void batchAnswersAreMatchedByExactHrefOnce()
     {
         const auto folder = m_b.node<FolderVO>(BrowsingFixture::HOLIDAY);
-        CallLog first, second, empty;
+        CallLog first, second, empty, unknown;
         const QString mtime = BrowsingFixture::HOLIDAY + "/mtime";
         const QList<std::shared_ptr<RPCVO>> calls{
+            call(QStringLiteral("noSuchOperation"), {}, unknown),
             call(MarvossRemoteStub::RPC_GET_DIRECTORY_LAST_MODIFIED, {QVariant::fromValue(folder)}, first),
             call(MarvossRemoteStub::RPC_GET_DIRECTORY_LAST_MODIFIED, {QVariant::fromValue(folder)}, second),
             call(MarvossRemoteStub::RPC_GET_FILE_SYSTEM_LAST_MODIFIED, {QVariant::fromValue(m_b.node(BrowsingFixture::BEACH))}, empty)};
+        // A call of an operation without a request has no href; a response without one names
+        // no call.
         const QByteArray answer = QStringLiteral("<responses>"
+                                                 "<response><file mtime=\"2\"/></response>"
+                                                 "<response href=\"\"><file mtime=\"3\"/></response>"
                                                  "<response href=\"/nobody/mtime\"><file mtime=\"1\"/></response>"
                                                  "<response href=\"%1\"><file mtime=\"7\"/></response>"
                                                  "<response href=\"%2\"/>"
@@ -487,6 +507,7 @@ private Q_SLOTS:
         // An empty response reaches its call's responder without a document.
         QCOMPARE(empty.faults.size(), 1);
         QCOMPARE(codes(empty.faults.first()), QList<int>{MarvossError::MARVOSS_CONNECTION});
+        QVERIFY(unknown.successes.isEmpty() && unknown.faults.isEmpty());
         for (const auto &c : calls) {
             QVERIFY(!c->responder());
             QVERIFY(c->href().isEmpty());
