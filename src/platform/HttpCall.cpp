@@ -163,9 +163,11 @@ bool HttpCall::prepare()
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "Orvelle/1.0");
-    const QByteArray &ca = HttpService::instance().caBundle();
-    if (!ca.isEmpty()) {
-        curl_blob blob{const_cast<char *>(ca.constData()), size_t(ca.size()), CURL_BLOB_NOCOPY};
+    // curl reads the bundle in place for as long as the handle lives: hold our own reference,
+    // so a bundle rebuilt for a changed CA file cannot be freed under a running call.
+    m_caBundle = HttpService::instance().caBundle();
+    if (!m_caBundle.isEmpty()) {
+        curl_blob blob{const_cast<char *>(m_caBundle.constData()), size_t(m_caBundle.size()), CURL_BLOB_NOCOPY};
         curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
     }
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpCall::headerCallback);

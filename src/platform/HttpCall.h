@@ -69,6 +69,7 @@ private:
     HttpResponse m_response;
     QByteArray m_currentUrl;
     QByteArray m_pendingData;
+    QByteArray m_caBundle; // shared with the service; curl points into it
     QElapsedTimer m_elapsed;
     void *m_easy = nullptr;          // CURL*
     void *m_headerList = nullptr;    // curl_slist*

@@ -301,7 +301,8 @@ private Q_SLOTS:
     {
         startApp(true, false);
         QList<QByteArray> keywords;
-        connect(&m_fixture->device().server(), &FakeHttpServer::requestReceived, this, [&](const FakeHttpRequest &r) {
+        QObject listening; // ends the connection with this function
+        connect(&m_fixture->device().server(), &FakeHttpServer::requestReceived, &listening, [&](const FakeHttpRequest &r) {
             if (r.path == "/api/2.0/rest/files/search")
                 keywords << r.rawQueryValue(QStringLiteral("kw"));
         });
