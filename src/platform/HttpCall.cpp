@@ -115,7 +115,9 @@ void HttpCall::abort()
     if (m_finished)
         return;
     m_finished = true;
-    m_handlers = {};
+    // A handler may abort its own call: its closure must outlive the call it is running.
+    if (!m_delivering)
+        m_handlers = {};
     HttpService::instance().detach(this);
 }
 
@@ -331,4 +333,6 @@ void HttpCall::deliver()
         break;
     }
     m_delivering = false;
+    if (m_finished)
+        m_handlers = {};
 }

@@ -179,6 +179,7 @@ int HttpService::socketCallback(void *, int fd, int what, void *self, void *)
 int HttpService::timerCallback(void *, long timeoutMs, void *self)
 {
     auto *service = static_cast<HttpService *>(self);
+    qCDebug(lcHttpService) << "timer" << timeoutMs;
     if (timeoutMs < 0)
         service->m_timer->stop();
     else
@@ -188,6 +189,7 @@ int HttpService::timerCallback(void *, long timeoutMs, void *self)
 
 void HttpService::watchSocket(int fd, int what)
 {
+    qCDebug(lcHttpService) << "socket" << fd << "what" << what;
     // Notifiers are disabled, not deleted, when libcurl lets go of a socket: this runs inside
     // a notifier's own signal, and the descriptor number comes back with the next socket.
     SocketWatch &w = m_sockets[fd];
@@ -210,9 +212,7 @@ void HttpService::watchSocket(int fd, int what)
 void HttpService::onSocketActivity(int fd, int eventMask)
 {
     int running = 0;
-    ++m_actionDepth;
     curl_multi_socket_action(static_cast<CURLM *>(m_multi), fd, eventMask, &running);
-    --m_actionDepth;
     collectFinished();
     deliverReady();
 }
@@ -220,9 +220,7 @@ void HttpService::onSocketActivity(int fd, int eventMask)
 void HttpService::onTimeout()
 {
     int running = 0;
-    ++m_actionDepth;
     curl_multi_socket_action(static_cast<CURLM *>(m_multi), CURL_SOCKET_TIMEOUT, 0, &running);
-    --m_actionDepth;
     collectFinished();
     deliverReady();
 }

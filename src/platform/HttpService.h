@@ -69,5 +69,4 @@ private:
     QList<HttpCall::Ptr> m_ready;             // calls with something to deliver
     QByteArray m_caKey;
     QByteArray m_caBundle;
-    int m_actionDepth = 0;
 };

@@ -108,30 +108,9 @@ void LoginView::setDisplayForm(bool display)
     Q_EMIT displayFormChanged();
 }
 
-namespace {
-const QString VISIT_SILENT = QStringLiteral("silent");
-const QString VISIT_SIGN_IN_COUNT = QStringLiteral("signInCount");
-} // namespace
-
 bool LoginView::isSilentSignIn() const
 {
-    const QVariant value = data();
-    if (value.typeId() == QMetaType::QVariantMap)
-        return value.toMap().value(VISIT_SILENT).toBool();
-    return value.typeId() == QMetaType::Bool && value.toBool();
-}
-
-qint64 LoginView::visitedAtSignInCount() const
-{
-    const QVariant value = data();
-    if (value.typeId() != QMetaType::QVariantMap)
-        return -1;
-    return value.toMap().value(VISIT_SIGN_IN_COUNT, -1).toLongLong();
-}
-
-void LoginView::markVisited(qint64 signInCount)
-{
-    setData(QVariantMap{{VISIT_SILENT, isSilentSignIn()}, {VISIT_SIGN_IN_COUNT, signInCount}});
+    return data().typeId() == QMetaType::Bool && data().toBool();
 }
 
 void LoginView::onLoginSubmit(bool fromPointer)

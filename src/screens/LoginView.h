@@ -21,13 +21,8 @@ public:
 
     bool displayForm() const { return m_displayForm; }
     void setDisplayForm(bool display);
-    // True when the screen was pushed with the boolean true.
+    // True only for the boolean true.
     bool isSilentSignIn() const;
-    // The navigator makes the screen afresh each time it comes back to the top and keeps only
-    // its data; so once it has run, the screen keeps in its data that it was here, and the
-    // number of successful sign-ins at that moment. -1 before its first run.
-    qint64 visitedAtSignInCount() const;
-    void markVisited(qint64 signInCount);
 
     QLineEdit *portalURL() const { return m_portalURL; }
     QLineEdit *marvossName() const { return m_marvossName; }

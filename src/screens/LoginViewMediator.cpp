@@ -1,11 +1,14 @@
 #include "screens/LoginViewMediator.h"
 
+#include "platform/Clock.h"
 #include "platform/Facade.h"
 #include "platform/Notification.h"
 #include "screens/LoginView.h"
 #include "screens/UnableToAuthenticateDialog.h"
 #include "services/AccountDAO.h"
+#include "remote/Marvoss.h"
 #include "services/MarvossSessionProxy.h"
+#include "shell/ErrorPromptsMediator.h"
 #include "shell/ApplicationFacade.h"
 #include "shell/Constants.h"
 #include "shell/ModuleShell.h"
@@ -21,8 +24,6 @@ Q_LOGGING_CATEGORY(lcLoginViewMediator, "clients.mobile.common.view.LoginViewMed
 namespace {
 // Set when a silent sign-in fails, cleared by any successful sign-in.
 bool g_silentSignInSuspended = false;
-// Counts successful sign-ins, so a login screen can tell that one happened while it was away.
-quint64 g_signInCount = 0;
 
 // Replies with these codes reach neither callback of the request: the sign-in would wait for
 // ever unless their report ends it.
@@ -92,15 +93,13 @@ void LoginViewMediator::onViewActivate()
     LoginView *view = loginView();
     if (!view)
         return;
-    // Uncovered by a pop after another login screen signed in: nothing left to do here.
-    const qint64 visited = view->visitedAtSignInCount();
-    if (visited >= 0 && quint64(visited) != g_signInCount && ModuleShell::getInstance()->user()) {
+    // A login screen uncovered after another one signed in has nothing left to do: a user is
+    // held and the session is not yet due for the renewal that the error prompts ask for.
+    if (hasFreshSession()) {
         qCDebug(lcLoginViewMediator) << "signed in meanwhile; leaving the login screen";
         onShellInitialized();
         return;
     }
-    if (visited < 0)
-        view->markVisited(qint64(g_signInCount));
 
     fillPortalDefault();
     const bool silent = view->isSilentSignIn();
@@ -123,6 +122,17 @@ void LoginViewMediator::onViewActivate()
         view->username()->setText(account->username());
         view->password()->setText(account->password());
     }
+}
+
+bool LoginViewMediator::hasFreshSession()
+{
+    const auto shell = ModuleShell::getInstance();
+    if (!shell->user())
+        return false;
+    const QVariant started = shell->getInitParameters().value(Marvoss::SESSION_START_TIME_MILLIS);
+    if (!started.isValid())
+        return false;
+    return double(Clock::currentTimeMillis()) - started.toDouble() <= double(ErrorPromptsMediator::SESSION_RENEW_AFTER_MS);
 }
 
 void LoginViewMediator::fillPortalDefault()
@@ -173,9 +183,6 @@ void LoginViewMediator::onLoginSuccess()
 {
     m_signingIn = false;
     g_silentSignInSuspended = false;
-    ++g_signInCount;
-    if (LoginView *view = loginView())
-        view->markVisited(qint64(g_signInCount));
     sendNotification(ApplicationFacade::INITIALIZE_MOBILE_MODULE_SHELL);
     if (m_username.isEmpty()) {
         // Not a sign-in of this screen: nothing to remember.

@@ -34,6 +34,8 @@ public:
 
 private:
     LoginView *loginView() const;
+    // A user is held and the session is younger than the age at which it is renewed.
+    static bool hasFreshSession();
     void onLogin();
     void doLogin(const QString &portalURL, const QString &marvoss, const QString &username, const QString &password);
     void onLoginSuccess();

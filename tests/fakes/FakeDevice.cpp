@@ -189,10 +189,9 @@ void FakeDevice::installSessionRoutes()
 
     addRoute("DELETE", sessions + QStringLiteral("/([^/]+)"), [this](const FakeHttpRequest &request) {
         const QString user = m_sessions.take(decodeSegment(request.captures.value(0)));
-        const Account *a = account(user.isEmpty() ? sessionUser(request) : user);
-        m_sessions.remove(QString::fromLatin1(request.rawQueryValue(QStringLiteral("VARODADIID"))));
-        return a ? reply(userElement(*a)) : reply(XmlElement::create(u"user"));
-    }, Access::Open);
+        const Account *a = account(user);
+        return a ? reply(userElement(*a)) : errorReply(404, QStringLiteral("No such session"));
+    });
 }
 
 void FakeDevice::installServerRoutes()

@@ -235,6 +235,7 @@ void FakeHttpServer::onNewConnection()
         if (!socket)
             break;
         ++m_connectionCount;
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         auto connection = std::make_shared<Connection>();
         connection->socket = socket;
         m_connections.insert(socket, connection);
@@ -389,13 +390,13 @@ void FakeHttpServer::writeResponse(QTcpSocket *socket, const FakeHttpResponse &r
     if (closeAfter)
         head += "Connection: close\r\n";
     head += "\r\n";
-    socket->write(head);
+    // One write: a head and body in two segments would wait on delayed acknowledgements.
     if (truncateAfter >= 0) {
-        socket->write(response.body.left(truncateAfter));
+        socket->write(head + response.body.left(truncateAfter));
         socket->disconnectFromHost(); // after the bytes are written
         return;
     }
-    socket->write(response.body);
+    socket->write(head + response.body);
     if (closeAfter) {
         socket->disconnectFromHost();
         return;

@@ -205,6 +205,27 @@ private Q_SLOTS:
         QVERIFY(call->isFinished());
     }
 
+    void handlerMayAbortItsOwnCall()
+    {
+        // A loader that stops reading after the first piece (a size check, say).
+        int chunks = 0;
+        bool finished = false;
+        HttpCall::Ptr call;
+        HttpHandlers handlers;
+        QByteArray kept(64, 'k');
+        handlers.onData = [&chunks, &call, kept](QByteArrayView) {
+            ++chunks;
+            call->abort();
+            QCOMPARE(kept.size(), 64); // the closure is still whole after the abort
+        };
+        handlers.onFinished = [&](const HttpResponse &) { finished = true; };
+        call = HttpService::instance().send(HttpRequest::get(url("/bytes/3000000")), handlers);
+        QTRY_VERIFY(call->isFinished());
+        QTest::qWait(100);
+        QCOMPARE(chunks, 1);
+        QVERIFY(!finished);
+    }
+
     void bodyLimit()
     {
         HttpRequest request = HttpRequest::get(url("/bytes/100000"));

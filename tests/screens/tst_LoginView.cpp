@@ -54,11 +54,6 @@ private Q_SLOTS:
         LoginView view;
         view.setData(data);
         QCOMPARE(view.isSilentSignIn(), silent);
-        QCOMPARE(view.visitedAtSignInCount(), -1);
-        // What the screen keeps of its visit leaves the meaning of its data unchanged.
-        view.markVisited(7);
-        QCOMPARE(view.isSilentSignIn(), silent);
-        QCOMPARE(view.visitedAtSignInCount(), 7);
     }
 
     void formShowsOnlyWhenAsked()

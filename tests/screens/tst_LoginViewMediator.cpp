@@ -22,6 +22,7 @@
 #include <sqlite3.h>
 
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -30,6 +31,12 @@ namespace {
 const QString OTHER_USER = QStringLiteral("second");
 const QString OTHER_PASSWORD = QStringLiteral("other-Pa55");
 constexpr int WAIT_MS = 20000;
+
+QStringList g_log;
+void collectLog(QtMsgType, const QMessageLogContext &context, const QString &message)
+{
+    g_log << QString::fromLatin1(context.category ? context.category : "") + u' ' + message;
+}
 
 void setLastLogin(const QString &username, const char *when)
 {
@@ -172,6 +179,8 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        qInstallMessageHandler(nullptr);
+        QLoggingCategory::setFilterRules(QString());
         stopApp();
         m_servers.reset();
         FakeServerFixture::resetClientState();
@@ -209,6 +218,32 @@ private Q_SLOTS:
         QCOMPARE(stored->username(), FakeServerFixture::USER_NAME);
         QCOMPARE(stored->password(), FakeServerFixture::PASSWORD);
         QCOMPARE(AccountDAO::dumpAccounts(), 1);
+    }
+
+    // With every category of the program on, a whole sign-in writes no password, token or
+    // session id.
+    void signInLogsNoSecret()
+    {
+        g_log.clear();
+        QLoggingCategory::setFilterRules(QStringLiteral("*.debug=true"));
+        qInstallMessageHandler(collectLog);
+        startApp();
+        QTRY_VERIFY_WITH_TIMEOUT(loginView(), WAIT_MS);
+        submitForm(FakeServerFixture::USER_NAME, FakeServerFixture::PASSWORD);
+        QTRY_VERIFY_WITH_TIMEOUT(signedInAtHome(), WAIT_MS);
+        stopApp();
+        qInstallMessageHandler(nullptr);
+        QLoggingCategory::setFilterRules(QString());
+
+        const auto tokenLogin = m_servers->device().server().requestsTo("/api/2.0/rest/sessions");
+        QCOMPARE(tokenLogin.size(), 1);
+        const QString token = XmlElement::parse(tokenLogin.first().body)->attribute(u"code");
+        const QString sessionId = m_servers->device().lastSessionId();
+        QVERIFY(!token.isEmpty() && !sessionId.isEmpty());
+        QVERIFY(g_log.size() > 10);
+        const QString log = g_log.join(u'\n');
+        for (const QString &secret : {FakeServerFixture::PASSWORD, token, sessionId, DatabaseHelper::DEFAULT_PASS_PHRASE})
+            QVERIFY2(!log.contains(secret), qPrintable(secret));
     }
 
     void restartSignsInSilentlyWithTheMostRecentAccount()
