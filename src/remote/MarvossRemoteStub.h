@@ -20,6 +20,34 @@ public:
     static inline const QString GET_NOTIFS_URI = QStringLiteral("/api/2.0/rest/server/notices");
     static inline const QString LOG_MESSAGE_URI = QStringLiteral("/api/2.0/rest/server/debug");
 
+    // Browsing, playback positions and batch calls. The query keys of a folder or album page
+    // go in this order, before "method", "release" and the session id.
+    static inline const QString DIR_CONTENTS_OFFSET_PARAM = QStringLiteral("offset");
+    static inline const QString DIR_CONTENTS_START_HREF = QStringLiteral("startHref");
+    static inline const QString DIR_CONTENTS_LENGTH_PARAM = QStringLiteral("length");
+    static inline const QString DIR_CONTENTS_FOLDER_FILTER_PARAM = QStringLiteral("folderfilter");
+    static inline const QString DIR_CONTENTS_MEDIA_FILTER_PARAM = QStringLiteral("mediafilter");
+    static inline const QString DIR_CONTENTS_SORT_FILTER_PARAM = QStringLiteral("sort");
+    static inline const QString DIR_CONTENTS_INCLUDE_AUDIO_DETAILS_PARAM = QStringLiteral("audiodetails");
+    static inline const QString DIRECTORY_LISTING = QStringLiteral("/directorytree");
+    static inline const QString ANCESTOR_LISTING = QStringLiteral("/ancestortree");
+    static inline const QString LAST_MODIFIED = QStringLiteral("/mtime");
+    static inline const QString SAVED_POSITION = QStringLiteral("/savedPosition");
+    static inline const QString DETAILS = QStringLiteral("/details");
+    static inline const QString GALLERY = QStringLiteral("/gallery");
+    static inline const QString MEDIA_SOURCES = QStringLiteral("/mediaSources");
+    static inline const QString SEARCH_URI = QStringLiteral("/api/2.0/rest/files/search");
+    static inline const QString SEARCH_KEYWORD_PARAM = QStringLiteral("kw");
+    static inline const QString BATCH_OPERATION_URI = QStringLiteral("/api/2.0/rest/aggregator/xml");
+    static inline const QString JOBS_BASE_URI = QStringLiteral("/api/2.0/rest/jobs/users/");
+    static inline const QString GET_JOBS_FILTER_PARAM = QStringLiteral("filter");
+    static inline const QString GET_ACTIVE_JOBS_FILTER = QStringLiteral("recentlyActive");
+    // The operations a batch call may stand for (RPCVO::target).
+    static inline const QString RPC_GET_DIRECTORY_LAST_MODIFIED = QStringLiteral("getDirectoryLastModified");
+    static inline const QString RPC_GET_FILE_SYSTEM_LAST_MODIFIED = QStringLiteral("getFileSystemLastModified");
+    static inline const QString RPC_GET_ACTIVE_JOBS = QStringLiteral("getActiveJobs");
+    static inline const QString RPC_GET_MEDIA_SOURCES = QStringLiteral("getMediaSources");
+
     static std::shared_ptr<MarvossRemoteStub> getInstance();
 
     MarvossRemoteStub(const MarvossRemoteStub &) = delete;
@@ -121,4 +149,13 @@ private:
     static XmlElement::Ptr userElement(const QString &userName, const QString &displayName, const QString &password,
                                        bool isAdmin, bool isFamilyMember);
     static void notYetAvailable(QStringView operation);
+
+    // Paths of the browsing family.
+    static QString buildGetDirectoryLastModifiedURI(const AssetVO &asset);
+    // Null while no user is signed in.
+    static QString buildGetMediaSourcesURI();
+    // The path; for a batch, the whole URL with the active-jobs filter and the session id.
+    static QString buildGetActiveJobsURI(const QString &userId, bool forBatch = false);
+    // Gives a due batch call its responder, href and method by the operation it stands for.
+    static void populateBatchRPC(RPCVO &call);
 };

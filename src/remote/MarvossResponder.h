@@ -14,6 +14,9 @@ template <typename Success = IMarvoss::Document, typename Fault = IMarvoss::Faul
 class MarvossResponder : public MarvossResponderBase
 {
 public:
+    using SuccessCallback = Success;
+    using FaultCallback = Fault;
+
     MarvossResponder(Success success, Fault fault) : m_success(std::move(success)), m_fault(std::move(fault)) {}
 
     void onSuccess(const XmlElement::Ptr &document) override

@@ -1,0 +1,42 @@
+#include "remote/GetAssetDetailsResponder.h"
+
+#include "model/AssetVO.h"
+#include "shell/ToolBox.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcGetAssetDetailsResponder, "common.remote.GetAssetDetailsResponder", QtCriticalMsg)
+
+GetAssetDetailsResponder::GetAssetDetailsResponder(IMarvoss::AssetPtr asset, RequestOwner owner, SuccessCallback success, FaultCallback fault)
+    : MarvossResponder(std::move(success), std::move(fault)), m_asset(std::move(asset)), m_owner(std::move(owner))
+{
+}
+
+void GetAssetDetailsResponder::onSuccess(const XmlElement::Ptr &document)
+{
+    if (!m_owner.isSignedIn()) {
+        qCDebug(lcGetAssetDetailsResponder) << "details for a user no longer signed in dropped";
+        release();
+        dispose();
+        return;
+    }
+    if (!ToolBox::buildAssetVO(document)) {
+        qCWarning(lcGetAssetDetailsResponder) << "details reply of no known kind; nothing merged";
+        onFault(unreadableReplyErrors());
+        return;
+    }
+    const IMarvoss::AssetPtr asset = m_asset;
+    succeed(asset);
+}
+
+void GetAssetDetailsResponder::onFault(const MarvossErrors &errors)
+{
+    const IMarvoss::AssetPtr asset = m_asset;
+    fail(asset, errors);
+}
+
+void GetAssetDetailsResponder::dispose()
+{
+    m_asset.reset();
+    MarvossResponder::dispose();
+}

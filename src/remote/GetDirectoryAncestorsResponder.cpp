@@ -1,0 +1,35 @@
+#include "remote/GetDirectoryAncestorsResponder.h"
+
+#include "model/AssetVO.h"
+#include "shell/ToolBox.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcGetDirectoryAncestorsResponder, "common.remote.GetDirectoryAncestorsResponder", QtCriticalMsg)
+
+GetDirectoryAncestorsResponder::GetDirectoryAncestorsResponder(QString href, RequestOwner owner, SuccessCallback success, FaultCallback fault)
+    : MarvossResponder(std::move(success), std::move(fault)), m_href(std::move(href)), m_owner(std::move(owner))
+{
+}
+
+void GetDirectoryAncestorsResponder::onSuccess(const XmlElement::Ptr &document)
+{
+    if (!m_owner.isSignedIn()) {
+        qCDebug(lcGetDirectoryAncestorsResponder) << "ancestors for a user no longer signed in dropped";
+        release();
+        dispose();
+        return;
+    }
+    IMarvoss::AssetPtr node = ToolBox::buildAssetVO(document);
+    if (!node) {
+        qCWarning(lcGetDirectoryAncestorsResponder) << "ancestor reply of no known kind";
+        onFault(unreadableReplyErrors());
+        return;
+    }
+    succeed(QString(m_href), node);
+}
+
+void GetDirectoryAncestorsResponder::onFault(const MarvossErrors &errors)
+{
+    fail(QString(m_href), errors);
+}
