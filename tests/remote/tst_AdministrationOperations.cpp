@@ -635,6 +635,19 @@ private Q_SLOTS:
         QCOMPARE(devices[1]->spaceWarning(), StorageDeviceVO::WARNING_ALMOST_FULL);
     }
 
+    void diskSpaceWarningsWithoutAUser()
+    {
+        // The main storage's locations come from the signed-in user's sources; without one
+        // the devices still come, without locations.
+        ModuleShell::getInstance()->setUser(nullptr);
+        StorageDeviceList devices;
+        api()->getDiskSpaceWarnings([&](const StorageDeviceList &d) { devices = d; }, nullptr);
+        QVERIFY(QTest::qWaitFor([&] { return !devices.isEmpty(); }, 10000));
+        QCOMPARE(devices.size(), 2);
+        QVERIFY(devices[0]->storageLocations().isNull());
+        QCOMPARE(devices[1]->storageLocations(), QStringLiteral("/media/usb1, /media/usb2"));
+    }
+
     void backupPagesCarryTheirRequest()
     {
         const auto root = backupNode(BACKUP);
