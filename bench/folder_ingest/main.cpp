@@ -1,10 +1,24 @@
 // Ingest of one large folder reply: parse -> records -> identity map -> merged page, against
 // a bare QXmlStreamReader pass over the same bytes, and the memory the result keeps per
-// asset against the reply's text per asset.
+// asset against the reply's text per asset. Then the same folder as the screens load it:
+// pages of 50 through the directory-contents proxy (reply checks, parse, records, merge into
+// the shared folder, notifications), against a bare pass over the pages' bytes.
 #include "model/AssetCache.h"
 #include "model/FolderVO.h"
+#include "model/UserVO.h"
+#include "platform/Facade.h"
+#include "platform/Mediator.h"
+#include "platform/Notification.h"
 #include "platform/XmlElement.h"
+#include "platform/XmlRequest.h"
+#include "remote/GetDirectoryContentsResponder.h"
+#include "remote/Marvoss.h"
+#include "services/DirectoryContentsProxy.h"
+#include "shell/Constants.h"
+#include "shell/ModuleShell.h"
 #include "shell/ToolBox.h"
+
+#include "remote/ForwardingMarvoss.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -22,9 +36,13 @@ namespace {
 
 constexpr int ASSETS = 10000;
 constexpr int RUNS = 7;
+constexpr int PAGE = 50; // what the screens ask for at a time
+const QString FOLDER_HREF = QStringLiteral("/api/2.0/rest/file/MyLibrary/Photos/Holiday%202011");
 
-QByteArray generateReply(int count)
+QByteArray generateReply(int count, int first = 0, int total = -1)
 {
+    if (total < 0)
+        total = count;
     QByteArray out;
     out.reserve(count * 420);
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
@@ -32,11 +50,12 @@ QByteArray generateReply(int count)
                           "href=\"/api/2.0/rest/file/MyLibrary/Photos/Holiday%202011\" "
                           "parentHref=\"/api/2.0/rest/file/MyLibrary/Photos\" nbFiles=\"%1\" nbFolders=\"0\" "
                           "nbFilteredAssets=\"%1\" mediafilter=\"all\" folderfilter=\"false\" sort=\"name\" "
-                          "mtime=\"1311000000\" assetsOffset=\"0\">\n")
-               .arg(count)
+                          "mtime=\"1311000000\" assetsOffset=\"%2\">\n")
+               .arg(total)
+               .arg(first)
                .toUtf8();
     static const char *const kinds[] = {"image", "image", "image", "audio", "video", "document"};
-    for (int i = 0; i < count; ++i) {
+    for (int i = first; i < first + count; ++i) {
         const char *type = kinds[i % 6];
         QString line = QStringLiteral("  <file type=\"%1\" name=\"IMG_%2.jpg\" path=\"/MyLibrary/Photos/Holiday 2011/IMG_%2.jpg\" "
                                       "href=\"/api/2.0/rest/file/MyLibrary/Photos/Holiday%202011/IMG_%2.jpg\" "
@@ -94,6 +113,64 @@ std::shared_ptr<AssetVO> ingest(const QByteArray &bytes)
     return ToolBox::buildAssetVO(root, 0);
 }
 
+// The server API as far as the bytes: each folder page is answered at once with the page's
+// bytes, through the request's own responder, as the HTTP service would hand them over.
+class PageServer final : public ForwardingMarvoss
+{
+public:
+    explicit PageServer(const std::vector<QByteArray> &pages) : m_pages(pages) {}
+
+    void getDirectoryContents(const FolderPtr &folder, int offset, const QString &startHref, int length, bool, const QString &mediaFilter,
+                              const QString &,
+                              Callback<const XmlElement::Ptr &, const FolderPtr &, int, const QString &, int, const QString &> success,
+                              Callback<const MarvossErrors &, const FolderPtr &, int, const QString &, int, const QString &> fault,
+                              bool) override
+    {
+        auto responder = std::make_shared<GetDirectoryContentsResponder>(folder, offset, startHref, length, mediaFilter,
+                                                                         std::move(success), std::move(fault));
+        responder->result(XmlRequest::parseReply(m_pages.at(size_t(offset / PAGE)), 200));
+    }
+
+private:
+    const std::vector<QByteArray> &m_pages;
+};
+
+class SuccessCounter final : public Mediator
+{
+public:
+    SuccessCounter() : Mediator(QStringLiteral("benchCounter")) {}
+    QStringList listNotificationInterests() const override { return {Constants::GET_DIRECTORY_CONTENTS_SUCCESS}; }
+    void handleNotification(const Notification &) override { ++count; }
+    int count = 0;
+};
+
+// The whole folder, page by page, through the proxy into the live folder the client holds.
+std::shared_ptr<FolderVO> ingestThroughProxy(Facade *facade, const std::shared_ptr<SuccessCounter> &counter)
+{
+    auto folder = FolderVO::create();
+    folder->setHref(FOLDER_HREF);
+    AssetCache::instance().addAsset(folder);
+    auto proxy = std::make_shared<DirectoryContentsProxy>();
+    facade->registerProxy(proxy);
+    counter->count = 0;
+    for (int offset = 0; offset < ASSETS; offset += PAGE)
+        proxy->loadDirectoryContents(folder, offset, {}, PAGE, true, QStringLiteral("all"), QStringLiteral("name"));
+    facade->removeProxy(DirectoryContentsProxy::NAME);
+    return folder;
+}
+
+qint64 barePasses(const std::vector<QByteArray> &pages)
+{
+    qint64 attributes = 0;
+    for (const QByteArray &page : pages) {
+        const qint64 n = barePass(page);
+        if (n < 0)
+            return -1;
+        attributes += n;
+    }
+    return attributes;
+}
+
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -145,5 +222,67 @@ int main(int argc, char **argv)
                 bareMs, oursMs, oursMs / bareMs);
     std::printf("  memory resident %8.0f bytes/asset (%.2fx text) | heap in use %8.0f bytes/asset (%.2fx text) (target <= 4x)\n",
                 rssPerAsset, rssPerAsset / textPerAsset, heapPerAsset, heapPerAsset / textPerAsset);
-    return folder ? 0 : 1;
+    const bool single = folder != nullptr;
+    folder.reset();
+    AssetCache::instance().dispose();
+
+    // Through the proxy, in pages of the screens' size.
+    std::vector<QByteArray> pages;
+    qint64 pageBytes = 0;
+    for (int offset = 0; offset < ASSETS; offset += PAGE) {
+        pages.push_back(generateReply(PAGE, offset, ASSETS));
+        pageBytes += pages.back().size();
+    }
+    XmlElement::Ptr userElement = XmlElement::create(u"user");
+    userElement->setAttribute(u"username", QStringLiteral("bench"));
+    userElement->setAttribute(u"href", QStringLiteral("/api/2.0/rest/accounts/users/bench"));
+    ModuleShell::getInstance()->setUser(std::make_shared<UserVO>(userElement));
+    Marvoss::setInstance(std::make_shared<PageServer>(pages));
+    Facade *facade = Facade::getInstance(QStringLiteral("bench"));
+    auto counter = std::make_shared<SuccessCounter>();
+    facade->registerMediator(counter);
+
+    std::vector<double> barePaged, proxied;
+    for (int run = 0; run < RUNS; ++run) {
+        QElapsedTimer t;
+        t.start();
+        if (barePasses(pages) < 0)
+            return 1;
+        barePaged.push_back(t.nsecsElapsed() / 1e6);
+
+        t.restart();
+        auto paged = ingestThroughProxy(facade, counter);
+        proxied.push_back(t.nsecsElapsed() / 1e6);
+        if (paged->loadedChildren() != ASSETS || counter->count != ASSETS / PAGE || AssetCache::instance().count() != ASSETS + 1) {
+            std::fprintf(stderr, "paged ingest gave %lld children and %d notifications\n", (long long)paged->loadedChildren(),
+                         counter->count);
+            return 1;
+        }
+        paged.reset();
+        AssetCache::instance().dispose();
+    }
+
+    malloc_trim(0);
+    const long pagedRssBefore = residentBytes();
+    const size_t pagedHeapBefore = heapInUse();
+    auto paged = ingestThroughProxy(facade, counter);
+    malloc_trim(0);
+    const long pagedRssAfter = residentBytes();
+    const size_t pagedHeapAfter = heapInUse();
+
+    const double pageTextPerAsset = double(pageBytes) / ASSETS;
+    const double pagedRssPerAsset = double(pagedRssAfter - pagedRssBefore) / ASSETS;
+    const double pagedHeapPerAsset = double(pagedHeapAfter - pagedHeapBefore) / ASSETS;
+    const double barePagedMs = median(barePaged), proxiedMs = median(proxied);
+    std::printf("folder_ingest through DirectoryContentsProxy: %d pages of %d, %lld bytes of XML (%.0f bytes per asset)\n",
+                ASSETS / PAGE, PAGE, (long long)pageBytes, pageTextPerAsset);
+    std::printf("  time   bare QXmlStreamReader passes %8.2f ms | checks+parse+records+map+merge+notify %8.2f ms | ratio %.2fx (target <= 2x)\n",
+                barePagedMs, proxiedMs, proxiedMs / barePagedMs);
+    std::printf("  memory resident %8.0f bytes/asset (%.2fx text) | heap in use %8.0f bytes/asset (%.2fx text) (target <= 4x)\n",
+                pagedRssPerAsset, pagedRssPerAsset / pageTextPerAsset, pagedHeapPerAsset, pagedHeapPerAsset / pageTextPerAsset);
+
+    facade->removeMediator(counter->getMediatorName());
+    Facade::removeCore(QStringLiteral("bench"));
+    Marvoss::setInstance(nullptr);
+    return single && paged ? 0 : 1;
 }

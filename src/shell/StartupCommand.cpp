@@ -3,11 +3,17 @@
 #include "platform/Facade.h"
 #include "platform/IMediator.h"
 #include "platform/Notification.h"
+#include "services/AlbumsProxy.h"
+#include "services/DirectoryContentsProxy.h"
+#include "services/MarvossMediaSourceProxy.h"
 #include "services/MarvossSessionProxy.h"
 #include "shell/Constants.h"
 #include "shell/ErrorPromptsMediator.h"
 #include "shell/IApplication.h"
+#include "shell/LogoutCommand.h"
 #include "shell/ModuleShell.h"
+#include "shell/ResetMediaPlaybackSessionCommand.h"
+#include "shell/SaveMediaPlaybackSessionCommand.h"
 
 #include <QLoggingCategory>
 #include <QObject>
@@ -24,9 +30,10 @@ void StartupCommand::execute(const Notification &notification)
     if (!host)
         qCWarning(lcStartupCommand) << "start-up without an application object: no application mediator";
 
-    // 1-3. Commands for "logout", "saveMediaPlaybackSession" and "resetMediaPlaybackSession"
-    //      (LogoutCommand, SaveMediaPlaybackSessionCommand, ResetMediaPlaybackSessionCommand)
-    //      are registered here, in that order, once they exist.
+    // 1-3. The commands.
+    f->registerCommand<LogoutCommand>(Constants::LOGOUT);
+    f->registerCommand<SaveMediaPlaybackSessionCommand>(Constants::SAVE_MEDIA_PLAYBACK_SESSION);
+    f->registerCommand<ResetMediaPlaybackSessionCommand>(Constants::RESET_MEDIA_PLAYBACK_SESSION);
 
     // 4. The shell state service.
     f->registerProxy(ModuleShell::getInstance());
@@ -34,9 +41,10 @@ void StartupCommand::execute(const Notification &notification)
     // 5. The sign-in.
     f->registerProxy(std::make_shared<MarvossSessionProxy>());
 
-    // 6-8. Then the proxies AlbumsProxy ("albumsProxy"), MarvossMediaSourceProxy
-    //      ("MarvossMediaSourceProxy", polling off) and DirectoryContentsProxy
-    //      ("DirectoryContentsProxy"), in that order, once they exist.
+    // 6-8. The data proxies; this client does not poll.
+    f->registerProxy(std::make_shared<AlbumsProxy>());
+    f->registerProxy(std::make_shared<MarvossMediaSourceProxy>(false));
+    f->registerProxy(std::make_shared<DirectoryContentsProxy>());
 
     // 9. The application mediator.
     if (host)

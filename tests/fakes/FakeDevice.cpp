@@ -1,5 +1,7 @@
 #include "fakes/FakeDevice.h"
 
+#include "fakes/FakeBrowsingRoutes.h"
+
 #include <QDateTime>
 #include <QRandomGenerator>
 #include <QUrl>
@@ -45,6 +47,7 @@ FakeDevice::FakeDevice(QObject *parent) : QObject(parent)
     installServerRoutes();
     installAccountRoutes();
     installLibraryRoutes();
+    FakeBrowsingRoutes::install(*this);
 }
 
 bool FakeDevice::start(quint16 port)

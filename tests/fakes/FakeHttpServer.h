@@ -98,6 +98,9 @@ public:
     // Makes the matching requests misbehave; a later script wins. Empty method: any.
     void script(const QByteArray &method, const QString &pathPattern, const FakeFault &fault);
     void clearScripts();
+    // Answers a request with the route table alone (no scripts, no log): the batch route of
+    // the fake device answers its inner requests with it.
+    FakeHttpResponse dispatch(FakeHttpRequest request) { return route(request); }
 
     const QList<FakeHttpRequest> &requests() const { return m_log; }
     // The requests whose raw path matches the pattern.

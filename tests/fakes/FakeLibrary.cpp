@@ -124,6 +124,7 @@ XmlElement::Ptr FakeLibrary::element(const FakeAsset &a) const
         if (a.album) {
             e->setAttribute(u"canDownload", QStringLiteral("true"));
             e->setAttribute(u"owner", a.owner);
+            e->setAttribute(u"ownerFullName", a.ownerFullName.isEmpty() ? a.owner : a.ownerFullName);
             if (!a.children.isEmpty())
                 e->setAttribute(u"coverURI", a.children.first());
         }

@@ -20,6 +20,7 @@ struct FakeAsset
     QString mediaSourceId; // set on the root folder of a media source
     bool album = false;
     QString owner;      // albums: the owner's user name
+    QString ownerFullName; // albums: the owner's full name (the user name when empty)
     qint64 mtime = 0;
     int seed = 0;
     int width = 0;

@@ -1,4 +1,7 @@
 #include "platform/Facade.h"
+#include "services/AlbumsProxy.h"
+#include "services/DirectoryContentsProxy.h"
+#include "services/MarvossMediaSourceProxy.h"
 #include "shell/ApplicationFacade.h"
 #include "shell/Constants.h"
 #include "shell/ErrorPromptsMediator.h"
@@ -70,6 +73,20 @@ private Q_SLOTS:
         QCOMPARE(g_log, (QStringList{QStringLiteral("app mediator; shell 1; prompts 0"),
                                      QStringLiteral("registrationComplete; prompts 1")}));
         QCOMPARE(facade->retrieveProxy(ModuleShell::NAME), std::static_pointer_cast<IProxy>(ModuleShell::getInstance()));
+    }
+
+    void registersTheSessionCommandsAndTheDataProxies()
+    {
+        FakeApplication app;
+        ApplicationFacade *facade = ApplicationFacade::getInstance(KEY);
+        facade->startup(&app);
+        for (const QString &name : {Constants::LOGOUT, Constants::SAVE_MEDIA_PLAYBACK_SESSION, Constants::RESET_MEDIA_PLAYBACK_SESSION})
+            QVERIFY2(facade->hasCommand(name), qPrintable(name));
+        QVERIFY(facade->retrieveProxyAs<AlbumsProxy>(QStringLiteral("albumsProxy")));
+        QVERIFY(facade->retrieveProxyAs<DirectoryContentsProxy>(QStringLiteral("DirectoryContentsProxy")));
+        const auto mediaSources = facade->retrieveProxyAs<MarvossMediaSourceProxy>(QStringLiteral("MarvossMediaSourceProxy"));
+        QVERIFY(mediaSources);
+        QVERIFY(!mediaSources->isPolling());
     }
 
     void startsWithoutAnApplicationMediatorWhenTheBodyIsNoApplication()

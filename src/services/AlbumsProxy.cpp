@@ -1,0 +1,227 @@
+#include "services/AlbumsProxy.h"
+
+#include "model/AlbumVO.h"
+#include "model/AssetCache.h"
+#include "model/FolderVO.h"
+#include "model/MarvossContent.h"
+#include "model/ServerConfigVO.h"
+#include "model/UserVO.h"
+#include "platform/EcmaScript.h"
+#include "platform/ResourceManager.h"
+#include "remote/Marvoss.h"
+#include "remote/RequestOwner.h"
+#include "shell/Constants.h"
+#include "shell/ModuleShell.h"
+#include "shell/ToolBox.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcAlbumsProxy, "common.model.AlbumsProxy", QtCriticalMsg)
+
+AlbumsProxy::AlbumsProxy() : Proxy(NAME) {}
+
+std::shared_ptr<UserAlbumList> AlbumsProxy::groupByOwner(const XmlElement::Ptr &listing)
+{
+    auto groups = std::make_shared<UserAlbumList>();
+    if (!listing)
+        return groups;
+    QHash<QString, std::shared_ptr<UserAlbumVO>> byOwner;
+    for (const XmlElement::Ptr &child : listing->children()) {
+        const auto album = std::dynamic_pointer_cast<AlbumVO>(ToolBox::buildAssetVO(child, 0, true));
+        if (!album) {
+            qCDebug(lcAlbumsProxy) << "listing entry that is no album skipped";
+            continue;
+        }
+        const QString owner = album->owner();
+        std::shared_ptr<UserAlbumVO> &group = byOwner[owner];
+        if (!group) {
+            group = std::make_shared<UserAlbumVO>();
+            group->setOwner(owner);
+            groups->append(group);
+        }
+        group->addAlbum(album);
+    }
+    return groups;
+}
+
+void AlbumsProxy::getAlbumListing(const std::shared_ptr<UserVO> &user)
+{
+    if (!user) {
+        qCWarning(lcAlbumsProxy) << "album listing asked for without a user";
+        return;
+    }
+    qCDebug(lcAlbumsProxy) << "loading the album listing";
+    const std::weak_ptr<AlbumsProxy> weak = weak_from_this();
+    // The answer belongs to the user who asked; it counts only while that user is signed in.
+    const RequestOwner owner = RequestOwner::signedIn();
+    Marvoss::getInstance()->getGalleryListing(
+        user,
+        [weak, owner](const XmlElement::Ptr &document) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            if (!owner.isSignedIn()) {
+                qCDebug(lcAlbumsProxy) << "album listing for a user no longer signed in dropped";
+                return;
+            }
+            self->onAlbumListing(document);
+        },
+        [weak, owner](const std::shared_ptr<UserVO> &asker, const MarvossErrors &errors) {
+            auto self = weak.lock();
+            if (!self || !owner.isSignedIn())
+                return;
+            self->sendNotification(Constants::GET_ALBUM_LISTING_FAULT,
+                                   QVariantList{QVariant::fromValue(asker), QVariant::fromValue(errors)});
+        });
+}
+
+void AlbumsProxy::onAlbumListing(const XmlElement::Ptr &document)
+{
+    if (!document)
+        return;
+    sendNotification(Constants::GET_ALBUM_LISTING_SUCCESS, QVariant::fromValue(groupByOwner(document)));
+}
+
+void AlbumsProxy::loadAlbumContents(const std::shared_ptr<AlbumVO> &album, int offset, const QString &startHref, int length,
+                                    const QString &mediaFilter, const QString &sort, bool audioDetails, int kind)
+{
+    if (!album) {
+        qCWarning(lcAlbumsProxy) << "album contents asked for without an album";
+        return;
+    }
+    qCDebug(lcAlbumsProxy).noquote() << QStringLiteral("Loading album contents for: ") + album->path()
+                                            + QStringLiteral(" offset: ") + QString::number(offset)
+                                            + QStringLiteral(" startHref: ") + startHref + QStringLiteral(" length: ")
+                                            + QString::number(length) + QStringLiteral(" mediaFilter: ") + mediaFilter;
+    const std::weak_ptr<AlbumsProxy> weak = weak_from_this();
+    const RequestOwner owner = RequestOwner::signedIn();
+    const bool selection = kind == SELECTION_REQUEST;
+    Marvoss::getInstance()->getAlbumContents(
+        album, offset, startHref, length, mediaFilter, sort,
+        [weak, owner, kind](const XmlElement::Ptr &document, const std::shared_ptr<AlbumVO> &album, int offset,
+                            const QString &startHref, int, const QString &) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            if (!owner.isSignedIn()) {
+                qCDebug(lcAlbumsProxy) << "album contents for a user no longer signed in dropped";
+                return;
+            }
+            self->onAlbumContents(album, offset, startHref, kind, document);
+        },
+        [weak, owner](const MarvossErrors &errors) {
+            auto self = weak.lock();
+            if (self && owner.isSignedIn())
+                self->onAlbumContentsFault(errors);
+        },
+        selection ? false : audioDetails);
+}
+
+void AlbumsProxy::loadSelectionContents(const std::shared_ptr<AlbumVO> &album, int offset, const QString &startHref, int length,
+                                        const QString &mediaFilter, const QString &sort)
+{
+    loadAlbumContents(album, offset, startHref, length, mediaFilter, sort, false, SELECTION_REQUEST);
+}
+
+void AlbumsProxy::onAlbumContents(const std::shared_ptr<AlbumVO> &album, int offset, const QString &startHref, int kind,
+                                  const XmlElement::Ptr &document)
+{
+    if (!document || !album)
+        return;
+    const std::int32_t start = startHref.isEmpty() ? offset : EcmaScript::parseIntToInt32(document->attribute(u"assetsOffset"));
+    if (album->allowCaching()) {
+        ToolBox::buildAssetVO(document, start, true);
+    } else if (const std::shared_ptr<AssetVO> page = ToolBox::buildAssetVO(document, start, false)) {
+        album->updateVO(*page, start);
+    }
+    sendNotification(kind == SELECTION_REQUEST ? Constants::GET_ALBUM_SELECTION_CONTENTS_SUCCESS
+                                               : Constants::GET_ALBUM_CONTENT_SUCCESS,
+                     QVariant::fromValue(album));
+}
+
+void AlbumsProxy::onAlbumContentsFault(const MarvossErrors &errors)
+{
+    sendNotification(Constants::GET_ALBUM_CONTENT_FAILURE);
+    ModuleShell::getInstance()->reportSystemErrors(errors, false);
+}
+
+void AlbumsProxy::createAlbum(const std::shared_ptr<UserVO> &user, const std::shared_ptr<AlbumVO> &album)
+{
+    if (!user || !album) {
+        qCWarning(lcAlbumsProxy) << "album creation without a user or an album";
+        return;
+    }
+    const std::weak_ptr<AlbumsProxy> weak = weak_from_this();
+    const RequestOwner owner = RequestOwner::signedIn();
+    Marvoss::getInstance()->createAlbum(
+        user, album,
+        [weak, owner](const std::shared_ptr<AlbumVO> &album, const std::shared_ptr<AlbumVO> &created) {
+            auto self = weak.lock();
+            if (self && owner.isSignedIn())
+                self->onCreateAlbum(album, created);
+        },
+        [weak, owner](const std::shared_ptr<AlbumVO> &album, const MarvossErrors &errors) {
+            auto self = weak.lock();
+            if (self && owner.isSignedIn())
+                self->onCreateAlbumFault(album, errors);
+        });
+}
+
+void AlbumsProxy::onCreateAlbum(const std::shared_ptr<AlbumVO> &album, const std::shared_ptr<AlbumVO> &created)
+{
+    if (!album)
+        return;
+    if (created && created != album)
+        album->updateVO(*created);
+    AssetCache::instance().addAsset(album);
+    sendNotification(Constants::CREATE_ALBUM_SUCCESS, QVariant::fromValue(album));
+    if (const std::shared_ptr<FolderVO> albums = MarvossContent::getInstance().albumList())
+        albums->addChild(album);
+}
+
+void AlbumsProxy::onCreateAlbumFault(const std::shared_ptr<AlbumVO> &album, const MarvossErrors &errors)
+{
+    const std::shared_ptr<ModuleShell> shell = ModuleShell::getInstance();
+    ResourceManager &texts = ResourceManager::instance();
+    const std::shared_ptr<ServerConfigVO> config = shell->serverConfig();
+    const QString title = texts.getString(Constants::BUNDLE_NAME, QStringLiteral("errorDialog.title"),
+                                          {config ? config->productName() : QString()});
+    for (const MarvossError &error : errors) {
+        const QString text = error.errorID() == MarvossError::FILE_ALREADY_EXISTS
+            ? texts.getString(Constants::BUNDLE_NAME, QStringLiteral("errorDialog.createAlbum.message"),
+                              {album ? album->name() : QString()})
+            : error.localizedMessage();
+        shell->showAlert(text, title, Constants::ALERT_OK);
+    }
+    sendNotification(Constants::CREATE_ALBUM_FAULT);
+}
+
+void AlbumsProxy::orderAssets(const std::shared_ptr<AlbumVO> &album, const QList<std::shared_ptr<AssetVO>> &assets, qint32 index)
+{
+    if (!album) {
+        qCWarning(lcAlbumsProxy) << "album ordering without an album";
+        return;
+    }
+    const std::weak_ptr<AlbumsProxy> weak = weak_from_this();
+    const RequestOwner owner = RequestOwner::signedIn();
+    Marvoss::getInstance()->orderAlbum(
+        album, assets, index,
+        [weak, owner](const std::shared_ptr<AlbumVO> &album, const QList<std::shared_ptr<AssetVO>> &assets, qint32 index) {
+            auto self = weak.lock();
+            if (self && owner.isSignedIn())
+                self->sendNotification(Constants::ORDER_ALBUM_SUCCESS,
+                                       QVariantList{QVariant::fromValue(album), QVariant::fromValue(assets), index});
+        },
+        [weak, owner](const MarvossErrors &errors, const std::shared_ptr<AlbumVO> &album,
+                      const QList<std::shared_ptr<AssetVO>> &assets, qint32 index) {
+            auto self = weak.lock();
+            if (!self || !owner.isSignedIn())
+                return;
+            if (album)
+                album->invalidateChildren();
+            ModuleShell::getInstance()->reportSystemErrors(errors, false);
+            self->sendNotification(Constants::ORDER_ALBUM_FAULT,
+                                   QVariantList{QVariant::fromValue(errors), QVariant::fromValue(album),
+                                                QVariant::fromValue(assets), index});
+        });
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "model/ArrayCollection.h"
+#include "model/UserAlbumVO.h"
+#include "platform/Proxy.h"
+#include "shell/MarvossError.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+class AlbumVO;
+class AssetVO;
+class UserVO;
+
+// The albums grouped by owner, as the album listing announces them.
+using UserAlbumList = ArrayCollection<UserAlbumVO>;
+Q_DECLARE_METATYPE(std::shared_ptr<UserAlbumList>)
+
+// The album listing of a user, grouped by owner, and the pages of albums, merged into the
+// shared album nodes. Nothing is remembered between requests: equal requests are all sent.
+//
+// Notifications: "getAlbumListingSuccess" (a new UserAlbumList), "getAlbumListingFault"
+// ([user, errors]), "getAlbumContentSuccess" or "getAlbumSelectionContentsSuccess" (the
+// album), "getAlbumContentFailure" (no body, followed by a report of the errors to the
+// shell), and those of album creation and ordering. A reply that arrives once the user who
+// asked has signed out is dropped.
+class AlbumsProxy : public Proxy, public std::enable_shared_from_this<AlbumsProxy>
+{
+public:
+    static inline const QString NAME = QStringLiteral("albumsProxy");
+    static constexpr int ALBUM_REQUEST = 0;
+    static constexpr int SELECTION_REQUEST = 1;
+
+    AlbumsProxy();
+
+    void getAlbumListing(const std::shared_ptr<UserVO> &user);
+    // An empty startHref means none.
+    void loadAlbumContents(const std::shared_ptr<AlbumVO> &album, int offset, const QString &startHref, int length,
+                           const QString &mediaFilter, const QString &sort = QStringLiteral("name"), bool audioDetails = false,
+                           int kind = ALBUM_REQUEST);
+    // A selection-kind load, without the audio details.
+    void loadSelectionContents(const std::shared_ptr<AlbumVO> &album, int offset, const QString &startHref, int length,
+                               const QString &mediaFilter, const QString &sort);
+    void createAlbum(const std::shared_ptr<UserVO> &user, const std::shared_ptr<AlbumVO> &album);
+    void orderAssets(const std::shared_ptr<AlbumVO> &album, const QList<std::shared_ptr<AssetVO>> &assets, qint32 index);
+
+    // The groups of a listing reply: one per owner text in the order of first appearance, each
+    // with its albums in reply order. Children that are no album are left out.
+    static std::shared_ptr<UserAlbumList> groupByOwner(const XmlElement::Ptr &listing);
+
+private:
+    void onAlbumListing(const XmlElement::Ptr &document);
+    void onAlbumContents(const std::shared_ptr<AlbumVO> &album, int offset, const QString &startHref, int kind,
+                         const XmlElement::Ptr &document);
+    void onAlbumContentsFault(const MarvossErrors &errors);
+    void onCreateAlbum(const std::shared_ptr<AlbumVO> &album, const std::shared_ptr<AlbumVO> &created);
+    void onCreateAlbumFault(const std::shared_ptr<AlbumVO> &album, const MarvossErrors &errors);
+};

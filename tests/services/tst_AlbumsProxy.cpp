@@ -1,0 +1,209 @@
+#include "model/AlbumVO.h"
+#include "model/UserAlbumVO.h"
+#include "services/AlbumsProxy.h"
+#include "shell/Constants.h"
+
+#include "remote/BrowsingFixture.h"
+#include "shell/ShellTestDoubles.h"
+
+#include <QtTest>
+
+namespace {
+
+FakeFault withBody(const QByteArray &body, int delayMs = 0)
+{
+    FakeFault f;
+    f.body = body;
+    f.delayMs = delayMs;
+    return f;
+}
+
+FakeFault withErrors(QList<std::pair<int, QString>> errors)
+{
+    FakeFault f;
+    f.errors = std::move(errors);
+    return f;
+}
+
+QByteArray album(const QString &slug, const QString &owner)
+{
+    const QString ownerAttribute = owner.isNull() ? QString() : QStringLiteral(" ownerFullName=\"%1\"").arg(owner);
+    return QStringLiteral("<file type=\"folder\" canDownload=\"true\" name=\"%1\" href=\"/api/2.0/rest/albums/%1\" nbFiles=\"0\"%2/>")
+        .arg(slug, ownerAttribute)
+        .toUtf8();
+}
+
+} // namespace
+
+// The album listing and album pages through the albums proxy, against the fake device.
+class TestAlbumsProxy : public QObject
+{
+    Q_OBJECT
+
+private:
+    BrowsingFixture m_b;
+    std::shared_ptr<AlbumsProxy> m_proxy;
+    std::shared_ptr<RecordingMediator> m_events;
+
+    void scriptGallery(const QByteArray &files, int delayMs = 0)
+    {
+        m_b.server().script("GET", ".*/gallery", withBody("<files>" + files + "</files>", delayMs));
+    }
+    std::shared_ptr<UserAlbumList> listing()
+    {
+        if (!QTest::qWaitFor([&] { return m_events->count(Constants::GET_ALBUM_LISTING_SUCCESS) > 0; }, 10000))
+            return nullptr;
+        return m_events->entries.last().body.value<std::shared_ptr<UserAlbumList>>();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        BrowsingFixture::reset();
+        QVERIFY(m_b.start());
+        auto *facade = ApplicationFacade::getInstance(BrowsingFixture::KEY);
+        m_proxy = std::make_shared<AlbumsProxy>();
+        facade->registerProxy(m_proxy);
+        m_events = std::make_shared<RecordingMediator>(
+            QStringLiteral("events"),
+            QStringList{Constants::GET_ALBUM_LISTING_SUCCESS, Constants::GET_ALBUM_LISTING_FAULT, Constants::GET_ALBUM_CONTENT_SUCCESS,
+                        Constants::GET_ALBUM_SELECTION_CONTENTS_SUCCESS, Constants::GET_ALBUM_CONTENT_FAILURE,
+                        Constants::SYSTEM_ERROR, Constants::FATAL_SYSTEM_ERROR});
+        facade->registerMediator(m_events);
+    }
+
+    void cleanup()
+    {
+        m_events.reset();
+        m_proxy.reset();
+        m_b.stop();
+    }
+
+    void theListingGroupsAlbumsByOwnerInOrderOfFirstAppearance()
+    {
+        const auto held = m_b.node<AlbumVO>(BrowsingFixture::BEST_ALBUM);
+        scriptGallery(album("a1", "Ann") + album("b1", "Bob") + album("a2", "Ann") + album("n1", QString())
+                      + "<file type=\"image\" name=\"stray.jpg\" href=\"/stray\"/>" + album("ann", "ann")
+                      + QStringLiteral("<file type=\"folder\" canDownload=\"true\" href=\"%1\" ownerFullName=\"Bob\"/>")
+                            .arg(BrowsingFixture::BEST_ALBUM)
+                            .toUtf8());
+        m_proxy->getAlbumListing(ModuleShell::getInstance()->user());
+        const auto groups = listing();
+        QVERIFY(groups);
+        QStringList seen;
+        for (const auto &group : groups->storedItems()) {
+            QStringList names;
+            for (const auto &a : group->albums()->storedItems())
+                names << a->href().section(u'/', -1);
+            seen << group->owner() + u':' + names.join(u',');
+        }
+        QCOMPARE(seen, (QStringList{"Ann:a1,a2", "Bob:b1,best-of-the-holiday", ":n1", "ann:ann"}));
+        // The albums are the shared nodes of their hrefs.
+        QCOMPARE(groups->at(1)->albums()->at(1), held);
+        QCOMPARE(AssetCache::instance().getAsset("/api/2.0/rest/albums/a1"), groups->at(0)->albums()->at(0));
+        QCOMPARE(m_events->count(Constants::SYSTEM_ERROR), 0);
+    }
+
+    void anEmptyListingIsAnEmptyList()
+    {
+        scriptGallery({});
+        m_proxy->getAlbumListing(ModuleShell::getInstance()->user());
+        const auto groups = listing();
+        QVERIFY(groups);
+        QCOMPARE(groups->size(), 0);
+    }
+
+    void eachListingIsANewList()
+    {
+        m_proxy->getAlbumListing(ModuleShell::getInstance()->user());
+        m_proxy->getAlbumListing(ModuleShell::getInstance()->user());
+        QTRY_COMPARE_WITH_TIMEOUT(m_events->count(Constants::GET_ALBUM_LISTING_SUCCESS), 2, 10000);
+        const auto first = m_events->entries.at(0).body.value<std::shared_ptr<UserAlbumList>>();
+        const auto second = m_events->entries.at(1).body.value<std::shared_ptr<UserAlbumList>>();
+        QVERIFY(first && second && first != second);
+        QCOMPARE(first->size(), 1); // the demo library: one owner, two albums
+        QCOMPARE(first->at(0)->albums()->size(), 2);
+        QCOMPARE(first->at(0)->albums()->at(0), second->at(0)->albums()->at(0));
+    }
+
+    void aListingFailureNamesTheUserWhoAskedAndReportsNothing()
+    {
+        m_b.server().script("GET", ".*/gallery", withErrors({{4, "disk"}}));
+        const auto user = ModuleShell::getInstance()->user();
+        m_proxy->getAlbumListing(user);
+        QTRY_COMPARE_WITH_TIMEOUT(m_events->count(Constants::GET_ALBUM_LISTING_FAULT), 1, 10000);
+        const QVariantList body = m_events->entries.last().body.toList();
+        QCOMPARE(body.value(0).value<std::shared_ptr<UserVO>>(), user);
+        QCOMPARE(body.value(1).value<MarvossErrors>().value(0).errorID(), 4);
+        QCOMPARE(m_events->count(Constants::SYSTEM_ERROR), 0);
+    }
+
+    void aListingCountsOnlyForTheUserWhoAsked_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<bool>("delivered");
+        QTest::newRow("signed out") << "signedOut" << false;
+        QTest::newRow("someone else signed in") << "otherUser" << false;
+        QTest::newRow("the same user, a new record") << "sameUser" << true;
+    }
+    void aListingCountsOnlyForTheUserWhoAsked()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, delivered);
+        scriptGallery(album("a1", "Ann"), 150);
+        m_proxy->getAlbumListing(ModuleShell::getInstance()->user());
+        QVERIFY(m_b.server().waitForRequests(1));
+        const std::shared_ptr<ModuleShell> shell = ModuleShell::getInstance();
+        if (meanwhile == u"signedOut") {
+            shell->setUser(nullptr);
+        } else {
+            auto next = m_b.deviceUser();
+            if (meanwhile == u"otherUser") {
+                next->setUsername(QStringLiteral("someone"));
+                next->setUri(FakeDevice::API + "/accounts/users/someone");
+            }
+            shell->setUser(next);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(HttpService::instance().activeCount(), 0, 10000);
+        QTest::qWait(30);
+        QCOMPARE(m_events->count(Constants::GET_ALBUM_LISTING_SUCCESS), delivered ? 1 : 0);
+        QCOMPARE(AssetCache::instance().getAsset("/api/2.0/rest/albums/a1") != nullptr, delivered);
+    }
+
+    void equalAlbumLoadsAreAllSent()
+    {
+        const auto best = m_b.node<AlbumVO>(BrowsingFixture::BEST_ALBUM);
+        m_proxy->loadAlbumContents(best, 0, {}, 50, "all", "userOrdered", true);
+        m_proxy->loadAlbumContents(best, 0, {}, 50, "all", "userOrdered", true);
+        QTRY_COMPARE_WITH_TIMEOUT(m_events->count(Constants::GET_ALBUM_CONTENT_SUCCESS), 2, 10000);
+        QCOMPARE(m_b.requestsTo(BrowsingFixture::BEST_ALBUM).size(), 2);
+        QCOMPARE(m_events->entries.last().body.value<std::shared_ptr<AlbumVO>>(), best);
+        // The owner's order, merged into the shared album.
+        QCOMPARE(best->loadedChildren(), 3);
+        QCOMPARE(best->getChildAt(0)->href(), BrowsingFixture::HOLIDAY + "/sunset-jpg");
+        QCOMPARE(best->getChildAt(0), AssetCache::instance().getAsset(BrowsingFixture::HOLIDAY + "/sunset-jpg"));
+    }
+
+    void anAlbumSelectionIsAnnouncedAsSuch()
+    {
+        const auto best = m_b.node<AlbumVO>(BrowsingFixture::BEST_ALBUM);
+        m_proxy->loadSelectionContents(best, 0, {}, 50, "image", "userOrdered");
+        QTRY_COMPARE_WITH_TIMEOUT(m_events->count(Constants::GET_ALBUM_SELECTION_CONTENTS_SUCCESS), 1, 10000);
+        const FakeHttpRequest request = m_b.requestsTo(BrowsingFixture::BEST_ALBUM).first();
+        QCOMPARE(request.queryValue("folderfilter"), QStringLiteral("false"));
+        QVERIFY(!request.hasQueryKey("audiodetails"));
+    }
+
+    void anAlbumFailureIsAnnouncedThenShown()
+    {
+        m_b.server().script("GET", QRegularExpression::escape(BrowsingFixture::BEST_ALBUM), withErrors({{18, "gone"}}));
+        m_proxy->loadAlbumContents(m_b.node<AlbumVO>(BrowsingFixture::BEST_ALBUM), 0, {}, 50, "all");
+        QTRY_COMPARE_WITH_TIMEOUT(m_events->entries.size(), 2, 10000);
+        QCOMPARE(m_events->names(), (QStringList{Constants::GET_ALBUM_CONTENT_FAILURE, Constants::SYSTEM_ERROR}));
+        QVERIFY(!m_events->entries.first().body.isValid());
+        QCOMPARE(m_events->entries.last().body.value<MarvossErrors>().value(0).errorID(), 18);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAlbumsProxy)
+#include "tst_AlbumsProxy.moc"
