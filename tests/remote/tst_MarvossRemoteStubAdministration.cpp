@@ -9,6 +9,7 @@
 #include "model/StorageAvailabilityVO.h"
 #include "model/StorageDeviceVO.h"
 #include "model/StorageReportVO.h"
+#include "services/MarvossMediaSourceProxy.h"
 
 #include "remote/AdminTestSupport.h"
 
@@ -59,7 +60,7 @@ std::shared_ptr<PreferenceVO> preference(const QString &name, const QString &val
 
 // The administration operations against the fake device over loopback HTTP: jobs and logs,
 // preferences, themes and advertisements, updates, backup, storage and disk space.
-class TestAdministrationOperations : public QObject
+class TestMarvossRemoteStubAdministration : public QObject
 {
     Q_OBJECT
 
@@ -602,7 +603,7 @@ private Q_SLOTS:
     void storageReports()
     {
         std::map<QString, IMarvoss::StorageReportPtr> reports;
-        for (const QString &c : {"online", "usb", "other"})
+        for (const QString c : {"online", "usb", "other"})
             api()->getStorageReport(c, m_c.user, [&reports, c](const IMarvoss::StorageReportPtr &r) { reports[c] = r; }, nullptr);
         IMarvoss::StorageReportPtr disk;
         api()->getBackupDiskspace([&](const IMarvoss::StorageReportPtr &r) { disk = r; }, nullptr);
@@ -676,6 +677,51 @@ private Q_SLOTS:
         QCOMPARE(codes(*errors), QList<int>{MarvossError::COULD_NOT_RETRIEVE_RESOURCE});
     }
 
+    void theMediaSourceProxyReachesJobsLogsAndDiskSpace()
+    {
+        auto *facade = ApplicationFacade::getInstance(QStringLiteral("orvelle"));
+        auto proxy = std::make_shared<MarvossMediaSourceProxy>();
+        facade->registerProxy(proxy);
+        auto heard = std::make_shared<RecordingMediator>(
+            QStringLiteral("jobs"), QStringList{Constants::GET_ACTIVE_JOBS_SUCCESS, Constants::CANCEL_JOB_SUCCESS,
+                                                Constants::CANCEL_JOB_FAULT, Constants::GET_LOGS_SUCCESS,
+                                                Constants::CLEAR_JOB_SUCCESS, Constants::GET_DISK_SPACE_WARNINGS_SUCCESS});
+        facade->registerMediator(heard);
+        const QString href = m_c.routes->addJob({{}, "demo", "photo print", "2", {"11"}});
+
+        proxy->getActiveJobs("demo");
+        QVERIFY(QTest::qWaitFor([&] { return heard->entries.size() == 1; }, 10000));
+        const auto jobs = heard->entries[0].body.value<QList<IMarvoss::JobPtr>>();
+        QCOMPARE(jobs.size(), 1);
+        const IMarvoss::JobPtr job = jobs.first();
+
+        proxy->getLogs(job);
+        QVERIFY(QTest::qWaitFor([&] { return heard->entries.size() == 2; }, 10000));
+        QCOMPARE(heard->entries[1].name, Constants::GET_LOGS_SUCCESS);
+        QCOMPARE(job->logs().size(), 1);
+
+        proxy->cancelJob(job);
+        QCOMPARE(job->state(), JobVO::CANCEL_PENDING);
+        QVERIFY(QTest::qWaitFor([&] { return heard->entries.size() == 3; }, 10000));
+        QCOMPARE(heard->entries[2].name, Constants::CANCEL_JOB_SUCCESS);
+        QCOMPARE(job->state(), JobVO::CANCELED);
+        // A second cancel is refused: the job goes back to the state it had.
+        proxy->cancelJob(job);
+        QVERIFY(QTest::qWaitFor([&] { return heard->entries.size() == 4; }, 10000));
+        QCOMPARE(heard->entries[3].name, Constants::CANCEL_JOB_FAULT);
+        QCOMPARE(job->state(), JobVO::CANCELED);
+
+        proxy->clearJob(job);
+        QVERIFY(QTest::qWaitFor([&] { return heard->entries.size() == 5; }, 10000));
+        QCOMPARE(heard->entries[4].name, Constants::CLEAR_JOB_SUCCESS);
+        QVERIFY(!m_c.routes->job(href));
+
+        proxy->getDiskSpaceWarnings();
+        QVERIFY(QTest::qWaitFor([&] { return heard->entries.size() == 6; }, 10000));
+        QCOMPARE(heard->entries[5].body.value<StorageDeviceList>().size(), 2);
+        facade->removeMediator(heard->getMediatorName());
+    }
+
     void missingInputsSendNothing()
     {
         m_c.fixture->clearClientSession(); // no userURI or serverConfigURI either
@@ -725,5 +771,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAdministrationOperations)
-#include "tst_AdministrationOperations.moc"
+QTEST_GUILESS_MAIN(TestMarvossRemoteStubAdministration)
+#include "tst_MarvossRemoteStubAdministration.moc"

@@ -4,6 +4,7 @@
 #include "model/ImageVO.h"
 #include "remote/MarvossRemoteStub.h"
 #include "remote/RequestBodies.h"
+#include "services/AlbumsProxy.h"
 
 #include "remote/AdminTestSupport.h"
 
@@ -36,7 +37,7 @@ void capture(QtMsgType, const QMessageLogContext &, const QString &message)
 
 // The editing and sharing operations against the fake device over loopback HTTP: what each
 // request carries, what its callbacks receive, and how failures reach the caller.
-class TestEditingOperations : public QObject
+class TestMarvossRemoteStubEditing : public QObject
 {
     Q_OBJECT
 
@@ -604,6 +605,47 @@ private Q_SLOTS:
         QVERIFY2(!log.join(u'\n').contains(token), "the download token was logged");
     }
 
+    void theAlbumsProxyCreatesAndOrdersThroughTheDevice()
+    {
+        auto *facade = ApplicationFacade::getInstance(QStringLiteral("orvelle"));
+        auto proxy = std::make_shared<AlbumsProxy>();
+        facade->registerProxy(proxy);
+        auto heard = std::make_shared<RecordingMediator>(
+            QStringLiteral("albums"), QStringList{Constants::CREATE_ALBUM_SUCCESS, Constants::CREATE_ALBUM_FAULT,
+                                                  Constants::ORDER_ALBUM_SUCCESS, Constants::ORDER_ALBUM_FAULT});
+        facade->registerMediator(heard);
+
+        auto winter = AlbumVO::create();
+        winter->setName("Winter");
+        proxy->createAlbum(m_c.user, winter);
+        QVERIFY(QTest::qWaitFor([&] { return heard->entries.size() == 1; }, 10000));
+        QCOMPARE(heard->names(), QStringList{Constants::CREATE_ALBUM_SUCCESS});
+        QCOMPARE(heard->entries[0].body.value<IMarvoss::AlbumPtr>(), winter);
+        QCOMPARE(winter->href(), albums("winter"));
+        QCOMPARE(AssetCache::instance().getAsset(winter->href()), IMarvoss::AssetPtr(winter));
+
+        // The device already has an album of that name.
+        auto twin = AlbumVO::create();
+        twin->setName("Winter");
+        proxy->createAlbum(m_c.user, twin);
+        QVERIFY(QTest::qWaitFor([&] { return heard->entries.size() == 2; }, 10000));
+        QCOMPARE(heard->entries[1].name, Constants::CREATE_ALBUM_FAULT);
+
+        const auto album = m_c.node<AlbumVO>(ALBUM, true);
+        const IMarvoss::Assets moved{album->getChildAt(1)};
+        proxy->orderAssets(album, moved, 0);
+        QVERIFY(QTest::qWaitFor([&] { return heard->entries.size() == 3; }, 10000));
+        QCOMPARE(heard->entries[2].name, Constants::ORDER_ALBUM_SUCCESS);
+        const QVariantList body = heard->entries[2].body.toList();
+        QCOMPARE(body.value(0).value<IMarvoss::AlbumPtr>(), album);
+        QCOMPARE(body.value(1).value<IMarvoss::Assets>(), moved);
+        QCOMPARE(body.value(2).toInt(), 0);
+        // The device put it just before the first child.
+        const QStringList order = m_c.library().find(ALBUM)->children;
+        QCOMPARE(order.indexOf(moved.first()->href()) + 1, order.indexOf(album->getChildAt(0)->href()));
+        facade->removeMediator(heard->getMediatorName());
+    }
+
     void cdataHoldsAnyText()
     {
         const XmlElement::Ptr e = MarvossRemoteStub::CDATA("note", "a <b> & ]]> c");
@@ -615,5 +657,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestEditingOperations)
-#include "tst_EditingOperations.moc"
+QTEST_GUILESS_MAIN(TestMarvossRemoteStubEditing)
+#include "tst_MarvossRemoteStubEditing.moc"
