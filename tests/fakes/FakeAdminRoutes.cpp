@@ -209,7 +209,7 @@ void FakeAdminRoutes::installFileRoutes()
         reply->appendChild(body);
         return FakeDevice::reply(reply);
     });
-    m_device->addRoute("POST", NODE + QStringLiteral("/movelist"), [this, &lib](const FakeHttpRequest &r) {
+    m_device->addRoute("POST", NODE + QStringLiteral("/movelist"), [&lib](const FakeHttpRequest &r) {
         FakeAsset *target = lib.find(r.captures.value(0));
         const XmlElement::Ptr body = parse(r);
         if (!target || target->type != u"folder" || target->album)
