@@ -3,14 +3,17 @@
 #include "platform/ResourceManager.h"
 #include "services/IByteFetcher.h"
 #include "services/ImageLoadHandle.h"
+#include "services/MediaCacheManager.h"
 #include "services/OvURLLoader.h"
 #include "shell/Constants.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QUrl>
 
-Q_LOGGING_CATEGORY(lcImageLoader, "platform.ImageLoader", QtCriticalMsg)
+Q_LOGGING_CATEGORY(lcImageLoader, "clients.mobile.common.util.ImageLoader", QtCriticalMsg)
 
 namespace {
 
@@ -25,6 +28,24 @@ MarvossErrors undecodable(const QString &key, const QString &reason)
     qCDebug(lcImageLoader) << "not decodable:" << reason;
     return {MarvossError(ResourceManager::instance().getString(Constants::BUNDLE_NAME, key),
                          MarvossError::FORMAT_ERROR)};
+}
+
+// Local files come from our own disk cache or from what is installed beside the program.
+// A file URL from anywhere else (a device that names one as a picture) is not read.
+bool isTrustedLocalFile(const QString &path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (canonical.isEmpty())
+        return false;
+    QStringList roots{QCoreApplication::applicationDirPath()};
+    if (MediaCacheManager::hasInstance())
+        roots << MediaCacheManager::instance().cacheDir();
+    for (const QString &root : roots) {
+        const QString base = QFileInfo(root).canonicalFilePath();
+        if (!base.isEmpty() && canonical.startsWith(base + u'/'))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -60,6 +81,11 @@ void ImageLoader::load(const QString &url, bool checkPolicy)
     const quint64 generation = m_generation;
     if (isFileURL(url)) {
         const QString path = QUrl(url).toLocalFile();
+        if (!isTrustedLocalFile(path)) {
+            qCWarning(lcImageLoader) << "a picture outside the cache and the installation was refused";
+            failLater(undecodable(QStringLiteral("caches.image.fileUnreadable"), QStringLiteral("untrusted path")), generation);
+            return;
+        }
         decode([path] { return ImageDecoder::decodeFile(path); }, url, checkPolicy, generation);
         return;
     }

@@ -44,6 +44,7 @@ private Q_SLOTS:
     void runsFourLoadsAtOnce();
     void storedPictureNeedsNoRequest_data();
     void storedPictureNeedsNoRequest();
+    void fileOutsideTheCacheIsNotRead();
     void newEntriesOffLoadsFromNetwork();
     void brokenReplyIsNotStored_data();
     void brokenReplyIsNotStored();
@@ -202,6 +203,23 @@ void TestOvContentCache::storedPictureNeedsNoRequest()
     QVERIFY(request.handle->isComplete());
     QCOMPARE(request.handle->content().pixelColor(0, 0), QColor(Qt::yellow));
     QVERIFY(request.handle->url().startsWith(QLatin1String("file://")));
+    QCOMPARE(m_fetcher->fetched.size(), 0);
+}
+
+void TestOvContentCache::fileOutsideTheCacheIsNotRead()
+{
+    // A picture whose address a device made up to point at the user's own files.
+    QTemporaryDir elsewhere;
+    QFile privateFile(elsewhere.filePath(QStringLiteral("private.png")));
+    QVERIFY(privateFile.open(QIODevice::WriteOnly));
+    privateFile.write(pictureBytes(Qt::yellow));
+    privateFile.close();
+
+    OvContentCache &cache = makeCache(OvContentCache::applicationSettings());
+    const ContentRequest request = cache.load(QUrl::fromLocalFile(privateFile.fileName()).toString());
+    QVERIFY(loadEnded(request.handle));
+    QVERIFY(!request.handle->isComplete());
+    QVERIFY(!request.handle->errors().isEmpty());
     QCOMPARE(m_fetcher->fetched.size(), 0);
 }
 
