@@ -50,6 +50,11 @@ void AssetCache::walk(const AssetVO::Ptr &root, bool recursive, Visit visit)
 void AssetCache::addAsset(const AssetVO::Ptr &node, bool recursive)
 {
     walk(node, recursive, [this](const AssetVO::Ptr &n) {
+        // Backup nodes live outside the map: one must never answer for a content node.
+        if (!n->usesIdentityMap()) {
+            qCDebug(lcAssetCache) << "backup node not registered";
+            return;
+        }
         const QString href = n->href();
         if (href.isEmpty()) {
             qCDebug(lcAssetCache) << "node without href not registered";

@@ -20,8 +20,8 @@ public:
     // The node registered under exactly that href, or null. The empty href is never a key.
     AssetVO::Ptr getAsset(const QString &href) const;
     // Registers the node under its current href, replacing whatever was there; a node with an
-    // empty href is not registered. With recursive, also the loaded children of folders and
-    // albums, to any depth.
+    // empty href, and a backup node, is not registered. With recursive, also the loaded
+    // children of folders and albums, to any depth.
     void addAsset(const AssetVO::Ptr &node, bool recursive = false);
     // Removes the entry under the node's current href, whatever node it holds.
     void removeAsset(const AssetVO::Ptr &node, bool recursive = false);

@@ -196,7 +196,8 @@ protected:
     // The set-up that needs the node's owner: children from the element, then empty slots
     // and placeholders up to the announced counts.
     virtual void init(bool caching);
-    // Whether page children are looked up in and registered with AssetCache when placed.
+    // Whether this node belongs in AssetCache, and page children placed under it are looked
+    // up in and registered with it.
     virtual bool usesIdentityMap() const { return true; }
     virtual QString classDefaultThumbnailUrl() const;
     virtual QString classDefaultWebviewUrl() const;

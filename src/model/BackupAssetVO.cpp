@@ -185,8 +185,13 @@ void BackupAssetVO::updateVO(const AssetVO &other, std::int32_t start)
 
 AssetVO::Ptr BackupAssetVO::clone(bool)
 {
+    // Merged from a detached twin over a copy of the element, not from this node: a merge
+    // places the other node's children under the merged one, and this node's children must
+    // stay where they are.
+    const XmlElement::Ptr xml = getXML();
+    const auto twin = create(xml ? xml->deepCopy() : nullptr);
     auto copy = create();
-    copy->updateVO(*this);
+    copy->updateVO(*twin);
     copy->setName(name());
     return copy;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class BackupAssetVO;
 class UserVO;
@@ -21,13 +22,16 @@ public:
     static constexpr std::int32_t ONLINE = 1;
     static constexpr std::int32_t USB = 2;
 
-    BackupJobVO(QList<std::shared_ptr<BackupAssetVO>> assets, std::shared_ptr<UserVO> user, std::int32_t jobType,
-                std::int32_t storageClass)
+    using Assets = QList<std::shared_ptr<BackupAssetVO>>;
+
+    // No assets at all (std::nullopt) is not the same as an empty list: a backup job without
+    // assets backs up everything.
+    BackupJobVO(std::optional<Assets> assets, std::shared_ptr<UserVO> user, std::int32_t jobType, std::int32_t storageClass)
         : m_assets(std::move(assets)), m_user(std::move(user)), m_jobType(jobType), m_storageClass(storageClass)
     {
     }
 
-    QList<std::shared_ptr<BackupAssetVO>> m_assets;
+    std::optional<Assets> m_assets;
     std::shared_ptr<UserVO> m_user;
     std::int32_t m_jobType;
     std::int32_t m_storageClass;

@@ -35,6 +35,61 @@
 #include "remote/UserResponder.h"
 #include "shell/ModuleShell.h"
 
+// Editing, sharing and administration
+#include "model/BackupAssetVO.h"
+#include "model/BackupJobVO.h"
+#include "model/ContactVO.h"
+#include "model/JobVO.h"
+#include "model/PreferenceVO.h"
+#include "model/ServiceVO.h"
+#include "remote/AddAssetsToAlbumResponder.h"
+#include "remote/CancelJobResponder.h"
+#include "remote/ClearAllJobsResponder.h"
+#include "remote/ClearJobResponder.h"
+#include "remote/CopyAssetsResponder.h"
+#include "remote/CreateAlbumResponder.h"
+#include "remote/CreateContactResponder.h"
+#include "remote/CreateContactsResponder.h"
+#include "remote/CreateDirectoryResponder.h"
+#include "remote/DeleteAssetResponder.h"
+#include "remote/DeleteContactResponder.h"
+#include "remote/DeleteMultipleAssetsResponder.h"
+#include "remote/EditContactResponder.h"
+#include "remote/ExecuteBackupJobResponder.h"
+#include "remote/GetAdsResponder.h"
+#include "remote/GetContactsResponder.h"
+#include "remote/GetDirectoryBackupContentsResponder.h"
+#include "remote/GetDiskSpaceReportResponder.h"
+#include "remote/GetDiskspaceResponder.h"
+#include "remote/GetDownloadURLResponder.h"
+#include "remote/GetLogsResponder.h"
+#include "remote/GetPreferencesResponder.h"
+#include "remote/GetStorageStatisticsResponder.h"
+#include "remote/GetTagsResponder.h"
+#include "remote/GetTerminatedJobsResponder.h"
+#include "remote/GetThemeResponder.h"
+#include "remote/GetThemesListingResponder.h"
+#include "remote/IsStorageAvailableResponder.h"
+#include "remote/MoveAssetsResponder.h"
+#include "remote/OrderAlbumResponder.h"
+#include "remote/RenameAssetResponder.h"
+#include "remote/RequestBodies.h"
+#include "remote/ScheduleBackupJobResponder.h"
+#include "remote/SendSharingEmailResponder.h"
+#include "remote/ServerResponder.h"
+#include "remote/SetDetailsResponder.h"
+#include "remote/SetDirectoryDMASharingResponder.h"
+#include "remote/SetImageRotateLeftResponder.h"
+#include "remote/SetImageRotateRightResponder.h"
+#include "remote/SetServerPreferenceResponder.h"
+#include "remote/SetTagsResponder.h"
+#include "remote/SetUserPreferenceResponder.h"
+#include "remote/UnsentRequest.h"
+#include "remote/UpdateAlbumCoverResponder.h"
+#include "remote/UpdateResponder.h"
+#include "remote/UpdateStatusResponder.h"
+#include "remote/checkModuleUpdatesResponder.h"
+
 #include <QLoggingCategory>
 #include <QTimer>
 
@@ -309,32 +364,67 @@ void MarvossRemoteStub::setUserPassword(const QString &userName, const QString &
 
 void MarvossRemoteStub::getActiveJobs(const QString &userId, Callback<const QList<JobPtr> &> success, Fault fault)
 {
-    notYetAvailable(u"getActiveJobs");
+    if (userId.isEmpty())
+        return UnsentRequest::faultLast(u"getActiveJobs", u"user id", std::move(fault));
+    qCDebug(lcMarvossRemoteStub).noquote() << QStringLiteral("get jobs for user:") + userId + QStringLiteral(" sending request to server.");
+    executeServiceCall(buildGetActiveJobsURI(userId), GET,
+                       std::make_shared<GetActiveJobsResponder>(userId, std::move(success), std::move(fault)), nullptr,
+                       {{GET_JOBS_FILTER_PARAM, GET_ACTIVE_JOBS_FILTER}});
+    qCDebug(lcMarvossRemoteStub).noquote() << QStringLiteral("get jobs for user:") + userId + QStringLiteral(" waiting for response from server.");
 }
 
 void MarvossRemoteStub::getTerminatedJobs(const UserPtr &user, const ServicePtr &service, Callback<const ServicePtr &, const QList<JobPtr> &> success, Callback<const ServicePtr &, const MarvossErrors &> fault)
 {
-    notYetAvailable(u"getTerminatedJobs");
+    if (!user || user->username().isEmpty() || !service || service->name().isEmpty())
+        return UnsentRequest::faultLast(u"getTerminatedJobs", u"user or service", std::move(fault), service);
+    const QString label = QStringLiteral("getTerminatedJobs for") + service->id();
+    qCDebug(lcMarvossRemoteStub).noquote() << label + QStringLiteral(" sending request to server.");
+    executeServiceCall(buildGetTerminatedJobsURI(user->username(), service->name()), GET,
+                       std::make_shared<GetTerminatedJobsResponder>(service, std::move(success), std::move(fault)), nullptr,
+                       {{GET_JOBS_FILTER_PARAM, GET_TERMINATED_JOBS_FILTER}});
+    qCDebug(lcMarvossRemoteStub).noquote() << label + QStringLiteral(" waiting for response from server.");
 }
 
 void MarvossRemoteStub::cancelJob(const JobPtr &job, Callback<const JobPtr &, const JobPtr &> success, Callback<const JobPtr &, const MarvossErrors &> fault)
 {
-    notYetAvailable(u"cancelJob");
+    if (!job || job->href().isEmpty())
+        return UnsentRequest::faultLast(u"cancelJob", u"job", std::move(fault), job);
+    const QString label = QStringLiteral("cancelJob:") + job->href();
+    qCDebug(lcMarvossRemoteStub).noquote() << label + QStringLiteral(" sending request to server.");
+    executeServiceCall(job->href(), PUT, std::make_shared<CancelJobResponder>(job, std::move(success), std::move(fault)),
+                       parseTemplate(CANCEL_JOB_REQUEST_BODY));
+    qCDebug(lcMarvossRemoteStub).noquote() << label + QStringLiteral(" waiting for response from server.");
 }
 
 void MarvossRemoteStub::clearJob(const JobPtr &job, Callback<const JobPtr &> success, Callback<const JobPtr &, const MarvossErrors &> fault)
 {
-    notYetAvailable(u"clearJob");
+    if (!job || job->href().isEmpty())
+        return UnsentRequest::faultLast(u"clearJob", u"job", std::move(fault), job);
+    const QString label = QStringLiteral("clearJob:") + job->href();
+    qCDebug(lcMarvossRemoteStub).noquote() << label + QStringLiteral(" sending request to server.");
+    executeServiceCall(job->href(), DELETE, std::make_shared<ClearJobResponder>(job, std::move(success), std::move(fault)));
+    qCDebug(lcMarvossRemoteStub).noquote() << label + QStringLiteral(" waiting for response from server.");
 }
 
 void MarvossRemoteStub::clearAllJobs(const UserPtr &user, const ServicePtr &service, Callback<const ServicePtr &> success, Callback<const ServicePtr &, const MarvossErrors &> fault)
 {
-    notYetAvailable(u"clearAllJobs");
+    if (!user || user->username().isEmpty() || !service || service->name().isEmpty())
+        return UnsentRequest::faultLast(u"clearAllJobs", u"user or service", std::move(fault), service);
+    const QString label = QStringLiteral("clearAllJobs:") + service->id();
+    qCDebug(lcMarvossRemoteStub).noquote() << label + QStringLiteral(" sending request to server.");
+    executeServiceCall(buildClearAllJobsURI(user->username(), service->name()), DELETE,
+                       std::make_shared<ClearAllJobsResponder>(service, std::move(success), std::move(fault)));
+    qCDebug(lcMarvossRemoteStub).noquote() << label + QStringLiteral(" waiting for response from server.");
 }
 
 void MarvossRemoteStub::getLogs(const JobPtr &job, Callback<const JobPtr &, const QList<std::shared_ptr<LogVO>> &> success, Callback<const JobPtr &, const MarvossErrors &> fault)
 {
-    notYetAvailable(u"getLogs");
+    if (!job || job->href().isEmpty())
+        return UnsentRequest::faultLast(u"getLogs", u"job", std::move(fault), job);
+    const QString label = QStringLiteral("getLogs for") + job->href();
+    qCDebug(lcMarvossRemoteStub).noquote() << label + QStringLiteral(" sending request to server.");
+    executeServiceCall(job->href() + LOGS, GET, std::make_shared<GetLogsResponder>(job, std::move(success), std::move(fault)));
+    qCDebug(lcMarvossRemoteStub).noquote() << label + QStringLiteral(" waiting for response from server.");
 }
 
 void MarvossRemoteStub::getMediaSources(Callback<const QList<std::shared_ptr<MediaSourceVO>> &> success, Fault fault)
@@ -392,12 +482,37 @@ void MarvossRemoteStub::search(const QString &keywords, bool showProgress, Callb
 
 void MarvossRemoteStub::getDirectoryBackupContents(const std::shared_ptr<BackupAssetVO> &asset, int offset, int length, bool backgroundTask, Callback<const XmlElement::Ptr &, const std::shared_ptr<BackupAssetVO> &, int, int, bool> success, Callback<const MarvossErrors &, const std::shared_ptr<BackupAssetVO> &, int, int, bool> fault)
 {
-    notYetAvailable(u"getDirectoryBackupContents");
+    if (!asset || asset->href().isEmpty())
+        return UnsentRequest::faultFirst(u"getDirectoryBackupContents", u"backup node", std::move(fault), asset, offset, length,
+                                         backgroundTask);
+    sending("getDirectoryBackupContents");
+    ToolBox::QueryPairs pairs;
+    if (offset != -1)
+        pairs.append({DIR_CONTENTS_OFFSET_PARAM, QString::number(offset)});
+    pairs.append({DIR_CONTENTS_LENGTH_PARAM, QString::number(length)});
+    pairs.append({DIR_CONTENTS_FOLDER_FILTER_PARAM, QStringLiteral("true")});
+    pairs.append({DIR_CONTENTS_MEDIA_FILTER_PARAM, QStringLiteral("all")});
+    executeServiceCall(asset->href(), GET,
+                       std::make_shared<GetDirectoryBackupContentsResponder>(asset, offset, length, backgroundTask,
+                                                                             std::move(success), std::move(fault)),
+                       nullptr, pairs);
+    waiting("getDirectoryBackupContents");
 }
 
 void MarvossRemoteStub::scheduleBackupJob(const std::shared_ptr<BackupJobVO> &job, Callback<const XmlElement::Ptr &, const AssetPtr &> success, Callback<const MarvossErrors &, const AssetPtr &> fault)
 {
-    notYetAvailable(u"scheduleBackupJob");
+    if (!job)
+        return UnsentRequest::faultFirst(u"scheduleBackupJob", u"job", std::move(fault), AssetPtr());
+    if (!job->m_assets)
+        return;
+    sending("scheduleBackupJob");
+    for (const std::shared_ptr<BackupAssetVO> &asset : *job->m_assets) {
+        if (!asset)
+            continue;
+        executeServiceCall(asset->href(), PUT, std::make_shared<ScheduleBackupJobResponder>(asset, success, fault),
+                           RequestBodies::backupSchedule(*job));
+    }
+    waiting("scheduleBackupJob");
 }
 
 void MarvossRemoteStub::getDirectoryLastModified(const FolderPtr &folder, Callback<const FolderPtr &, qint32> success, Callback<const FolderPtr &, const MarvossErrors &> fault)
@@ -422,32 +537,67 @@ void MarvossRemoteStub::getFileSystemLastModified(const AssetPtr &asset, Callbac
 
 void MarvossRemoteStub::createDirectory(const FolderPtr &parent, const QString &name, Callback<const FolderPtr &, const QString &, const AssetPtr &> success, Fault fault)
 {
-    notYetAvailable(u"createDirectory");
+    if (!parent || parent->href().isEmpty())
+        return UnsentRequest::faultLast(u"createDirectory", u"parent folder", std::move(fault));
+    sending("createDirectory");
+    XmlElement::Ptr body = parseTemplate(CREATE_DIRECTORY_XML_REQUEST);
+    body->setAttribute(u"name", name);
+    executeServiceCall(parent->href(), POST,
+                       std::make_shared<CreateDirectoryResponder>(parent, name, RequestOwner::signedIn(), std::move(success),
+                                                                  std::move(fault)),
+                       body);
+    waiting("createDirectory");
 }
 
 void MarvossRemoteStub::renameAsset(const AssetPtr &asset, const QString &newName, Callback<const AssetPtr &, const AssetPtr &> success, Fault fault)
 {
-    notYetAvailable(u"renameAsset");
+    if (!asset || asset->href().isEmpty())
+        return UnsentRequest::faultLast(u"renameAsset", u"node", std::move(fault));
+    sending("renameAsset");
+    executeServiceCall(asset->href() + NAME, PUT, std::make_shared<RenameAssetResponder>(asset, std::move(success), std::move(fault)),
+                       element(u"file", {{u"name", newName}}));
+    waiting("renameAsset");
 }
 
 void MarvossRemoteStub::updateAlbumCover(const AlbumPtr &album, const AssetPtr &cover, Callback<const AlbumPtr &> success, Fault fault)
 {
-    notYetAvailable(u"updateAlbumCover");
+    if (!album || album->href().isEmpty() || !cover)
+        return UnsentRequest::faultLast(u"updateAlbumCover", u"album or cover", std::move(fault));
+    sending("updateAlbumCover");
+    executeServiceCall(album->href() + QStringLiteral("/cover"), PUT,
+                       std::make_shared<UpdateAlbumCoverResponder>(album, std::move(success), std::move(fault)),
+                       element(u"file", {{u"href", cover->href()}}));
+    waiting("updateAlbumCover");
 }
 
 void MarvossRemoteStub::setDirectoryDMASharing(const FolderPtr &folder, bool share, Callback<const FolderPtr &, const AssetPtr &> success, Fault fault)
 {
-    notYetAvailable(u"setDirectoryDMASharing");
+    if (!folder || folder->href().isEmpty())
+        return UnsentRequest::faultLast(u"setDirectoryDMASharing", u"folder", std::move(fault));
+    sending("setDirectoryDMASharing");
+    executeServiceCall(folder->href(), PUT,
+                       std::make_shared<SetDirectoryDMASharingResponder>(folder, RequestOwner::signedIn(), std::move(success),
+                                                                         std::move(fault)),
+                       element(u"file", {{u"sharingWithDMA", trueFalse(share)}}));
+    waiting("setDirectoryDMASharing");
 }
 
 void MarvossRemoteStub::deleteMediaAsset(const AssetPtr &asset, Callback<const AssetPtr &> success, Fault fault)
 {
-    notYetAvailable(u"deleteMediaAsset");
+    if (!asset || asset->href().isEmpty())
+        return UnsentRequest::faultLast(u"deleteMediaAsset", u"node", std::move(fault));
+    sending("deleteMediaAsset");
+    executeServiceCall(asset->href(), DELETE, std::make_shared<DeleteAssetResponder>(asset, std::move(success), std::move(fault)));
+    waiting("deleteMediaAsset");
 }
 
 void MarvossRemoteStub::deleteMultipleMediaAssets(const Assets &assets, Callback<const Assets &> success, Fault fault)
 {
-    notYetAvailable(u"deleteMultipleMediaAssets");
+    sending("deleteMultipleMediaAssets");
+    executeServiceCall(RequestBodies::trashPath(assets), POST,
+                       std::make_shared<DeleteMultipleAssetsResponder>(assets, std::move(success), std::move(fault)),
+                       RequestBodies::files(assets, true));
+    waiting("deleteMultipleMediaAssets");
 }
 
 void MarvossRemoteStub::getAlbumList(const QString &uri, Document success, Fault fault)
@@ -459,22 +609,47 @@ void MarvossRemoteStub::getAlbumList(const QString &uri, Document success, Fault
 
 void MarvossRemoteStub::createAlbum(const UserPtr &user, const AlbumPtr &album, Callback<const AlbumPtr &, const AlbumPtr &> success, Callback<const AlbumPtr &, const MarvossErrors &> fault)
 {
-    notYetAvailable(u"createAlbum");
+    if (!user || user->albumsURI().isEmpty() || !album)
+        return UnsentRequest::faultLast(u"createAlbum", u"user or album", std::move(fault), album);
+    sending("createAlbum");
+    executeServiceCall(user->albumsURI(), POST, std::make_shared<CreateAlbumResponder>(album, std::move(success), std::move(fault)),
+                       album->getXML());
+    waiting("createAlbum");
 }
 
 void MarvossRemoteStub::copyAssets(const FolderPtr &target, const Assets &assets, Callback<const FolderPtr &, const Assets &, const Assets &> success, Fault fault)
 {
-    notYetAvailable(u"copyAssets");
+    if (!target || target->href().isEmpty())
+        return UnsentRequest::faultLast(u"copyAssets", u"target folder", std::move(fault));
+    qCDebug(lcMarvossRemoteStub) << "copyAssets sending request(s) to server.";
+    executeServiceCall(target->href(), POST,
+                       std::make_shared<CopyAssetsResponder>(target, assets, RequestOwner::signedIn(), std::move(success),
+                                                             std::move(fault)),
+                       RequestBodies::files(assets, true));
+    qCDebug(lcMarvossRemoteStub) << "copyAssets waiting for response(s) from server.";
 }
 
 void MarvossRemoteStub::moveAssets(const FolderPtr &source, const FolderPtr &target, const Assets &assets, Callback<const FolderPtr &, const FolderPtr &, const Assets &, const Assets &> success, Fault fault)
 {
-    notYetAvailable(u"moveAssets");
+    if (!target || target->href().isEmpty())
+        return UnsentRequest::faultLast(u"moveAssets", u"target folder", std::move(fault));
+    qCDebug(lcMarvossRemoteStub) << "moveAssets sending request(s) to server.";
+    executeServiceCall(target->href() + QStringLiteral("/movelist"), POST,
+                       std::make_shared<MoveAssetsResponder>(source, target, assets, RequestOwner::signedIn(),
+                                                             std::move(success), std::move(fault)),
+                       RequestBodies::files(assets, true));
+    qCDebug(lcMarvossRemoteStub) << "moveAssets waiting for response(s) from server.";
 }
 
 void MarvossRemoteStub::addAssetsToAlbum(const AlbumPtr &album, const Assets &assets, Callback<const AlbumPtr &, const XmlElement::Ptr &> success, Fault fault)
 {
-    notYetAvailable(u"addAssetsToAlbum");
+    if (!album || album->href().isEmpty())
+        return UnsentRequest::faultLast(u"addAssetsToAlbum", u"album", std::move(fault));
+    qCDebug(lcMarvossRemoteStub) << "addAssetToAlbum sending request to server.";
+    // Each folder goes in a request of its own, the other assets together in one more.
+    for (const XmlElement::Ptr &body : RequestBodies::albumAdditions(assets))
+        executeServiceCall(album->href(), POST, std::make_shared<AddAssetsToAlbumResponder>(album, success, fault), body);
+    qCDebug(lcMarvossRemoteStub) << "addAssetTo waiting for response from server.";
 }
 
 void MarvossRemoteStub::getAlbumContents(const AlbumPtr &album, int offset, const QString &startHref, int length, const QString &mediaFilter, const QString &sort, Callback<const XmlElement::Ptr &, const AlbumPtr &, int, const QString &, int, const QString &> success, Fault fault, bool audioDetails)
@@ -493,7 +668,14 @@ void MarvossRemoteStub::getAlbumContents(const AlbumPtr &album, int offset, cons
 
 void MarvossRemoteStub::orderAlbum(const AlbumPtr &album, const Assets &assets, qint32 index, Callback<const AlbumPtr &, const Assets &, qint32> success, Callback<const MarvossErrors &, const AlbumPtr &, const Assets &, qint32> fault)
 {
-    notYetAvailable(u"orderAlbum");
+    const XmlElement::Ptr body = album && !album->href().isEmpty() ? RequestBodies::albumOrder(*album, assets, index) : nullptr;
+    if (!body)
+        return UnsentRequest::faultFirst(u"orderAlbum", u"album child to anchor the order to", std::move(fault), album, assets,
+                                         index);
+    sending("orderAlbum");
+    executeServiceCall(album->href() + ORDER, POST,
+                       std::make_shared<OrderAlbumResponder>(album, assets, index, std::move(success), std::move(fault)), body);
+    waiting("orderAlbum");
 }
 
 void MarvossRemoteStub::getAssetDetails(const AssetPtr &asset, Callback<const AssetPtr &> success, Callback<const AssetPtr &, const MarvossErrors &> fault)
@@ -512,17 +694,31 @@ void MarvossRemoteStub::getAssetDetails(const AssetPtr &asset, Callback<const As
 
 void MarvossRemoteStub::setAssetDetails(const AssetPtr &asset, Callback<const XmlElement::Ptr &, const AssetPtr &> success, Callback<const MarvossErrors &, const AssetPtr &> fault)
 {
-    notYetAvailable(u"setAssetDetails");
+    if (!asset || asset->href().isEmpty())
+        return UnsentRequest::faultFirst(u"setAssetDetails", u"node", std::move(fault), asset);
+    sending("setAssetDetails");
+    executeServiceCall(asset->href(), PUT, std::make_shared<SetDetailsResponder>(asset, std::move(success), std::move(fault)),
+                       RequestBodies::withoutChildren(asset));
+    waiting("setAssetDetails");
 }
 
 void MarvossRemoteStub::getAssetDetailsTags(const AssetPtr &asset, Document success, Fault fault)
 {
-    notYetAvailable(u"getAssetDetailsTags");
+    if (!asset || asset->href().isEmpty())
+        return UnsentRequest::faultLast(u"getAssetDetailsTags", u"node", std::move(fault));
+    executeServiceCall(asset->href(), GET, std::make_shared<GetTagsResponder>(std::move(success), std::move(fault)));
 }
 
 void MarvossRemoteStub::setAssetDetailsTags(const AssetPtr &asset, Callback<const XmlElement::Ptr &, const AssetPtr &> success, Callback<const MarvossErrors &, const AssetPtr &> fault)
 {
-    notYetAvailable(u"setAssetDetailsTags");
+    if (!asset || asset->href().isEmpty())
+        return UnsentRequest::faultFirst(u"setAssetDetailsTags", u"node", std::move(fault), asset);
+    // A copy: the tags stay in the node's element. Without tags the request has no body.
+    const XmlElement::Ptr xml = asset->getXML();
+    const XmlElement::Ptr tags = xml ? xml->firstChild(u"tags") : nullptr;
+    executeServiceCall(asset->href() + QStringLiteral("/tags"), PUT,
+                       std::make_shared<SetTagsResponder>(asset, std::move(success), std::move(fault)),
+                       tags ? tags->deepCopy() : nullptr);
 }
 
 void MarvossRemoteStub::saveMediaPlaybackSession(const std::shared_ptr<MultimediaAssetVO> &asset, double position, Callback<const std::shared_ptr<MultimediaAssetVO> &, const std::shared_ptr<MultimediaAssetVO> &, double> success, Callback<const MarvossErrors &, const std::shared_ptr<MultimediaAssetVO> &, double> fault)
@@ -564,32 +760,67 @@ void MarvossRemoteStub::resetMediaPlaybackSession(const std::shared_ptr<Multimed
 
 void MarvossRemoteStub::setImageRotateLeft(const AssetPtr &asset, Callback<const XmlElement::Ptr &, const AssetPtr &> success, Callback<const MarvossErrors &, const AssetPtr &> fault)
 {
-    notYetAvailable(u"setImageRotateLeft");
+    if (!asset || asset->href().isEmpty())
+        return UnsentRequest::faultFirst(u"setImageRotateLeft", u"photo", std::move(fault), asset);
+    executeServiceCall(asset->href(), PUT,
+                       std::make_shared<SetImageRotateLeftResponder>(asset, std::move(success), std::move(fault)),
+                       element(u"file", {{u"href", asset->href()}, {u"rotation", QStringLiteral("270")}}));
 }
 
 void MarvossRemoteStub::setImageRotateRight(const AssetPtr &asset, Callback<const XmlElement::Ptr &, const AssetPtr &> success, Callback<const MarvossErrors &, const AssetPtr &> fault)
 {
-    notYetAvailable(u"setImageRotateRight");
+    if (!asset || asset->href().isEmpty())
+        return UnsentRequest::faultFirst(u"setImageRotateRight", u"photo", std::move(fault), asset);
+    executeServiceCall(asset->href(), PUT,
+                       std::make_shared<SetImageRotateRightResponder>(asset, std::move(success), std::move(fault)),
+                       element(u"file", {{u"href", asset->href()}, {u"rotation", QStringLiteral("90")}}));
 }
 
 void MarvossRemoteStub::setUserPreference(const PreferencePairs &pairs, Callback<const Preferences &> success, Callback<const PreferencePairs &, const MarvossErrors &> fault)
 {
-    notYetAvailable(u"setUserPreference");
+    const QString userURI = initParameter(Marvoss::USER_URI);
+    if (userURI.isEmpty())
+        return UnsentRequest::faultLast(u"setUserPreference", u"user URI of a session", std::move(fault), pairs);
+    sending("setUserPreference");
+    executeServiceCall(userURI + PREFERENCES, PUT,
+                       std::make_shared<SetUserPreferenceResponder>(pairs, std::move(success), std::move(fault)),
+                       RequestBodies::userPreferences(pairs));
+    waiting("setUserPreference");
 }
 
 void MarvossRemoteStub::setServerPreference(const PreferencePairs &pairs, Callback<const Preferences &> success, Callback<const PreferencePairs &, const MarvossErrors &> fault)
 {
-    notYetAvailable(u"setServerPreference");
+    const QString serverConfigURI = initParameter(Marvoss::SERVER_CONFIG_URI);
+    if (serverConfigURI.isEmpty())
+        return UnsentRequest::faultLast(u"setServerPreference", u"server configuration URI of a session", std::move(fault), pairs);
+    sending("setServerPreference");
+    executeServiceCall(RequestBodies::serverPreferencesPath(serverConfigURI, pairs), PUT,
+                       std::make_shared<SetServerPreferenceResponder>(pairs, std::move(success), std::move(fault)),
+                       RequestBodies::serverPreferences(pairs));
+    waiting("setServerPreference");
 }
 
 void MarvossRemoteStub::getUserPreferences(Callback<const Preferences &> success, Fault fault)
 {
-    notYetAvailable(u"getUserPreferences");
+    const QString userURI = initParameter(Marvoss::USER_URI);
+    if (userURI.isEmpty())
+        return UnsentRequest::faultLast(u"getUserPreferences", u"user URI of a session", std::move(fault));
+    sending("getUserPreferences");
+    executeServiceCall(userURI + PREFERENCES, GET, std::make_shared<GetPreferencesResponder>(std::move(success), std::move(fault)));
+    waiting("getUserPreferences");
 }
 
 void MarvossRemoteStub::getServerPreferences(Callback<const Preferences &> success, Fault fault, const QString &category)
 {
-    notYetAvailable(u"getServerPreferences");
+    const QString serverConfigURI = initParameter(Marvoss::SERVER_CONFIG_URI);
+    if (serverConfigURI.isEmpty())
+        return UnsentRequest::faultLast(u"getServerPreferences", u"server configuration URI of a session", std::move(fault));
+    sending("getServerPreferences");
+    QString path = serverConfigURI + PREFERENCES;
+    if (!category.isEmpty())
+        path += u'/' + encodePathSegment(category);
+    executeServiceCall(path, GET, std::make_shared<GetPreferencesResponder>(std::move(success), std::move(fault)));
+    waiting("getServerPreferences");
 }
 
 void MarvossRemoteStub::getGalleryListing(const UserPtr &user, Document success, Callback<const UserPtr &, const MarvossErrors &> fault)
@@ -606,117 +837,206 @@ void MarvossRemoteStub::getGalleryListing(const UserPtr &user, Document success,
 
 void MarvossRemoteStub::sendSharingEmail(const AlbumPtr &album, Callback<const XmlElement::Ptr &, const AlbumPtr &> success, Callback<const MarvossErrors &, const AlbumPtr &> fault)
 {
-    notYetAvailable(u"sendSharingEmail");
+    if (!album || album->href().isEmpty())
+        return UnsentRequest::faultFirst(u"sendSharingEmail", u"album", std::move(fault), album);
+    sending("sendSharingEmail");
+    executeServiceCall(album->href() + EMAIL, POST,
+                       std::make_shared<SendSharingEmailResponder>(album, std::move(success), std::move(fault)),
+                       XmlElement::create(u"email"));
+    waiting("sendSharingEmail");
 }
 
 void MarvossRemoteStub::getThemesListing(const QString &themesURI, const QString &locale, Callback<const QList<std::shared_ptr<AlbumTheme>> &> success, Fault fault)
 {
-    notYetAvailable(u"getThemesListing");
+    if (themesURI.isEmpty())
+        return UnsentRequest::faultLast(u"getThemesListing", u"themes URI", std::move(fault));
+    qCDebug(lcMarvossRemoteStub) << "getThemesList sending request to server.";
+    executeServiceCall(themesURI, GET, std::make_shared<GetThemesListingResponder>(locale, std::move(success), std::move(fault)));
+    qCDebug(lcMarvossRemoteStub) << "getThemesList waiting for response from server.";
 }
 
 void MarvossRemoteStub::getTheme(const AlbumPtr &album, const QString &locale, Callback<const AlbumPtr &, const std::shared_ptr<AlbumTheme> &> success, Fault fault)
 {
-    notYetAvailable(u"getTheme");
+    if (!album || album->theme().isEmpty())
+        return UnsentRequest::faultLast(u"getTheme", u"album theme URI", std::move(fault));
+    sending("getTheme");
+    executeServiceCall(album->theme(), GET, std::make_shared<GetThemeResponder>(album, locale, std::move(success), std::move(fault)));
+    waiting("getTheme");
 }
 
 void MarvossRemoteStub::getContacts(const UserPtr &user, Callback<const UserPtr &, const Contacts &> success, Callback<const UserPtr &, const MarvossErrors &> fault)
 {
-    notYetAvailable(u"getContacts");
+    if (!user || user->contactsURI().isEmpty())
+        return UnsentRequest::faultLast(u"getContacts", u"user contacts URI", std::move(fault), user);
+    sending("getContacts");
+    executeServiceCall(user->contactsURI(), GET, std::make_shared<GetContactsResponder>(user, std::move(success), std::move(fault)));
+    waiting("getContacts");
 }
 
 void MarvossRemoteStub::createContact(const UserPtr &user, const ContactPtr &contact, Callback<const UserPtr &, const ContactPtr &> success, Callback<const UserPtr &, const ContactPtr &, const MarvossErrors &> fault)
 {
-    notYetAvailable(u"createContact");
+    if (!user || user->contactsURI().isEmpty() || !contact)
+        return UnsentRequest::faultLast(u"createContact", u"user contacts URI or contact", std::move(fault), user, contact);
+    sending("createContact");
+    executeServiceCall(user->contactsURI(), POST,
+                       std::make_shared<CreateContactResponder>(user, contact, std::move(success), std::move(fault)),
+                       contact->getXML());
+    waiting("createContact");
 }
 
 void MarvossRemoteStub::createContacts(const UserPtr &user, const Contacts &contacts, Callback<const UserPtr &, const Contacts &, const Contacts &> success, Callback<const UserPtr &, const Contacts &, const MarvossErrors &> fault)
 {
-    notYetAvailable(u"createContacts");
+    if (!user || user->contactsURI().isEmpty())
+        return UnsentRequest::faultLast(u"createContacts", u"user contacts URI", std::move(fault), user, contacts);
+    sending("createContacts");
+    XmlElement::Ptr body = XmlElement::create(u"contacts");
+    for (const ContactPtr &contact : contacts) {
+        if (contact)
+            body->appendChild(contact->getXML());
+    }
+    executeServiceCall(user->contactsURI(), POST,
+                       std::make_shared<CreateContactsResponder>(user, contacts, std::move(success), std::move(fault)), body);
+    waiting("createContacts");
 }
 
 void MarvossRemoteStub::editContact(const UserPtr &user, const ContactPtr &contact, const QString &previousEmail, Callback<const UserPtr &, const ContactPtr &, const QString &> success, Callback<const UserPtr &, const ContactPtr &, const QString &, const MarvossErrors &> fault)
 {
-    notYetAvailable(u"editContact");
+    if (!user || user->contactsURI().isEmpty() || !contact || previousEmail.isEmpty())
+        return UnsentRequest::faultLast(u"editContact", u"user contacts URI, contact or previous address", std::move(fault), user,
+                                        contact, previousEmail);
+    sending("editContact");
+    executeServiceCall(user->contactsURI() + u'/' + encodePathSegment(previousEmail), PUT,
+                       std::make_shared<EditContactResponder>(user, contact, previousEmail, std::move(success), std::move(fault)),
+                       contact->getXML());
+    waiting("editContact");
 }
 
 void MarvossRemoteStub::deleteContact(const UserPtr &user, const ContactPtr &contact, Callback<const UserPtr &, const ContactPtr &> success, Callback<const UserPtr &, const ContactPtr &, const MarvossErrors &> fault)
 {
-    notYetAvailable(u"deleteContact");
+    if (!contact || contact->contactURI().isEmpty())
+        return UnsentRequest::faultLast(u"deleteContact", u"contact URI", std::move(fault), user, contact);
+    sending("deleteContact");
+    executeServiceCall(contact->contactURI(), DELETE,
+                       std::make_shared<DeleteContactResponder>(user, contact, std::move(success), std::move(fault)), nullptr,
+                       {{QStringLiteral("force"), QStringLiteral("1")}});
+    waiting("deleteContact");
 }
 
 void MarvossRemoteStub::checkSoftwareUpdates(Callback<const QString &, const QString &> success, Fault fault)
 {
-    notYetAvailable(u"checkSoftwareUpdates");
+    sending("checkSoftwareUpdates");
+    executeServiceCall(SERVER_CONFIG_URI + QStringLiteral("/updates/web"), GET,
+                       std::make_shared<UpdateResponder>(std::move(success), std::move(fault)));
+    waiting("checkSoftwareUpdates");
 }
 
 void MarvossRemoteStub::checkLocalSoftwareUpdates(Callback<const QString &, const QString &> success, Fault fault)
 {
-    notYetAvailable(u"checkLocalSoftwareUpdates");
+    sending("checkLocalSoftwareUpdates");
+    executeServiceCall(SERVER_CONFIG_URI + QStringLiteral("/updates/local"), GET,
+                       std::make_shared<UpdateResponder>(std::move(success), std::move(fault)));
+    waiting("checkLocalSoftwareUpdates");
 }
 
 void MarvossRemoteStub::downloadSoftwareUpdate(Done success, Fault fault)
 {
-    notYetAvailable(u"downloadSoftwareUpdate");
+    sendAdminCommand("downloadSoftwareUpdate", QStringLiteral("downloadUpdate"), QString(),
+                     std::make_shared<ServerAdminResponder>(std::move(success), std::move(fault)));
 }
 
 void MarvossRemoteStub::applySoftwareUpdate(const QString &fileName, Done success, Fault fault)
 {
-    notYetAvailable(u"applySoftwareUpdate");
+    sendAdminCommand("applySoftwareUpdate", QStringLiteral("applyUpdate"), fileName,
+                     std::make_shared<ServerAdminResponder>(std::move(success), std::move(fault)));
 }
 
 void MarvossRemoteStub::cancelUpdateDownload(Callback<const QString &> success, Fault fault)
 {
-    notYetAvailable(u"cancelUpdateDownload");
+    sendAdminCommand("CancelUpdateDownloadCommand", QStringLiteral("cancelUpdateDownload"), QString(),
+                     std::make_shared<UpdateStatusResponder>(std::move(success), std::move(fault)));
 }
 
 void MarvossRemoteStub::cancelUpdate(Callback<const QString &> success, Fault fault)
 {
-    notYetAvailable(u"cancelUpdate");
+    sendAdminCommand("CancelUpdateCommand", QStringLiteral("cancelUpdate"), QString(),
+                     std::make_shared<UpdateStatusResponder>(std::move(success), std::move(fault)));
 }
 
 void MarvossRemoteStub::checkUpdateDownloadProgress(Callback<const QString &> success, Fault fault)
 {
-    notYetAvailable(u"checkUpdateDownloadProgress");
+    // The one request of the server API that never carries the release.
+    sendAdminCommand("checkUpdateDownloadProgress", QStringLiteral("checkUpdateDownloadProgress"), QString(),
+                     std::make_shared<UpdateStatusResponder>(std::move(success), std::move(fault)), false);
 }
 
 void MarvossRemoteStub::checkUpdateApplyProgress(Callback<const QString &> success, Fault fault)
 {
-    notYetAvailable(u"checkUpdateApplyProgress");
+    sendAdminCommand("checkUpdateApplyProgress", QStringLiteral("checkUpdateApplyProgress"), QString(),
+                     std::make_shared<UpdateStatusResponder>(std::move(success), std::move(fault)));
 }
 
 void MarvossRemoteStub::deleteUpdate(const QString &fileName, Done success, Fault fault)
 {
-    notYetAvailable(u"deleteUpdate");
+    sendAdminCommand("deleteUpdate", QStringLiteral("deleteUpdate"), fileName,
+                     std::make_shared<ServerAdminResponder>(std::move(success), std::move(fault)));
 }
 
 void MarvossRemoteStub::getDiskspace(Document success, Fault fault)
 {
-    notYetAvailable(u"getDiskspace");
+    sending("getDiskspace");
+    executeServiceCall(SERVER_URI + QStringLiteral("/diskspace"), GET,
+                       std::make_shared<ServerResponder>(std::move(success), std::move(fault)));
+    waiting("getDiskspace");
 }
 
 void MarvossRemoteStub::isStorageAvailable(const QString &storageClass, const UserPtr &user, Callback<const std::shared_ptr<StorageAvailabilityVO> &> success, Callback<const MarvossErrors &, const QString &> fault)
 {
-    notYetAvailable(u"isStorageAvailable");
+    if (storageClass.isEmpty())
+        return UnsentRequest::faultFirst(u"isStorageAvailable", u"storage class", std::move(fault), storageClass);
+    sending("isStorageAvailable");
+    executeServiceCall(QStringLiteral("/api/2.0/rest/backup/storage/availability/") + encodePathSegment(storageClass), GET,
+                       std::make_shared<IsStorageAvailableResponder>(storageClass, std::move(success), std::move(fault)));
+    waiting("isStorageAvailable");
 }
 
 void MarvossRemoteStub::getStorageReport(const QString &storageClass, const UserPtr &user, Callback<const StorageReportPtr &> success, Fault fault)
 {
-    notYetAvailable(u"getStorageReport");
+    if (storageClass.isEmpty())
+        return UnsentRequest::faultLast(u"getStorageReport", u"storage class", std::move(fault));
+    sending("getStorageReport");
+    executeServiceCall(QStringLiteral("/api/2.0/rest/backup/storage/stats/") + encodePathSegment(storageClass), GET,
+                       std::make_shared<GetStorageStatisticsResponder>(storageClass, std::move(success), std::move(fault)));
+    waiting("getStorageReport");
 }
 
 void MarvossRemoteStub::executeBackupJob(const std::shared_ptr<BackupJobVO> &job, Document success, Callback<const std::shared_ptr<BackupJobVO> &, const MarvossErrors &> fault)
 {
-    notYetAvailable(u"executeBackupJob");
+    if (!job)
+        return UnsentRequest::faultLast(u"executeBackupJob", u"job", std::move(fault), job);
+    sending("executeBackupJob");
+    executeServiceCall(QStringLiteral("/api/2.0/rest/backup/storage"), POST,
+                       std::make_shared<ExecuteBackupJobResponder>(job, std::move(success), std::move(fault)),
+                       RequestBodies::backupJob(*job));
+    waiting("executeBackupJob");
 }
 
 void MarvossRemoteStub::getAd(const QString &pageId, Callback<const std::shared_ptr<AdVO> &> success, Fault fault)
 {
-    notYetAvailable(u"getAd");
+    if (pageId.isEmpty())
+        return UnsentRequest::faultLast(u"getAd", u"page id", std::move(fault));
+    sending("getAd");
+    executeServiceCall(ADS_URI + encodePathSegment(pageId), GET, std::make_shared<GetAdsResponder>(std::move(success), std::move(fault)));
+    waiting("getAd");
 }
 
 void MarvossRemoteStub::checkModuleUpdates(const QString &moduleName, Callback<double> success, Fault fault)
 {
-    notYetAvailable(u"checkModuleUpdates");
+    if (moduleName.isEmpty())
+        return UnsentRequest::faultLast(u"checkModuleUpdates", u"module name", std::move(fault));
+    sending("checkModuleUpdates");
+    executeServiceCall(MODULES_URI + encodePathSegment(moduleName) + QStringLiteral("/updates"), GET,
+                       std::make_shared<checkModuleUpdatesResponder>(std::move(success), std::move(fault)));
+    waiting("checkModuleUpdates");
 }
 
 void MarvossRemoteStub::executeBatchRPC(const QList<std::shared_ptr<RPCVO>> &calls, Callback<const QList<std::shared_ptr<RPCVO>> &> success, Fault fault)
@@ -743,17 +1063,27 @@ void MarvossRemoteStub::executeBatchRPC(const QList<std::shared_ptr<RPCVO>> &cal
 
 void MarvossRemoteStub::getBackupDiskspace(Callback<const StorageReportPtr &> success, Fault fault)
 {
-    notYetAvailable(u"getBackupDiskspace");
+    sending("getBackupDiskspace");
+    executeServiceCall(SERVER_URI + QStringLiteral("/diskspace"), GET,
+                       std::make_shared<GetDiskspaceResponder>(std::move(success), std::move(fault)));
+    waiting("getBackupDiskspace");
 }
 
 void MarvossRemoteStub::getDiskSpaceWarnings(Callback<const QList<std::shared_ptr<StorageDeviceVO>> &> success, Fault fault)
 {
-    notYetAvailable(u"getDiskSpaceWarnings");
+    sending("getDiskSpaceReport");
+    executeServiceCall(SERVER_URI + DISK_SPACE_WARNINGS_URI, GET,
+                       std::make_shared<GetDiskSpaceReportResponder>(std::move(success), std::move(fault)));
+    waiting("getDiskSpaceReport");
 }
 
 void MarvossRemoteStub::getDownloadURL(const Assets &assets, Callback<const Assets &, const QString &> success, Callback<const Assets &, const MarvossErrors &> fault)
 {
-    notYetAvailable(u"getDownloadURL");
+    const QString path = RequestBodies::downloadPath(assets);
+    qCDebug(lcMarvossRemoteStub) << "getDownloadToken sending request to server.";
+    executeServiceCall(path, POST, std::make_shared<GetDownloadURLResponder>(assets, path, std::move(success), std::move(fault)),
+                       RequestBodies::files(assets, false));
+    qCDebug(lcMarvossRemoteStub) << "getDownloadToken waiting for response from server.";
 }
 
 
@@ -840,4 +1170,44 @@ void MarvossRemoteStub::populateBatchRPC(RPCVO &call)
     call.setResponder(std::move(responder));
     call.setHref(href);
     call.setMethod(GET);
+}
+
+// Paths and bodies of the editing, sharing and administration families
+
+XmlElement::Ptr MarvossRemoteStub::CDATA(const QString &name, const QString &content)
+{
+    XmlElement::Ptr e = XmlElement::create(name);
+    e->setText(content, true);
+    return e;
+}
+
+QString MarvossRemoteStub::buildGetTerminatedJobsURI(const QString &userName, const QString &serviceName)
+{
+    return JOBS_BASE_URI + encodePathSegment(userName) + u'/' + encodePathSegment(serviceName);
+}
+
+QString MarvossRemoteStub::buildClearAllJobsURI(const QString &userName, const QString &serviceName)
+{
+    return buildGetTerminatedJobsURI(userName, serviceName);
+}
+
+QString MarvossRemoteStub::initParameter(const QString &key)
+{
+    return ModuleShell::getInstance()->getInitParameters().value(key).toString();
+}
+
+XmlElement::Ptr MarvossRemoteStub::parseTemplate(const QString &text)
+{
+    return XmlElement::parse(text.toUtf8());
+}
+
+void MarvossRemoteStub::sendAdminCommand(const char *label, const QString &name, const QString &fileName,
+                                         std::shared_ptr<IResponder> responder, bool addRelease)
+{
+    sending(label);
+    XmlElement::Ptr command = element(u"command", {{u"name", name}});
+    if (!fileName.isNull())
+        command->setAttribute(u"filename", fileName);
+    executeServiceCall(SERVER_ADMIN_URI, PUT, std::move(responder), command, {}, addRelease);
+    waiting(label);
 }

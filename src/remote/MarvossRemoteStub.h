@@ -48,7 +48,34 @@ public:
     static inline const QString RPC_GET_ACTIVE_JOBS = QStringLiteral("getActiveJobs");
     static inline const QString RPC_GET_MEDIA_SOURCES = QStringLiteral("getMediaSources");
 
+    // Editing and sharing. The suffixes "/cover", "/trash", "/movelist" and "/tags" are
+    // written where they are used.
+    static inline const QString BATCH_DELETE_FILES_URI = QStringLiteral("/api/2.0/rest/files/trash");
+    static inline const QString MULTI_FILE_OR_FOLDER_DOWNLOAD_URI = QStringLiteral("/api/2.0/rest/files/download/zip");
+    static inline const QString MULTI_ALBUM_FILE_OR_ALBUM_DOWNLOAD_URI = QStringLiteral("/api/2.0/rest/albums/download/zip");
+    static inline const QString NAME = QStringLiteral("/name");
+    static inline const QString ORDER = QStringLiteral("/order");
+    static inline const QString EMAIL = QStringLiteral("/email");
+    // Body templates, parsed anew for each request.
+    static inline const QString CREATE_DIRECTORY_XML_REQUEST = QStringLiteral("<file name=\"FOLDER NAME\" type=\"folder\"/>");
+
+    // Administration. The backup and disk-space paths and the update suffixes are written
+    // where they are used.
+    static inline const QString GET_TERMINATED_JOBS_FILTER = QStringLiteral("terminated");
+    static inline const QString CANCEL_JOB_REQUEST_BODY = QStringLiteral("<job progress=\"4\"/>");
+    static inline const QString LOGS = QStringLiteral("/logs");
+    static inline const QString PREFERENCES = QStringLiteral("/prefs");
+    static inline const QString ADS_URI = QStringLiteral("/api/2.0/rest/ads/pages/");
+    static inline const QString MODULES_URI = QStringLiteral("/api/2.0/rest/modules/");
+    static inline const QString SERVER_CONFIG_URI = QStringLiteral("/api/2.0/rest/server/config");
+    static inline const QString SERVER_URI = QStringLiteral("/api/2.0/rest/server");
+    static inline const QString DISK_SPACE_WARNINGS_URI = QStringLiteral("/diskspace/warnings");
+
     static std::shared_ptr<MarvossRemoteStub> getInstance();
+
+    // An element of that name whose only content is a CDATA section holding the text (a text
+    // holding "]]>" is written as several sections).
+    static XmlElement::Ptr CDATA(const QString &name, const QString &content);
 
     MarvossRemoteStub(const MarvossRemoteStub &) = delete;
     MarvossRemoteStub &operator=(const MarvossRemoteStub &) = delete;
@@ -158,4 +185,13 @@ private:
     static QString buildGetActiveJobsURI(const QString &userId, bool forBatch = false);
     // Gives a due batch call its responder, href and method by the operation it stands for.
     static void populateBatchRPC(RPCVO &call);
+
+    // Paths and bodies of the editing, sharing and administration families.
+    static QString buildGetTerminatedJobsURI(const QString &userName, const QString &serviceName);
+    static QString buildClearAllJobsURI(const QString &userName, const QString &serviceName);
+    // "userURI" or "serverConfigURI" of the session's start parameters; null when not held.
+    static QString initParameter(const QString &key);
+    static XmlElement::Ptr parseTemplate(const QString &text);
+    void sendAdminCommand(const char *label, const QString &name, const QString &fileName,
+                          std::shared_ptr<IResponder> responder, bool addRelease = true);
 };

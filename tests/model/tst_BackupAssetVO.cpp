@@ -1,6 +1,7 @@
 #include "model/AssetCache.h"
 #include "model/BackupAssetVO.h"
 #include "model/BackupJobVO.h"
+#include "model/FolderVO.h"
 #include "model/StorageDeviceVO.h"
 #include "platform/Clock.h"
 
@@ -25,6 +26,8 @@ private Q_SLOTS:
     void nextBackup();
     void mergeNormalisesAndSkipsRestoreCodes();
     void childrenStayOutOfIdentityMap();
+    void cloneLeavesTheChildrenWithTheOriginal();
+    void identityMapRefusesBackupNodes();
     void storageDevice();
 };
 
@@ -122,6 +125,40 @@ void TestBackupAssetVO::childrenStayOutOfIdentityMap()
     const auto copy = std::dynamic_pointer_cast<BackupAssetVO>(node->clone());
     QVERIFY(copy && copy != node);
     QCOMPARE(copy->href(), QStringLiteral("/b"));
+}
+
+void TestBackupAssetVO::cloneLeavesTheChildrenWithTheOriginal()
+{
+    const auto node = BackupAssetVO::create(xml(R"(<file type="1" href="/b" nbFiles="1" nbFolders="1">
+        <file type="2" href="/b/1" exists_usb="1"/><file type="1" href="/b/d"/></file>)"));
+    const AssetVO::Ptr file = node->getChildAt(0);
+    const AssetVO::Ptr folder = node->getChildAt(1);
+    const auto copy = std::dynamic_pointer_cast<BackupAssetVO>(node->clone());
+    QVERIFY(copy);
+    QCOMPARE(file->parent(), AssetVO::Ptr(node));
+    QCOMPARE(folder->parent(), AssetVO::Ptr(node));
+    QCOMPARE(node->childFromHRef("/b/d"), folder);
+    // The copy holds children of its own, with the same fields.
+    QCOMPARE(copy->loadedChildren(), 2);
+    const auto copiedFile = std::dynamic_pointer_cast<BackupAssetVO>(copy->getChildAt(0));
+    QVERIFY(copiedFile && copiedFile != file);
+    QCOMPARE(copiedFile->parent(), AssetVO::Ptr(copy));
+    QVERIFY(copiedFile->existsUSB());
+    QCOMPARE(copy->childFromHRef("/b/d")->parent(), AssetVO::Ptr(copy));
+}
+
+void TestBackupAssetVO::identityMapRefusesBackupNodes()
+{
+    const auto node = BackupAssetVO::create(xml(R"(<file type="1" href="/b"><file type="2" href="/b/1"/></file>)"));
+    AssetCache::instance().addAsset(node, true);
+    QCOMPARE(AssetCache::instance().count(), 0);
+    // Nor through a content folder that happens to hold one.
+    const auto folder = FolderVO::create(xml(R"(<file type="folder" href="/f"/>)"), false);
+    folder->addChild(node);
+    AssetCache::instance().addAsset(folder, true);
+    QCOMPARE(AssetCache::instance().count(), 1);
+    QCOMPARE(AssetCache::instance().getAsset("/f"), AssetVO::Ptr(folder));
+    QVERIFY(!AssetCache::instance().getAsset("/b"));
 }
 
 void TestBackupAssetVO::storageDevice()

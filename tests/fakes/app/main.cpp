@@ -1,6 +1,7 @@
 // The fake device and portal as a program of their own, with the demo library, so that the
 // client can be tried without a device. See README.md, "Trying the client without a device".
 
+#include "fakes/FakeAdminRoutes.h"
 #include "fakes/FakeDevice.h"
 #include "fakes/FakePortal.h"
 #include "support/TestCertificateAuthority.h"
@@ -47,6 +48,7 @@ int main(int argc, char **argv)
     account.displayName = QStringLiteral("Demo User");
     account.isAdmin = true;
     device.addAccount(account);
+    FakeAdminRoutes adminRoutes(&device);
     if (!device.start(quint16(parser.value(devicePort).toUInt()))) {
         err << "The device cannot listen on port " << parser.value(devicePort) << Qt::endl;
         return 1;

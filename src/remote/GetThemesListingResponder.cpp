@@ -1,0 +1,13 @@
+#include "remote/GetThemesListingResponder.h"
+
+#include "shell/ToolBox.h"
+
+GetThemesListingResponder::GetThemesListingResponder(QString locale, SuccessCallback success, FaultCallback fault)
+    : MarvossResponder(std::move(success), std::move(fault)), m_locale(std::move(locale))
+{
+}
+
+void GetThemesListingResponder::onSuccess(const XmlElement::Ptr &document)
+{
+    succeed(ToolBox::buildThemes(document, m_locale));
+}

@@ -1,0 +1,38 @@
+#include "remote/SetDirectoryDMASharingResponder.h"
+
+#include "model/FolderVO.h"
+#include "shell/ToolBox.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcSetDirectoryDMASharingResponder, "common.remote.SetDirectoryDMASharingResponder", QtCriticalMsg)
+
+SetDirectoryDMASharingResponder::SetDirectoryDMASharingResponder(IMarvoss::FolderPtr folder, RequestOwner owner,
+                                                                 SuccessCallback success, FaultCallback fault)
+    : MarvossResponder(std::move(success), std::move(fault)), m_folder(std::move(folder)), m_owner(std::move(owner))
+{
+}
+
+void SetDirectoryDMASharingResponder::onSuccess(const XmlElement::Ptr &document)
+{
+    if (!m_owner.isSignedIn()) {
+        qCDebug(lcSetDirectoryDMASharingResponder) << "sharing answer for a user no longer signed in dropped";
+        release();
+        dispose();
+        return;
+    }
+    const IMarvoss::AssetPtr updated = ToolBox::buildAssetVO(document);
+    if (!updated) {
+        qCWarning(lcSetDirectoryDMASharingResponder) << "sharing reply of no known kind";
+        onFault(unreadableReplyErrors());
+        return;
+    }
+    const IMarvoss::FolderPtr folder = m_folder;
+    succeed(folder, updated);
+}
+
+void SetDirectoryDMASharingResponder::dispose()
+{
+    m_folder.reset();
+    MarvossResponder::dispose();
+}

@@ -1,0 +1,6 @@
+#include "remote/UpdateStatusResponder.h"
+
+void UpdateStatusResponder::onSuccess(const XmlElement::Ptr &document)
+{
+    succeed(document->textForm());
+}
