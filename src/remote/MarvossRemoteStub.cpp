@@ -176,11 +176,6 @@ QString MarvossRemoteStub::getSessionID()
     return ModuleShell::getInstance()->getInitParameters().value(Marvoss::SESSION_ID).toString();
 }
 
-void MarvossRemoteStub::notYetAvailable(QStringView operation)
-{
-    qCWarning(lcMarvossRemoteStub) << operation << "is not available in this build; no request was sent";
-}
-
 // Session, configuration and accounts
 
 void MarvossRemoteStub::log(const QStringList &lines)

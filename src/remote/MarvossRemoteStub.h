@@ -175,7 +175,6 @@ private:
     static QString getSessionID();
     static XmlElement::Ptr userElement(const QString &userName, const QString &displayName, const QString &password,
                                        bool isAdmin, bool isFamilyMember);
-    static void notYetAvailable(QStringView operation);
 
     // Paths of the browsing family.
     static QString buildGetDirectoryLastModifiedURI(const AssetVO &asset);
