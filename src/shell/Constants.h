@@ -41,7 +41,7 @@ public:
     static inline const QString CREATE_ALBUM_FAULT = QStringLiteral("createAlbumFault");
     static inline const QString ORDER_ALBUM_SUCCESS = QStringLiteral("orderAlbumSuccess");
     static inline const QString ORDER_ALBUM_FAULT = QStringLiteral("orderAlbumFault");
-    // Notifications of the media-source proxy (`MarvossMediaSourceProxy`, Part 3.106), which sends all of them
+    // Notifications of the media-source proxy, which sends all of them
     static inline const QString MV_SEARCH_SUCCESS = QStringLiteral("searchSuccess");
     static inline const QString MV_SEARCH_FAULT = QStringLiteral("searchFault");
     static inline const QString GET_DIRECTORY_LAST_MODIFIED_SUCCESS = QStringLiteral("getDirectoryLastModifiedSuccess");
