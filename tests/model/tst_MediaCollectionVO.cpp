@@ -9,41 +9,11 @@
 #include "shell/ToolBox.h"
 
 #include "model/ModelTestUtil.h"
+#include "shell/ShellTestDoubles.h"
 
 #include <QTest>
 
 namespace {
-
-class StubPlayer : public IMediaPlayer
-{
-public:
-    std::shared_ptr<MultimediaAssetVO> current;
-    QString mediaPlayerName() const override { return "stub"; }
-    bool hasSystemRequirements() const override { return true; }
-    void playback(double) override {}
-    void pause() override {}
-    void stop() override {}
-    void exit() override {}
-    void center() override {}
-    void setMediaSource(const std::shared_ptr<MultimediaAssetVO> &source) override { current = source; }
-    std::shared_ptr<MultimediaAssetVO> mediaSource() const override { return current; }
-    bool isPlaying() const override { return false; }
-    bool isPaused() const override { return false; }
-    bool isBuffering() const override { return false; }
-    qint32 bytesLoaded() const override { return 0; }
-    qint32 bytesTotal() const override { return 0; }
-    void setCurrentPosition(double) override {}
-    double currentPosition() const override { return 0; }
-    double duration() const override { return 0; }
-    void setDuration(double) override {}
-    void setVolumeLevel(double) override {}
-    double volumeLevel() const override { return 1; }
-    bool isFullscreenSupported() const override { return false; }
-    void goFullscreen() override {}
-    void exitFullscreen() override {}
-    void setHidden(bool) override {}
-    bool hidden() const override { return false; }
-};
 
 // A folder whose slots hold, by letter: a song, an empty slot (-), v a video, i a photo.
 AssetVO::Ptr folderOf(const QString &slots)
@@ -98,8 +68,8 @@ void TestMediaCollectionVO::nextSong()
     QFETCH(int, next);
     const auto folder = folderOf(slots);
     MediaCollectionVO collection(folder);
-    auto player = std::make_shared<StubPlayer>();
-    player->current = std::dynamic_pointer_cast<MultimediaAssetVO>(folder->getChildAt(current));
+    auto player = std::make_shared<FakeMediaPlayer>();
+    player->setMediaSource(std::dynamic_pointer_cast<MultimediaAssetVO>(folder->getChildAt(current)));
     collection.setAudioPlayer(player);
     const auto song = collection.getNextSong();
     QCOMPARE(song, next < 0 ? nullptr : std::dynamic_pointer_cast<MultimediaAssetVO>(folder->getChildAt(next)));
@@ -110,8 +80,8 @@ void TestMediaCollectionVO::nextSongInSearchResults()
     const auto folder = folderOf("iaa");
     auto results = std::make_shared<SearchResultsVO>(folder->getchildren()->toVector());
     MediaCollectionVO collection(results, folder->getChildAt(1), true);
-    auto player = std::make_shared<StubPlayer>();
-    player->current = std::dynamic_pointer_cast<MultimediaAssetVO>(folder->getChildAt(1));
+    auto player = std::make_shared<FakeMediaPlayer>();
+    player->setMediaSource(std::dynamic_pointer_cast<MultimediaAssetVO>(folder->getChildAt(1)));
     collection.setAudioPlayer(player);
     QCOMPARE(collection.getNextSong(), std::dynamic_pointer_cast<MultimediaAssetVO>(folder->getChildAt(2)));
     QCOMPARE(collection.list(), std::shared_ptr<AssetList>(results));
@@ -123,19 +93,19 @@ void TestMediaCollectionVO::withoutPlayerOrSong()
     const auto folder = folderOf("aa");
     MediaCollectionVO collection(folder);
     QVERIFY(!collection.getNextSong());
-    auto player = std::make_shared<StubPlayer>();
+    auto player = std::make_shared<FakeMediaPlayer>();
     collection.setAudioPlayer(player);
     QVERIFY(!collection.getNextSong());
-    player->current = AudioVO::create(); // a song of another list
+    player->setMediaSource(AudioVO::create()); // a song of another list
     QVERIFY(!collection.getNextSong());
 }
 
 void TestMediaCollectionVO::playerOutlivesItsHolder()
 {
-    std::weak_ptr<StubPlayer> watch;
+    std::weak_ptr<FakeMediaPlayer> watch;
     auto kept = std::make_shared<MediaCollectionVO>(folderOf("a"));
     {
-        auto player = std::make_shared<StubPlayer>();
+        auto player = std::make_shared<FakeMediaPlayer>();
         watch = player;
         kept->setAudioPlayer(player); // the music screen hands its engine over and goes
     }
@@ -152,7 +122,7 @@ void TestMediaCollectionVO::fieldsRaiseEvents()
     collection.setAutoStart(true);
     collection.setStartAsset(collection.dataProviderAsset()->getChildAt(0));
     collection.setDataProvider(std::make_shared<SearchResultsVO>());
-    collection.setAudioPlayer(std::make_shared<StubPlayer>());
+    collection.setAudioPlayer(std::make_shared<FakeMediaPlayer>());
     QCOMPARE(spy.properties(), QStringList({"autoStart", "startAsset", "dataProvider", "audioPlayer"}));
     QVERIFY(!collection.dataProviderAsset());
     QVERIFY(collection.dataProviderResults());
