@@ -66,9 +66,15 @@ void MarvossResponderBase::result(const ResultEvent &event)
     qCDebug(lcMarvossResponderBase).noquote() << "Service call returned errors: " + forLog(describe(errors));
     const std::shared_ptr<IModuleShell> shell = ModuleShell::getInstance();
     if (isSessionTimeout(errors)) {
-        qCDebug(lcMarvossResponderBase) << "Session timeout, reporting fatal error. ";
         release();
-        shell->reportSystemErrors(errors, true);
+        // The session of a user who has signed out since is nobody's to renew: reporting it
+        // would sign the next stored account in over the login screen.
+        if (ownerHasLeft()) {
+            qCDebug(lcMarvossResponderBase) << "Session timeout of a signed-out user, not reported.";
+        } else {
+            qCDebug(lcMarvossResponderBase) << "Session timeout, reporting fatal error. ";
+            shell->reportSystemErrors(errors, true);
+        }
         dispose();
     } else if (isForbidden(errors)) {
         qCDebug(lcMarvossResponderBase) << "Forbidden, reporting fatal error. ";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/IResponder.h"
+#include "remote/RequestOwner.h"
 #include "shell/IDispose.h"
 #include "shell/MarvossError.h"
 
@@ -14,7 +15,8 @@
 // these three calls a callback); any 50 raises the disk-space warning and then goes to
 // onFault; other errors go to onFault. A transport failure goes to onFault with one error
 // 500 and is then reported as fatal. A reply that is not an XML document goes to onFault with
-// UNREADABLE_REPLY, never to onSuccess with nothing.
+// UNREADABLE_REPLY, never to onSuccess with nothing. A 401 to a request sent for a user who
+// has signed out by the time it comes is not reported: it would start a silent sign-in.
 class MarvossResponderBase : public IResponder, public IDispose
 {
 public:
@@ -52,5 +54,9 @@ protected:
     void release();
 
 private:
+    // True when the request was sent for a user who is no longer the one signed in.
+    bool ownerHasLeft() const { return m_owner.hasUser() && !m_owner.isSignedIn(); }
+
     std::function<void()> m_release;
+    RequestOwner m_owner = RequestOwner::signedIn(); // responders are made with their request
 };

@@ -1,3 +1,4 @@
+#include "model/UserVO.h"
 #include "platform/XmlRequest.h"
 #include "remote/Marvoss.h"
 #include "remote/MarvossResponder.h"
@@ -163,6 +164,25 @@ private Q_SLOTS:
         QCOMPARE(outcome.errors.first().message(), MarvossResponderBase::NETWORK_ERROR_MESSAGE);
         QCOMPARE(m_recorder->names(), QStringList{Constants::FATAL_SYSTEM_ERROR});
         QCOMPARE(codes(m_recorder->entries.first().body.value<MarvossErrors>()), QList<int>{500});
+    }
+
+    void sessionTimeoutOfASignedOutUserIsNotReported()
+    {
+        // Sent while signed in; the user signs out before the answer comes. Reporting it
+        // would sign the next stored account in silently.
+        const auto shell = ModuleShell::getInstance();
+        shell->setUser(std::make_shared<UserVO>(XmlElement::parse("<user username=\"ann\" uri=\"/u/ann\"/>")));
+        Outcome expired;
+        auto expiredResponder = responder(expired);
+        shell->setUser(nullptr);
+        expiredResponder->result(XmlRequest::parseReply("<r><error code=\"401\"/></r>", 200));
+        QVERIFY(expired.released);
+        QVERIFY(m_recorder->entries.isEmpty());
+
+        // A request made while nobody is signed in (the sign-in itself) is still reported.
+        Outcome signIn;
+        responder(signIn)->result(XmlRequest::parseReply("<r><error code=\"401\"/></r>", 200));
+        QCOMPARE(m_recorder->names(), QStringList{Constants::FATAL_SYSTEM_ERROR});
     }
 
     void replyWithoutDocumentGoesToTheFaultPath_data()
