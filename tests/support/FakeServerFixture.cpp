@@ -86,3 +86,15 @@ void FakeServerFixture::resetClientState()
     Clock::setSource(nullptr);
     qunsetenv(HttpService::CA_FILE_VARIABLE);
 }
+
+std::unique_ptr<FakeServerFixture> FakeServerFixture::signedInDevice(QString *error)
+{
+    auto fixture = std::make_unique<FakeServerFixture>();
+    if (!fixture->start(false)) {
+        if (error)
+            *error = fixture->errorString();
+        return nullptr;
+    }
+    fixture->signIn();
+    return fixture;
+}

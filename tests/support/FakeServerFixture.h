@@ -40,6 +40,10 @@ public:
     // Forgets the client's session (start parameters and session record).
     void clearClientSession();
 
+    // A fake device alone, started, with the client signed in to it; null when it cannot
+    // start (the reason in *error).
+    static std::unique_ptr<FakeServerFixture> signedInDevice(QString *error = nullptr);
+
     // Back to a fresh client: no shell instance, no bus, no release, default time-out, the
     // server stub as the server API, no extra CA file.
     static void resetClientState();

@@ -74,9 +74,9 @@ private:
         if (signedIn) {
             // Every signed-in activation sends the quiet search: give it a device to answer.
             if (!m_fixture) {
-                m_fixture = std::make_unique<FakeServerFixture>();
-                QVERIFY2(m_fixture->start(false), qPrintable(m_fixture->errorString()));
-                m_fixture->signIn();
+                QString error;
+                m_fixture = FakeServerFixture::signedInDevice(&error);
+                QVERIFY2(m_fixture, qPrintable(error));
             }
             ModuleShell::getInstance()->setUser(user());
         }
