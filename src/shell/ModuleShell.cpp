@@ -9,8 +9,10 @@
 #include "model/PreferenceVO.h"
 #include "model/ServerConfigVO.h"
 #include "model/UserVO.h"
+#include "platform/Facade.h"
 #include "platform/StyleManager.h"
 #include "remote/Marvoss.h"
+#include "services/ServerConfigProxy.h"
 #include "shell/Constants.h"
 #include "shell/IMediaPlayer.h"
 #include "shell/ToolBox.h"
@@ -268,6 +270,31 @@ bool ModuleShell::isDruvelSSO() const
 std::shared_ptr<PreferenceVO> ModuleShell::getUserPreference(const QString &name) const
 {
     return m_user ? m_user->getPreference(name) : nullptr;
+}
+
+namespace {
+std::shared_ptr<ServerConfigProxy> serverConfigProxy(const Facade *bus)
+{
+    return bus ? bus->retrieveProxyAs<ServerConfigProxy>(ServerConfigProxy::NAME) : nullptr;
+}
+} // namespace
+
+void ModuleShell::updatePreference(const std::shared_ptr<PreferenceVO> &preference)
+{
+    if (auto proxy = serverConfigProxy(facade()))
+        proxy->updatePreference(preference);
+}
+
+void ModuleShell::loadPreferences(std::function<void(const PreferenceList &)> callback)
+{
+    if (auto proxy = serverConfigProxy(facade()))
+        proxy->loadPreferences(std::move(callback));
+}
+
+void ModuleShell::refreshServerConfig()
+{
+    if (auto proxy = serverConfigProxy(facade()))
+        proxy->refresh();
 }
 
 void ModuleShell::updateUserPreference(const std::shared_ptr<PreferenceVO> &preference)

@@ -7,6 +7,8 @@
 #include <QMetaObject>
 #include <QPointer>
 
+#include <functional>
+
 class IMediaPlayer;
 
 // The one shell state service, registered as the proxy "ModuleProxy" and reached everywhere
@@ -59,6 +61,11 @@ public:
 
     std::shared_ptr<PreferenceVO> getUserPreference(const QString &name) const override;
     void updateUserPreference(const std::shared_ptr<PreferenceVO> &preference) override;
+    // Server preferences and configuration through the registered server-configuration proxy;
+    // nothing happens while none is registered.
+    void updatePreference(const std::shared_ptr<PreferenceVO> &preference);
+    void loadPreferences(std::function<void(const QList<std::shared_ptr<PreferenceVO>> &)> callback);
+    void refreshServerConfig();
 
     void reportSystemErrors(const MarvossErrors &errors, bool fatal = false) override;
     void reportDiskSpaceWarnings() override;

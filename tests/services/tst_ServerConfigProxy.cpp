@@ -90,6 +90,19 @@ private Q_SLOTS:
         QCOMPARE(first->productName(), QString("Box"));
     }
 
+    void theShellReachesTheRegisteredProxy()
+    {
+        auto shell = ModuleShell::getInstance();
+        shell->refreshServerConfig(); // none registered yet: nothing is asked
+        QTest::qWait(20);
+        QCOMPARE(m_servers->device().server().requests().size(), 0);
+
+        registerProxy();
+        QTRY_COMPARE_WITH_TIMEOUT(sentConfigs().size(), 1, 20000);
+        shell->refreshServerConfig();
+        QTRY_COMPARE_WITH_TIMEOUT(sentConfigs().size(), 2, 20000);
+    }
+
     void replyErrorsAreReportedFatal()
     {
         FakeFault fault;
