@@ -152,11 +152,7 @@ void AlbumVO::setShareWithContactsList(std::shared_ptr<ContactCollection> v)
 {
     if (!v)
         v = std::make_shared<ContactCollection>();
-    if (v == m_shareWithContactsList)
-        return;
-    const auto old = m_shareWithContactsList;
-    m_shareWithContactsList = std::move(v);
-    notifyPropertyChange(u"shareWithContactsList", old, m_shareWithContactsList);
+    setBindable(m_shareWithContactsList, v, u"shareWithContactsList");
 }
 
 bool AlbumVO::isShared() const

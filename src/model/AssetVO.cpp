@@ -283,11 +283,7 @@ void AssetVO::setAllowCaching(bool value)
 
 void AssetVO::setMatchedKeyword(const QString &value)
 {
-    if (m_matchedKeyword == value)
-        return;
-    const QString old = m_matchedKeyword;
-    m_matchedKeyword = value;
-    notifyPropertyChange(u"matchedKeyword", old, value);
+    setBindable(m_matchedKeyword, value, u"matchedKeyword");
 }
 
 // --- the tree ----------------------------------------------------------------------------

@@ -35,11 +35,7 @@ void ClientConfigVO::setPollingInterval(std::int32_t v)
 
 void ClientConfigVO::setModules(const ModuleList &modules)
 {
-    if (modules == m_modules)
-        return;
-    const ModuleList old = m_modules;
-    m_modules = modules;
-    notifyPropertyChange(u"modules", old, modules);
+    setBindable(m_modules, modules, u"modules");
 }
 
 std::shared_ptr<ModuleVO> ClientConfigVO::getModule(const QString &uri) const

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // The event source of the records: listeners by event type, each registered under an owner
@@ -47,6 +48,17 @@ protected:
         event.oldValue = QVariant::fromValue(oldValue);
         event.newValue = QVariant::fromValue(newValue);
         dispatchEvent(event);
+    }
+
+    // A bindable field's write: nothing is stored or sent when it already holds the value.
+    template<class T>
+    bool setBindable(T &field, const T &value, QStringView property)
+    {
+        if (field == value)
+            return false;
+        const T old = std::exchange(field, value);
+        notifyPropertyChange(property, old, field);
+        return true;
     }
 
 private:

@@ -78,11 +78,7 @@ void JobVO::setLogs(const LogList &logs)
         if (line)
             line->setResourceBundleName(bundle);
     }
-    if (logs == m_logs)
-        return;
-    const LogList old = m_logs;
-    m_logs = logs;
-    notifyPropertyChange(u"logs", old, logs);
+    setBindable(m_logs, logs, u"logs");
 }
 
 void JobVO::setShowLogs(bool v)

@@ -33,11 +33,7 @@ void MediaAssetVO::setMimeType(const QString &value) { setTextField(u"mimeType",
 
 void MediaAssetVO::setTags(const QString &value)
 {
-    if (m_tags == value)
-        return;
-    const QString old = m_tags;
-    m_tags = value;
-    notifyPropertyChange(u"tags", old, value);
+    setBindable(m_tags, value, u"tags");
 }
 
 void MediaAssetVO::setXML(XmlElement::Ptr element)

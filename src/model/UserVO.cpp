@@ -22,29 +22,17 @@ bool UserVO::isFamilyMember() const { return FieldRules::toolboxBoolean(getAttri
 
 void UserVO::setMediaSources(const MediaSourceList &list)
 {
-    if (list == m_mediaSources)
-        return;
-    const MediaSourceList old = m_mediaSources;
-    m_mediaSources = list;
-    notifyPropertyChange(u"mediaSources", old, list);
+    setBindable(m_mediaSources, list, u"mediaSources");
 }
 
 void UserVO::setUserPreferences(const PreferenceList &list)
 {
-    if (list == m_userPreferences)
-        return;
-    const PreferenceList old = m_userPreferences;
-    m_userPreferences = list;
-    notifyPropertyChange(u"userPreferences", old, list);
+    setBindable(m_userPreferences, list, u"userPreferences");
 }
 
 void UserVO::setContacts(const ContactList &list)
 {
-    if (list == m_contacts)
-        return;
-    const ContactList old = m_contacts;
-    m_contacts = list;
-    notifyPropertyChange(u"contacts", old, list);
+    setBindable(m_contacts, list, u"contacts");
 }
 
 std::shared_ptr<ContactVO> UserVO::getContact(const QString &email) const
