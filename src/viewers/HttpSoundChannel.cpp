@@ -6,7 +6,6 @@
 #include <QAudioOutput>
 #include <QLoggingCategory>
 #include <QMediaPlayer>
-#include <QTimer>
 #include <QUrl>
 
 Q_LOGGING_CATEGORY(lcHttpSoundChannel, "common.view.components.HttpSoundChannel", QtCriticalMsg)
@@ -39,7 +38,7 @@ void HttpSoundChannel::tryStart()
         if (ended) {
             // Nothing plays at or after the start: the channel is over before it began.
             m_started = true;
-            QTimer::singleShot(0, this, &HttpSoundChannel::finish);
+            finish();
         }
         return;
     }
@@ -105,7 +104,9 @@ void HttpSoundChannel::finish()
     if (m_finished)
         return;
     m_finished = true;
-    Q_EMIT ended();
+    // From the event loop: the holder drops the channel, and its player with it, on this
+    // signal, and the player is still inside the emission that brought us here.
+    QMetaObject::invokeMethod(this, [this] { Q_EMIT ended(); }, Qt::QueuedConnection);
 }
 
 void HttpSoundChannel::release()

@@ -22,6 +22,7 @@ public:
 
 Q_SIGNALS:
     // The channel has played all that its sound holds, or cannot play it at all: it will make
-    // no more sound. Never sent from inside a call on the channel or its sound.
+    // no more sound. Sent from the event loop, never from inside another call or signal, so
+    // that its holder may drop the channel at once.
     void ended();
 };

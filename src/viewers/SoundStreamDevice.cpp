@@ -8,6 +8,8 @@ SoundStreamDevice::SoundStreamDevice(HttpSound *sound, qint64 offset) : m_sound(
 {
     open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     connect(sound, &HttpSound::grew, this, &SoundStreamDevice::onSoundGrew);
+    // A sound that has ended with nothing left to read from here is drained already.
+    checkDrained();
 }
 
 qint64 SoundStreamDevice::bytesAvailable() const
