@@ -99,8 +99,16 @@ private Q_SLOTS:
         FakeServerFixture::resetClientState();
     }
 
+    void threeSongsAdvanceInTheBackgroundWithoutWrapping_data()
+    {
+        QTest::addColumn<bool>("secondFails");
+        QTest::newRow("every song plays") << false;
+        QTest::newRow("the second song's download fails") << true;
+    }
+
     void threeSongsAdvanceInTheBackgroundWithoutWrapping()
     {
+        QFETCH(bool, secondFails);
         const AssetVO::Ptr trio = folderNode(TRIO);
         QCOMPARE(trio->getchildren()->length(), 3);
         QList<std::shared_ptr<AudioVO>> songs;
@@ -108,6 +116,11 @@ private Q_SLOTS:
         for (int i = 0; i < 3; ++i) {
             songs << std::dynamic_pointer_cast<AudioVO>(trio->getChildAt(i));
             sizes += fileSize(songs.last()->href());
+        }
+        if (secondFails) {
+            FakeFault fault;
+            fault.status = 500;
+            server().script("GET", QRegularExpression::escape(songs[1]->href() + "/src"), fault);
         }
         server().clearLog();
         const qint64 sentBefore = server().bytesSent();
@@ -128,7 +141,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(complete.count(), 3, 30000);
         QTest::qWait(1500); // nothing starts again after the last song
         QCOMPARE(complete.count(), 3);
-        QCOMPARE(errors.count(), 0);
+        QCOMPARE(errors.count(), secondFails ? 1 : 0);
         QVERIFY(!player->isPlaying());
         QCOMPARE(player->mediaSource(), std::static_pointer_cast<MultimediaAssetVO>(songs[2]));
         QCOMPARE(player->currentPosition(), 0.0);
