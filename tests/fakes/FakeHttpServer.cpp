@@ -424,6 +424,7 @@ void FakeHttpServer::writeResponse(QTcpSocket *socket, const FakeHttpResponse &r
             *sent += piece;
             if (*sent < body.size())
                 return;
+            pacer->stop();
             pacer->deleteLater();
             if (stalls)
                 return; // stays busy: the rest never comes

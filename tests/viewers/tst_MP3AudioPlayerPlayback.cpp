@@ -2,6 +2,7 @@
 #include "model/AudioVO.h"
 #include "model/MediaCollectionVO.h"
 #include "platform/HttpService.h"
+#include "platform/ManualClock.h"
 #include "shell/ModuleShell.h"
 #include "shell/ToolBox.h"
 #include "viewers/MP3AudioPlayer.h"
@@ -93,6 +94,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        ManualClock::uninstall();
         QTRY_COMPARE_WITH_TIMEOUT(HttpService::instance().activeCount(), 0, 10000);
         m_f.reset();
         AssetCache::instance().dispose();
@@ -221,6 +223,37 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(complete.count(), 1, 10000);
         QVERIFY(!player.isPlaying());
         QCOMPARE(player.duration(), 0.0);
+    }
+
+    void aStalledDownloadIsGivenUpAndItsSongEnds()
+    {
+        const AssetVO::Ptr trio = folderNode(TRIO);
+        const auto song = std::dynamic_pointer_cast<AudioVO>(trio->getChildAt(0));
+        FakeFault stall;
+        stall.stallAfter = fileSize(song->href()) / 2;
+        server().script("GET", QStringLiteral(".*/src"), stall);
+        // The engine's timers follow a manual clock here; the sound plays in real time.
+        ManualClock::install(QDateTime::currentMSecsSinceEpoch());
+        MP3AudioPlayer player;
+        QSignalSpy complete(&player, &MP3AudioPlayer::playbackComplete);
+        QSignalSpy errors(&player, &MP3AudioPlayer::mediaPlayerError);
+        player.setMediaSource(song);
+        player.playback();
+        // Loading ticks until the counts show all that will ever come.
+        for (int i = 0; i < 200 && player.bytesLoaded() < stall.stallAfter; ++i) {
+            QTest::qWait(20);
+            ManualClock::advance(MP3AudioPlayer::POSITION_TIMER_INTERVAL);
+        }
+        QCOMPARE(player.bytesLoaded(), stall.stallAfter);
+        QCOMPARE(HttpService::instance().activeCount(), 1);
+        const int ticks = MP3AudioPlayer::STALL_TIMEOUT / MP3AudioPlayer::POSITION_TIMER_INTERVAL;
+        ManualClock::advance(qint64(ticks - 2) * MP3AudioPlayer::POSITION_TIMER_INTERVAL);
+        QCOMPARE(errors.count(), 0);
+        ManualClock::advance(3 * MP3AudioPlayer::POSITION_TIMER_INTERVAL);
+        QCOMPARE(errors.count(), 1);
+        QCOMPARE(HttpService::instance().activeCount(), 0); // given up
+        QTRY_COMPARE_WITH_TIMEOUT(complete.count(), 1, 10000);
+        QVERIFY(!player.isPlaying());
     }
 
     void aPlayerGivenUpMidDownloadAbortsIt()
