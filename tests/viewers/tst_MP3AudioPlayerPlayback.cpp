@@ -11,6 +11,7 @@
 #include "support/FakeServerFixture.h"
 
 #include <QLoggingCategory>
+#include <QMutex>
 #include <QtTest>
 
 #include <memory>
@@ -275,10 +276,13 @@ private Q_SLOTS:
 
     void theSessionIdReachesNoLog()
     {
+        // Media threads log too.
+        static QMutex lock;
         static QStringList messages;
         messages.clear();
         QLoggingCategory::setFilterRules(QStringLiteral("*.debug=true"));
         const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) {
+            const QMutexLocker locked(&lock);
             messages << m;
         });
         {
@@ -295,8 +299,9 @@ private Q_SLOTS:
             player.playback();
             QTRY_COMPARE_WITH_TIMEOUT(complete.count(), 2, 10000);
         }
-        qInstallMessageHandler(previous);
         QLoggingCategory::setFilterRules(QString());
+        qInstallMessageHandler(previous);
+        const QMutexLocker locked(&lock);
         const QString session = m_f->device().lastSessionId();
         QVERIFY(!session.isEmpty());
         QVERIFY(!messages.isEmpty());
