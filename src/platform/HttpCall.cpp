@@ -150,8 +150,9 @@ bool HttpCall::prepare()
     qint64 timeout = m_request.timeoutMs >= 0 ? m_request.timeoutMs : HttpService::defaultTimeoutMs();
     if (!m_elapsed.isValid())
         m_elapsed.start();
-    // A redirect leg gets what is left of the one limit of the whole request.
-    timeout = qMax<qint64>(1, timeout - m_elapsed.elapsed());
+    // A redirect leg gets what is left of the one limit of the whole request; 0 stays none.
+    if (timeout > 0)
+        timeout = qMax<qint64>(1, timeout - m_elapsed.elapsed());
 
     curl_easy_setopt(easy, CURLOPT_URL, m_currentUrl.constData());
     // Keep "/./" and "/../" as the caller wrote them.

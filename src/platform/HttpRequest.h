@@ -18,7 +18,8 @@ struct HttpRequest
     QByteArray body;
     QByteArray contentType;
     QList<Header> headers;
-    // Whole-request limit; negative: the service's default (HttpService::defaultTimeoutMs).
+    // Whole-request limit; negative: the service's default (HttpService::defaultTimeoutMs);
+    // 0: none, for streams whose length is open (their reader watches for stalls itself).
     qint64 timeoutMs = -1;
     // Redirects are followed only to the origin of `url`.
     int maxRedirects = 5;

@@ -44,6 +44,9 @@ void LogoutCommand::execute(const Notification &)
             player->exit();
         }
         shell->setPlayingAudioCollection(nullptr);
+        // A screen may still hold the collection as its data: the player must not live on in
+        // it with its download.
+        playing->setAudioPlayer(nullptr);
     }
 
     // 6.

@@ -12,6 +12,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <memory>
+
 namespace {
 
 constexpr qsizetype MAX_HEAD = 64 * 1024;
@@ -367,19 +369,30 @@ void FakeHttpServer::handle(QTcpSocket *socket, FakeHttpRequest request, bool cl
         if (fault->status)
             response.status = *fault->status;
         truncateAfter = fault->truncateAfter;
+        const qint64 rate = fault->bytesPerSecond;
+        const qint64 stallAfter = fault->stallAfter;
         if (fault->delayMs > 0) {
             QPointer<QTcpSocket> guard(socket);
-            QTimer::singleShot(fault->delayMs, this, [this, guard, response, truncateAfter, closeAfter] {
+            QTimer::singleShot(fault->delayMs, this, [this, guard, response, truncateAfter, closeAfter, rate, stallAfter] {
                 if (guard)
-                    writeResponse(guard, response, truncateAfter, closeAfter);
+                    writeResponse(guard, response, truncateAfter, closeAfter, rate, stallAfter);
             });
             return;
         }
+        writeResponse(socket, response, truncateAfter, closeAfter, rate, stallAfter);
+        return;
     }
     writeResponse(socket, response, truncateAfter, closeAfter);
 }
 
-void FakeHttpServer::writeResponse(QTcpSocket *socket, const FakeHttpResponse &response, qint64 truncateAfter, bool closeAfter)
+void FakeHttpServer::write(QTcpSocket *socket, const QByteArray &bytes)
+{
+    m_bytesSent += bytes.size();
+    socket->write(bytes);
+}
+
+void FakeHttpServer::writeResponse(QTcpSocket *socket, const FakeHttpResponse &response, qint64 truncateAfter, bool closeAfter,
+                                   qint64 bytesPerSecond, qint64 stallAfter)
 {
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
     if (!response.contentType.isEmpty())
@@ -390,13 +403,41 @@ void FakeHttpServer::writeResponse(QTcpSocket *socket, const FakeHttpResponse &r
     if (closeAfter)
         head += "Connection: close\r\n";
     head += "\r\n";
-    // One write: a head and body in two segments would wait on delayed acknowledgements.
     if (truncateAfter >= 0) {
-        socket->write(head + response.body.left(truncateAfter));
+        write(socket, head + response.body.left(truncateAfter));
         socket->disconnectFromHost(); // after the bytes are written
         return;
     }
-    socket->write(head + response.body);
+    if (bytesPerSecond > 0 || stallAfter >= 0) {
+        // The body in pieces: at the rate, and up to the stall point, where it stops for good.
+        const QByteArray body = stallAfter >= 0 ? response.body.left(stallAfter) : response.body;
+        const bool stalls = stallAfter >= 0 && stallAfter < response.body.size();
+        const qint64 piece = bytesPerSecond > 0 ? qMax<qint64>(1, bytesPerSecond / 20) : body.size();
+        write(socket, head);
+        auto *pacer = new QTimer(socket);
+        auto sent = std::make_shared<qint64>(0);
+        QPointer<QTcpSocket> guard(socket);
+        connect(pacer, &QTimer::timeout, this, [this, guard, pacer, body, piece, sent, stalls, closeAfter] {
+            if (!guard)
+                return;
+            write(guard, body.mid(*sent, piece));
+            *sent += piece;
+            if (*sent < body.size())
+                return;
+            pacer->stop();
+            pacer->deleteLater();
+            if (stalls)
+                return; // stays busy: the rest never comes
+            if (closeAfter)
+                guard->disconnectFromHost();
+            else
+                finishedAnswer(guard);
+        });
+        pacer->start(bytesPerSecond > 0 ? 50 : 0);
+        return;
+    }
+    // One write: a head and body in two segments would wait on delayed acknowledgements.
+    write(socket, head + response.body);
     if (closeAfter) {
         socket->disconnectFromHost();
         return;

@@ -65,6 +65,9 @@ struct FakeFault
     bool hang = false;                          // never answer, keep the connection open
     qint64 truncateAfter = -1;                  // announce the whole body, send this many bytes, close
     bool drop = false;                          // close the connection without any answer
+    qint64 bytesPerSecond = 0;                  // send the body this fast, a piece every 50 ms
+    qint64 stallAfter = -1;                     // announce the whole body, send this many bytes, then
+                                                // nothing more, the connection left open
     int times = -1;                             // how many requests it applies to; -1: all
 };
 
@@ -108,6 +111,8 @@ public:
     void clearLog() { m_log.clear(); }
     void setLogging(bool on) { m_logging = on; }
     int connectionCount() const { return m_connectionCount; }
+    // Bytes of every answer written so far, heads included.
+    qint64 bytesSent() const { return m_bytesSent; }
     // Runs the event loop until at least `count` requests are in the log or the time is up.
     bool waitForRequests(int count, int timeoutMs = 5000);
 
@@ -138,7 +143,9 @@ private:
     void onReadable(QTcpSocket *socket);
     void process(QTcpSocket *socket);
     void handle(QTcpSocket *socket, FakeHttpRequest request, bool closeAfter);
-    void writeResponse(QTcpSocket *socket, const FakeHttpResponse &response, qint64 truncateAfter, bool closeAfter);
+    void writeResponse(QTcpSocket *socket, const FakeHttpResponse &response, qint64 truncateAfter, bool closeAfter,
+                       qint64 bytesPerSecond = 0, qint64 stallAfter = -1);
+    void write(QTcpSocket *socket, const QByteArray &bytes);
     FakeHttpResponse route(FakeHttpRequest &request);
     std::optional<FakeFault> takeScript(const FakeHttpRequest &request);
     void finishedAnswer(QTcpSocket *socket);
@@ -147,6 +154,7 @@ private:
     bool m_tls = false;
     bool m_logging = true;
     int m_connectionCount = 0;
+    qint64 m_bytesSent = 0;
     QList<Route> m_routes;
     QList<Script> m_scripts;
     QList<FakeHttpRequest> m_log;

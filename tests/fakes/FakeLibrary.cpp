@@ -1,6 +1,7 @@
 #include "fakes/FakeLibrary.h"
 
 #include "fakes/FakeMediaFactory.h"
+#include "fakes/FakeSongEncoder.h"
 
 #include <algorithm>
 
@@ -228,6 +229,8 @@ QByteArray FakeLibrary::content(const QString &href) const
         return bytes;
     if (a->type == u"image")
         bytes = FakeMediaFactory::jpeg(a->seed, QSize(a->width, a->height), 90);
+    else if (a->type == u"audio" && a->mimeType == u"audio/mpeg")
+        bytes = FakeSongEncoder::mp3(a->seed, a->seconds);
     else if (a->type == u"audio")
         bytes = FakeMediaFactory::wav(a->seed, a->seconds);
     else if (a->type == u"video")
@@ -273,10 +276,10 @@ FakeLibrary FakeLibrary::demo(const QString &owner)
     QStringList songHrefs;
     for (int i = 0; i < songs.size(); ++i) {
         FakeAsset a;
-        a.name = songs[i] + QStringLiteral(".wav");
+        a.name = songs[i] + QStringLiteral(".mp3");
         a.type = QStringLiteral("audio");
-        a.mimeType = QStringLiteral("audio/x-wav");
-        a.format = QStringLiteral("WAV");
+        a.mimeType = QStringLiteral("audio/mpeg");
+        a.format = QStringLiteral("MP3");
         a.seconds = 4 + i;
         a.title = songs[i];
         a.artist = QStringLiteral("The Test Signals");

@@ -169,6 +169,19 @@ private Q_SLOTS:
         QVERIFY(t.elapsed() < 5000);
     }
 
+    void aZeroTimeoutSetsNoLimit()
+    {
+        FakeFault slow;
+        slow.delayMs = 400;
+        m_server->script("", "/echo", slow);
+        HttpService::setDefaultTimeoutMs(100);
+        HttpRequest request = HttpRequest::get(url("/echo"));
+        request.timeoutMs = 0;
+        const HttpResponse r = run(request);
+        QCOMPARE(r.error, HttpError::None);
+        QCOMPARE(r.body, QByteArray("<echo/>"));
+    }
+
     void refusedConnection()
     {
         QTcpServer probe;

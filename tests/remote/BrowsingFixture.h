@@ -26,7 +26,7 @@ public:
     static inline const QString HOLIDAY = PHOTOS + QStringLiteral("/holiday-2024");
     static inline const QString BEACH = HOLIDAY + QStringLiteral("/beach-jpg");
     static inline const QString MUSIC = MY_LIBRARY + QStringLiteral("/music");
-    static inline const QString MORNING = MUSIC + QStringLiteral("/morning-tone-wav");
+    static inline const QString MORNING = MUSIC + QStringLiteral("/morning-tone-mp3");
     static inline const QString BEST_ALBUM = FakeLibrary::ALBUMS_ROOT + QStringLiteral("best-of-the-holiday");
 
     // A fresh client: no shell, no bus, no release, an empty identity map.

@@ -120,6 +120,20 @@ private Q_SLOTS:
         m_dir.reset();
     }
 
+    void theBackgroundPlayerIsReleasedThoughItsCollectionIsStillHeld()
+    {
+        auto player = std::make_shared<FakeMediaPlayer>();
+        const std::weak_ptr<FakeMediaPlayer> watched = player;
+        auto collection = std::make_shared<MediaCollectionVO>(m_b.node(BrowsingFixture::MUSIC));
+        collection->setAudioPlayer(player);
+        ModuleShell::getInstance()->setPlayingAudioCollection(nullptr);
+        ModuleShell::getInstance()->setPlayingAudioCollection(collection);
+        player.reset();
+        facade()->sendNotification(Constants::LOGOUT);
+        QVERIFY(!collection->audioPlayer());
+        QVERIFY(watched.expired());
+    }
+
     void theStepsRunInOrderWhateverTheDeviceAnswers_data()
     {
         QTest::addColumn<QString>("device");

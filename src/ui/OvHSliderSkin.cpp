@@ -1,0 +1,209 @@
+#include "ui/OvHSliderSkin.h"
+
+#include "platform/StyleManager.h"
+#include "shell/IMediaPlayer.h"
+#include "ui/OvHSliderSkinInnerClass0.h"
+#include "ui/OvHSliderTrackSkin.h"
+#include "ui/OvMP3PositionControl.h"
+#include "ui/OvSliderThumbSkin.h"
+
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+
+#include <cmath>
+
+namespace {
+
+constexpr int REFRESH_MS = 400;
+const QColor DEFAULT_PROGRESS(0x4a, 0x7f, 0xb0);
+const QColor PLAYED(0xe8, 0xee, 0xf4);
+
+QWidget *bar(QWidget *parent, const QString &name)
+{
+    auto *w = new QWidget(parent);
+    w->setObjectName(name);
+    w->setAutoFillBackground(true);
+    w->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return w;
+}
+
+void fill(QWidget *w, const QColor &colour)
+{
+    QPalette p = w->palette();
+    if (p.color(QPalette::Window) == colour)
+        return;
+    p.setColor(QPalette::Window, colour);
+    w->setPalette(p);
+}
+
+} // namespace
+
+OvHSliderSkin::OvHSliderSkin(OvMP3PositionControl *host) : QWidget(host), m_host(host), m_refresh(REFRESH_MS)
+{
+    setObjectName(QStringLiteral("skin"));
+    // The host takes the pointer; the skin only draws.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_track = new OvHSliderTrackSkin(this);
+    m_track->setObjectName(QStringLiteral("track"));
+    m_progressFill = bar(this, QStringLiteral("progressFill"));
+    m_playedFill = bar(this, QStringLiteral("playedFill"));
+    fill(m_playedFill, PLAYED);
+    m_thumb = new OvSliderThumbSkin(this);
+    m_thumb->setObjectName(QStringLiteral("thumb"));
+    m_dataTipFactory = [](OvHSliderSkin *skin) { return new OvHSliderSkinInnerClass0(skin, nullptr); };
+
+    connect(&m_refresh, &Timer::timeout, this, &OvHSliderSkin::layoutParts);
+    connect(host, &OvMP3PositionControl::mediaPlayerChanged, this, &OvHSliderSkin::takeHostPlayer);
+    connect(host, &QAbstractSlider::sliderPressed, this, &OvHSliderSkin::showDataTip);
+    connect(host, &QAbstractSlider::sliderReleased, this, &OvHSliderSkin::hideDataTip);
+    // Dragging moves the position but not the value: the thumb follows the position.
+    connect(host, &QAbstractSlider::sliderMoved, this, &OvHSliderSkin::layoutParts);
+    takeHostPlayer();
+}
+
+OvHSliderSkin::~OvHSliderSkin()
+{
+    delete m_dataTip;
+}
+
+void OvHSliderSkin::takeHostPlayer()
+{
+    // The bar follows a player that the screen hands over later too (an adopted one).
+    m_player = m_host->mediaPlayer();
+    if (m_player)
+        m_refresh.start();
+    else
+        m_refresh.stop();
+    layoutParts();
+}
+
+qint32 OvHSliderSkin::calcDownloadProgressWidth(qint32 loaded, qint32 total, qint32 guard) const
+{
+    if (total <= 0 || guard <= 0)
+        return 0;
+    const double ratio = double(loaded) / double(total);
+    // The skin covers its host; the host's width holds before the skin has been laid out.
+    const qint32 w = qMax(0, m_host->width());
+    // More bytes than the total means the file is in; negative counts mean nothing is.
+    if (ratio >= 1.0)
+        return qMax(0, w - COMPLETE_INSET);
+    if (ratio <= 0.0)
+        return 0;
+    return qBound(0, qint32(double(w) * ratio), w);
+}
+
+OvHSliderSkinInnerClass0 *OvHSliderSkin::dataTip() const
+{
+    return m_dataTip;
+}
+
+QString OvHSliderSkin::currentState() const
+{
+    return isEnabled() ? QStringLiteral("normal") : QStringLiteral("disabled");
+}
+
+void OvHSliderSkin::setDataTipFactory(std::function<OvHSliderSkinInnerClass0 *(OvHSliderSkin *)> factory)
+{
+    m_dataTipFactory = std::move(factory);
+}
+
+QColor OvHSliderSkin::progressColor() const
+{
+    if (const auto style = StyleManager::instance().getStyle(QStringLiteral("OvHSliderSkin"), QStringLiteral("progressColor"))) {
+        const QColor fromStyle(style->toString());
+        if (fromStyle.isValid())
+            return fromStyle;
+    }
+    return DEFAULT_PROGRESS;
+}
+
+void OvHSliderSkin::layoutParts()
+{
+    setGeometry(m_host->rect());
+    const int h = height();
+    const int trackHeight = OvHSliderTrackSkin::HEIGHT;
+    m_track->setGeometry(0, (h - trackHeight) / 2, width(), trackHeight);
+    const QRect groove = m_track->groove().translated(m_track->pos());
+
+    const qint32 loaded = m_player ? m_player->bytesLoaded() : 0;
+    const qint32 total = m_player ? m_player->bytesTotal() : 0;
+    const int download = qMin(calcDownloadProgressWidth(loaded, total, width()), groove.width());
+    m_progressFill->setGeometry(groove.left(), groove.top(), download, groove.height());
+    m_progressFill->setVisible(download > 0);
+
+    const QSize thumbSize = m_thumb->sizeHint();
+    const int span = qMax(0, width() - thumbSize.width());
+    const int range = m_host->maximum() - m_host->minimum();
+    const double ratio = range > 0 ? double(m_host->sliderPosition() - m_host->minimum()) / range : 0.0;
+    const int thumbX = int(std::lround(qBound(0.0, ratio, 1.0) * span));
+    m_thumb->setGeometry(thumbX, (h - thumbSize.height()) / 2, thumbSize.width(), thumbSize.height());
+    const int played = qBound(0, thumbX + thumbSize.width() / 2 - groove.left(), groove.width());
+    m_playedFill->setGeometry(groove.left(), groove.top(), played, groove.height());
+    m_playedFill->setVisible(range > 0 && played > 0);
+    placeDataTip();
+}
+
+QSize OvHSliderSkin::sizeHint() const
+{
+    // Made of the parts' own sizes, never of where the thumb stands.
+    const QSize thumb = m_thumb->sizeHint();
+    return QSize(qMax(200, thumb.width()), qMax(MINIMUM_HEIGHT, thumb.height()));
+}
+
+QSize OvHSliderSkin::minimumSizeHint() const
+{
+    return QSize(m_thumb->minimumSizeHint().width(), MINIMUM_HEIGHT);
+}
+
+void OvHSliderSkin::paintEvent(QPaintEvent *)
+{
+    // The download bar takes the style's colour as it stands at each redraw.
+    fill(m_progressFill, progressColor());
+}
+
+void OvHSliderSkin::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::EnabledChange)
+        return;
+    if (isEnabled()) {
+        setGraphicsEffect(nullptr);
+    } else {
+        auto *half = new QGraphicsOpacityEffect(this);
+        half->setOpacity(0.5);
+        setGraphicsEffect(half);
+    }
+}
+
+void OvHSliderSkin::showDataTip()
+{
+    if (!m_dataTip && m_dataTipFactory) {
+        m_dataTip = m_dataTipFactory(this);
+        if (!m_dataTip)
+            return;
+        // On the window, not the slider: the tip stands above the slider's top edge.
+        m_dataTip->setParent(m_host->window());
+        m_dataTip->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    placeDataTip();
+    m_dataTip->show();
+    m_dataTip->raise();
+}
+
+void OvHSliderSkin::hideDataTip()
+{
+    if (m_dataTip)
+        m_dataTip->deleteLater();
+    m_dataTip = nullptr;
+}
+
+void OvHSliderSkin::placeDataTip()
+{
+    if (!m_dataTip)
+        return;
+    m_dataTip->setSeconds(m_host->sliderPosition());
+    const QWidget *window = m_dataTip->parentWidget();
+    const QPoint centre = m_thumb->geometry().center();
+    const QPoint at(centre.x() - m_dataTip->width() / 2, OvHSliderSkinInnerClass0::OFFSET_Y);
+    m_dataTip->move(window && window != m_host ? mapTo(window, at) : at);
+}

@@ -1,0 +1,265 @@
+#include "viewers/MP3AudioPlayer.h"
+
+#include "model/MultimediaAssetVO.h"
+#include "platform/Clock.h"
+#include "shell/ToolBox.h"
+#include "viewers/ISound.h"
+#include "viewers/ISoundBackend.h"
+#include "viewers/ISoundChannel.h"
+#include "viewers/QtSoundBackend.h"
+
+#include <QLoggingCategory>
+
+#include <cmath>
+#include <limits>
+
+Q_LOGGING_CATEGORY(lcMP3AudioPlayer, "common.view.components.MP3AudioPlayer", QtCriticalMsg)
+
+namespace {
+
+std::shared_ptr<ISoundBackend> &defaultBackendSetting()
+{
+    static std::shared_ptr<ISoundBackend> backend;
+    return backend;
+}
+
+// Whole seconds, halves going up.
+double roundedSeconds(qint64 ms)
+{
+    return std::floor(double(ms) / 1000.0 + 0.5);
+}
+
+qint32 toInt32(qint64 value)
+{
+    return qint32(qBound(qint64(std::numeric_limits<qint32>::min()), value, qint64(std::numeric_limits<qint32>::max())));
+}
+
+} // namespace
+
+MP3AudioPlayer::MP3AudioPlayer() : MP3AudioPlayer(nullptr) {}
+
+MP3AudioPlayer::MP3AudioPlayer(std::shared_ptr<ISoundBackend> backend)
+    : m_backend(backend ? std::move(backend) : defaultBackendSetting()),
+      m_positionTimer(POSITION_TIMER_INTERVAL),
+      m_loadingTimer(POSITION_TIMER_INTERVAL)
+{
+    if (!m_backend)
+        m_backend = QtSoundBackend::instance();
+    connect(&m_positionTimer, &Timer::timeout, this, &MP3AudioPlayer::onPositionTimerAlarm);
+    connect(&m_loadingTimer, &Timer::timeout, this, &MP3AudioPlayer::onLoadingTimerAlarm);
+}
+
+MP3AudioPlayer::~MP3AudioPlayer()
+{
+    m_positionTimer.stop();
+    m_loadingTimer.stop();
+    if (m_source && m_isPlaying)
+        m_source->setIsPlaying(false);
+    // The channel plays from the sound: it goes first.
+    m_channel.reset();
+    m_sound.reset();
+}
+
+void MP3AudioPlayer::setDefaultBackend(std::shared_ptr<ISoundBackend> backend)
+{
+    defaultBackendSetting() = std::move(backend);
+}
+
+void MP3AudioPlayer::setMediaSource(const std::shared_ptr<MultimediaAssetVO> &source)
+{
+    // The old song is stopped first, so that its playing mark is the one that clears.
+    if (m_sound) {
+        stop();
+        dropSound();
+        m_duration = 0;
+        m_currentPosition = 0;
+        m_pausePosition = 0;
+        setIsPlaying(false);
+        m_isPaused = false;
+    }
+    m_source = source;
+    if (!source)
+        return;
+    m_sound = m_backend->load(ToolBox::buildURL(source->href() + QStringLiteral("/src")), BUFFER_TIME);
+    connect(m_sound.get(), &ISound::complete, this, &MP3AudioPlayer::onSongLoaded);
+    connect(m_sound.get(), &ISound::ioError, this, &MP3AudioPlayer::onSongIOError);
+    m_lastGrowthBytes = -1;
+    m_lastGrowthAtMs = Clock::currentTimeMillis();
+    // The byte counts keep the earlier song's values until the next tick.
+    if (!m_loadingTimer.isActive())
+        m_loadingTimer.start();
+}
+
+void MP3AudioPlayer::dropSound()
+{
+    if (!m_sound)
+        return;
+    disconnect(m_sound.get(), nullptr, this, nullptr);
+    m_sound->close();
+    m_sound.reset();
+}
+
+void MP3AudioPlayer::playback(double startPosition)
+{
+    if (!m_sound)
+        return;
+    // A second channel of the same song would play over the first.
+    if (m_channel) {
+        m_channel->stop();
+        m_channel.reset();
+    }
+    setIsPlaying(true);
+    if (m_isPaused) {
+        m_isPaused = false;
+        startChannel(qint64(m_pausePosition * 1000));
+    } else {
+        startChannel(qint64(qMax(0.0, startPosition) * 1000));
+    }
+}
+
+void MP3AudioPlayer::startChannel(qint64 startMs)
+{
+    m_channel = m_sound->play(startMs);
+    ISoundChannel *channel = m_channel.get();
+    connect(channel, &ISoundChannel::ended, this, [this, channel] { onChannelEnded(channel); });
+}
+
+void MP3AudioPlayer::pause()
+{
+    m_pausePosition = currentPosition();
+    stop();
+    m_isPaused = true;
+}
+
+void MP3AudioPlayer::stop()
+{
+    if (!m_channel)
+        return;
+    setIsPlaying(false);
+    m_channel->stop();
+    m_channel.reset();
+}
+
+void MP3AudioPlayer::exit()
+{
+    stop();
+    m_loadingTimer.stop();
+}
+
+void MP3AudioPlayer::setCurrentPosition(double seconds)
+{
+    const bool wasPlaying = m_isPlaying;
+    if (m_channel) {
+        m_channel->stop();
+        m_channel.reset();
+    }
+    if (!m_sound)
+        return;
+    if (wasPlaying) {
+        startChannel(qint64(qMax(0.0, seconds) * 1000));
+        return;
+    }
+    pause();
+    m_pausePosition = seconds;
+}
+
+void MP3AudioPlayer::setDuration(double seconds)
+{
+    m_duration = std::isfinite(seconds) ? toInt32(qint64(std::trunc(seconds))) : 0;
+}
+
+bool MP3AudioPlayer::isBuffering() const
+{
+    return m_sound && m_sound->isBuffering();
+}
+
+void MP3AudioPlayer::setVolumeLevel(double level)
+{
+    if (m_channel)
+        m_channel->setVolume(level);
+}
+
+double MP3AudioPlayer::volumeLevel() const
+{
+    return m_channel ? m_channel->volume() : std::numeric_limits<double>::quiet_NaN();
+}
+
+void MP3AudioPlayer::setIsPlaying(bool playing)
+{
+    m_isPlaying = playing;
+    if (m_source)
+        m_source->setIsPlaying(playing);
+    if (!playing)
+        m_positionTimer.stop();
+    else if (!m_positionTimer.isActive())
+        m_positionTimer.start();
+}
+
+void MP3AudioPlayer::copyByteCounts()
+{
+    if (!m_sound)
+        return;
+    m_bytesLoaded = toInt32(m_sound->bytesLoaded());
+    m_bytesTotal = toInt32(m_sound->bytesTotal());
+}
+
+void MP3AudioPlayer::onPositionTimerAlarm()
+{
+    if (!m_channel)
+        return;
+    m_currentPosition = roundedSeconds(m_channel->positionMs());
+    if (m_currentPosition != 0 && m_duration > 0 && m_currentPosition >= m_duration - 1)
+        completeSong();
+}
+
+void MP3AudioPlayer::completeSong()
+{
+    stop();
+    m_currentPosition = 0;
+    Q_EMIT playbackComplete();
+}
+
+void MP3AudioPlayer::onLoadingTimerAlarm()
+{
+    if (!m_sound)
+        return;
+    copyByteCounts();
+    const qint64 loaded = m_sound->bytesLoaded();
+    const qint64 now = Clock::currentTimeMillis();
+    if (loaded != m_lastGrowthBytes) {
+        m_lastGrowthBytes = loaded;
+        m_lastGrowthAtMs = now;
+        return;
+    }
+    if (now - m_lastGrowthAtMs < STALL_TIMEOUT)
+        return;
+    // A download that stopped without failing would keep the song waiting for ever: what
+    // has arrived is played, and the song then ends.
+    qCDebug(lcMP3AudioPlayer) << "download stalled; given up";
+    m_sound->close();
+    onSongIOError();
+}
+
+void MP3AudioPlayer::onSongLoaded()
+{
+    m_duration = toInt32(qint64(roundedSeconds(m_sound->lengthMs())));
+    qCDebug(lcMP3AudioPlayer) << "onComplete() dispatched, duration=" << m_duration;
+    m_loadingTimer.stop();
+    copyByteCounts();
+    Q_EMIT mediaLoaded();
+}
+
+void MP3AudioPlayer::onSongIOError()
+{
+    qCDebug(lcMP3AudioPlayer) << "download failed";
+    m_loadingTimer.stop();
+    Q_EMIT mediaPlayerError();
+}
+
+void MP3AudioPlayer::onChannelEnded(ISoundChannel *channel)
+{
+    if (channel != m_channel.get())
+        return;
+    qCDebug(lcMP3AudioPlayer) << "end of the media before the end rule";
+    completeSong();
+}
