@@ -1,5 +1,6 @@
 #include "model/AssetVO.h"
 
+#include "common/Constants.h"
 #include "model/AssetCache.h"
 #include "model/AudioVO.h"
 #include "model/FieldRules.h"
@@ -7,7 +8,6 @@
 #include "model/FolderVO.h"
 #include "model/ImageVO.h"
 #include "model/VideoVO.h"
-#include "shell/Constants.h"
 #include "shell/ToolBox.h"
 
 #include <QLoggingCategory>

@@ -1,10 +1,10 @@
 #include "model/JobVO.h"
 
+#include "common/Constants.h"
 #include "model/ClientConfigVO.h"
 #include "model/ModelContext.h"
 #include "model/ServiceVO.h"
 #include "platform/ResourceManager.h"
-#include "shell/Constants.h"
 #include "shell/ToolBox.h"
 
 #include <QLocale>

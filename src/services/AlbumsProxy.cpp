@@ -1,5 +1,6 @@
 #include "services/AlbumsProxy.h"
 
+#include "common/Constants.h"
 #include "model/AlbumVO.h"
 #include "model/AssetCache.h"
 #include "model/FolderVO.h"
@@ -10,7 +11,6 @@
 #include "platform/ResourceManager.h"
 #include "remote/Marvoss.h"
 #include "remote/RequestOwner.h"
-#include "shell/Constants.h"
 #include "shell/ModuleShell.h"
 #include "shell/ToolBox.h"
 

@@ -1,5 +1,6 @@
 #include "services/MarvossMediaSourceProxy.h"
 
+#include "common/Constants.h"
 #include "model/AssetVO.h"
 #include "model/ClientConfigVO.h"
 #include "model/FolderVO.h"
@@ -16,7 +17,6 @@
 #include "remote/MarvossRemoteStub.h"
 #include "remote/RequestOwner.h"
 #include "remote/RequestReleaseScope.h"
-#include "shell/Constants.h"
 #include "shell/ModuleShell.h"
 
 #include <QLoggingCategory>

@@ -1,12 +1,12 @@
 #include "services/MarvossSessionProxy.h"
 
+#include "common/Constants.h"
 #include "model/CSAuthTokenVO.h"
 #include "model/MarvossSessionVO.h"
 #include "model/UserVO.h"
 #include "platform/Clock.h"
 #include "platform/ResourceManager.h"
 #include "remote/Marvoss.h"
-#include "shell/Constants.h"
 #include "shell/ModuleShell.h"
 
 #include <QLoggingCategory>

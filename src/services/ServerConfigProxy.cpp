@@ -1,8 +1,8 @@
 #include "services/ServerConfigProxy.h"
 
+#include "common/Constants.h"
 #include "model/ServerConfigVO.h"
 #include "remote/Marvoss.h"
-#include "shell/Constants.h"
 #include "shell/ModuleShell.h"
 
 #include <QLoggingCategory>

@@ -1,8 +1,8 @@
 #include "services/UserProxy.h"
 
+#include "common/Constants.h"
 #include "model/UserVO.h"
 #include "remote/Marvoss.h"
-#include "shell/Constants.h"
 #include "shell/ModuleShell.h"
 
 #include <QLoggingCategory>

@@ -1,11 +1,13 @@
 #include "shell/ModuleShell.h"
 
+#include "common/Constants.h"
+#include "common/IMediaPlayer.h"
 #include "model/ClientConfigVO.h"
 #include "model/MarvossSessionVO.h"
 #include "model/MediaCollectionVO.h"
-#include "model/MultimediaAssetVO.h"
 #include "model/ModelContext.h"
 #include "model/ModuleVO.h"
+#include "model/MultimediaAssetVO.h"
 #include "model/PreferenceVO.h"
 #include "model/ServerConfigVO.h"
 #include "model/UserVO.h"
@@ -13,8 +15,6 @@
 #include "platform/StyleManager.h"
 #include "remote/Marvoss.h"
 #include "services/ServerConfigProxy.h"
-#include "shell/Constants.h"
-#include "shell/IMediaPlayer.h"
 #include "shell/ToolBox.h"
 
 #include <QLoggingCategory>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/IApplication.h"
+#include "common/IErrorDialogFactory.h"
 #include "platform/XmlElement.h"
-#include "shell/IApplication.h"
-#include "shell/IErrorDialogFactory.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,5 +1,6 @@
 #include "ui/OrvelleMediator.h"
 
+#include "common/Constants.h"
 #include "model/PreferenceVO.h"
 #include "model/ServerConfigVO.h"
 #include "model/UserVO.h"
@@ -10,7 +11,6 @@
 #include "screens/LoginView.h"
 #include "screens/SearchView.h"
 #include "shell/ApplicationFacade.h"
-#include "shell/Constants.h"
 #include "shell/ModuleShell.h"
 #include "ui/Orvelle.h"
 #include "ui/ProgressIndicator.h"

@@ -1,4 +1,5 @@
 // Sign-in end to end: the application against the fake portal (HTTPS, test CA) and device.
+#include "common/Constants.h"
 #include "model/UserVO.h"
 #include "platform/Facade.h"
 #include "screens/HomeView.h"
@@ -8,7 +9,6 @@
 #include "services/AccountDAO.h"
 #include "services/DatabaseHelper.h"
 #include "shell/ApplicationFacade.h"
-#include "shell/Constants.h"
 #include "shell/ModuleShell.h"
 #include "ui/ErrorDialog.h"
 #include "ui/Orvelle.h"

@@ -1,9 +1,9 @@
+#include "common/Constants.h"
 #include "model/ClientConfigVO.h"
 #include "model/MarvossSessionVO.h"
 #include "platform/Facade.h"
 #include "platform/StyleManager.h"
 #include "shell/ApplicationFacade.h"
-#include "shell/Constants.h"
 #include "shell/ModuleShell.h"
 #include "shell/ToolBox.h"
 

@@ -1,7 +1,7 @@
+#include "common/Constants.h"
 #include "platform/Facade.h"
 #include "platform/ResourceManager.h"
 #include "shell/ApplicationFacade.h"
-#include "shell/Constants.h"
 #include "shell/ErrorPromptsMediator.h"
 #include "shell/ModuleShell.h"
 #include "ui/ErrorDialog.h"

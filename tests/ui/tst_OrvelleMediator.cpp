@@ -1,3 +1,4 @@
+#include "common/Constants.h"
 #include "model/ServerConfigVO.h"
 #include "model/UserVO.h"
 #include "platform/Facade.h"
@@ -8,7 +9,6 @@
 #include "screens/LoginView.h"
 #include "screens/SearchView.h"
 #include "shell/ApplicationFacade.h"
-#include "shell/Constants.h"
 #include "shell/ModuleShell.h"
 #include "ui/ErrorDialog.h"
 #include "ui/Orvelle.h"

@@ -1,3 +1,4 @@
+#include "common/Constants.h"
 #include "model/AssetCache.h"
 #include "model/MediaCollectionVO.h"
 #include "model/MultimediaAssetVO.h"
@@ -5,7 +6,6 @@
 #include "platform/Facade.h"
 #include "platform/HttpService.h"
 #include "shell/ApplicationFacade.h"
-#include "shell/Constants.h"
 #include "shell/ModuleShell.h"
 #include "shell/ToolBox.h"
 #include "ui/IWebView.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/MarvossError.h"
 #include "platform/IProxy.h"
-#include "shell/MarvossError.h"
 
 #include <QString>
 #include <QVariant>
