@@ -1,5 +1,6 @@
 #include "remote/MarvossRemoteStub.h"
 
+#include "common/IModuleShell.h"
 #include "model/AlbumVO.h"
 #include "model/CSAuthTokenVO.h"
 #include "model/FolderVO.h"
@@ -33,7 +34,6 @@
 #include "remote/ServerAdminResponder.h"
 #include "remote/TokenLoginResponder.h"
 #include "remote/UserResponder.h"
-#include "shell/ModuleShell.h"
 
 // Editing, sharing and administration
 #include "model/BackupAssetVO.h"
@@ -147,7 +147,7 @@ ToolBox::QueryPairs pageQuery(int offset, const QString &startHref, int length, 
 
 QString signedInUserName()
 {
-    const std::shared_ptr<UserVO> user = ModuleShell::getInstance()->user();
+    const std::shared_ptr<UserVO> user = IModuleShell::instance()->user();
     return user ? user->username() : QString();
 }
 
@@ -173,7 +173,7 @@ std::shared_ptr<MarvossRemoteStub> MarvossRemoteStub::getInstance()
 
 QString MarvossRemoteStub::getSessionID()
 {
-    return ModuleShell::getInstance()->getInitParameters().value(Marvoss::SESSION_ID).toString();
+    return IModuleShell::instance()->getInitParameters().value(Marvoss::SESSION_ID).toString();
 }
 
 // Session, configuration and accounts
@@ -1091,7 +1091,7 @@ QString MarvossRemoteStub::buildGetDirectoryLastModifiedURI(const AssetVO &asset
 
 QString MarvossRemoteStub::buildGetMediaSourcesURI()
 {
-    const std::shared_ptr<UserVO> user = ModuleShell::getInstance()->user();
+    const std::shared_ptr<UserVO> user = IModuleShell::instance()->user();
     if (!user)
         return QString();
     return USERS_URI + u'/' + encodePathSegment(user->username()) + MEDIA_SOURCES;
@@ -1188,7 +1188,7 @@ QString MarvossRemoteStub::buildClearAllJobsURI(const QString &userName, const Q
 
 QString MarvossRemoteStub::initParameter(const QString &key)
 {
-    return ModuleShell::getInstance()->getInitParameters().value(key).toString();
+    return IModuleShell::instance()->getInitParameters().value(key).toString();
 }
 
 XmlElement::Ptr MarvossRemoteStub::parseTemplate(const QString &text)

@@ -1,6 +1,7 @@
 #include "services/MarvossMediaSourceProxy.h"
 
 #include "common/Constants.h"
+#include "common/IModuleShell.h"
 #include "model/AssetVO.h"
 #include "model/ClientConfigVO.h"
 #include "model/FolderVO.h"
@@ -17,7 +18,6 @@
 #include "remote/MarvossRemoteStub.h"
 #include "remote/RequestOwner.h"
 #include "remote/RequestReleaseScope.h"
-#include "shell/ModuleShell.h"
 
 #include <QLoggingCategory>
 #include <QTimer>
@@ -33,7 +33,7 @@ QString text(const QString &key, const QStringList &parameters = {})
 
 void report(const MarvossErrors &errors)
 {
-    ModuleShell::getInstance()->reportSystemErrors(errors, false);
+    IModuleShell::instance()->reportSystemErrors(errors, false);
 }
 
 // Hides the progress dialog an operation showed, once, whichever way its request ends.
@@ -44,7 +44,7 @@ public:
     void hide() const
     {
         if (std::exchange(*m_shown, false))
-            ModuleShell::getInstance()->hideProgressDialog();
+            IModuleShell::instance()->hideProgressDialog();
     }
 
 private:
@@ -53,7 +53,7 @@ private:
 
 std::shared_ptr<ServiceVO> serviceNamed(const QString &name)
 {
-    const std::shared_ptr<ClientConfigVO> config = ModuleShell::getInstance()->clientConfig();
+    const std::shared_ptr<ClientConfigVO> config = IModuleShell::instance()->clientConfig();
     return config ? config->services().value(name) : nullptr;
 }
 
@@ -81,7 +81,7 @@ MarvossError MarvossMediaSourceProxy::pollingNotSupported()
 void MarvossMediaSourceProxy::search(const QString &query, bool showProgress)
 {
     if (showProgress)
-        ModuleShell::getInstance()->showProgressDialog(text(SEARCH_PROGRESS_PROMPT_KEY), true);
+        IModuleShell::instance()->showProgressDialog(text(SEARCH_PROGRESS_PROMPT_KEY), true);
     const ProgressHandle progress(showProgress);
     const std::weak_ptr<MarvossMediaSourceProxy> weak = weak_from_this();
     const RequestOwner owner = RequestOwner::signedIn();
@@ -183,7 +183,7 @@ void MarvossMediaSourceProxy::sendFileSystemLastModified(const QString &href, qi
 
 void MarvossMediaSourceProxy::loadDirectoryAncestors(const QString &href)
 {
-    ModuleShell::getInstance()->showProgressDialog(text(ANCESTORS_PROGRESS_PROMPT_KEY), true);
+    IModuleShell::instance()->showProgressDialog(text(ANCESTORS_PROGRESS_PROMPT_KEY), true);
     const ProgressHandle progress(true);
     const std::weak_ptr<MarvossMediaSourceProxy> weak = weak_from_this();
     const RequestOwner owner = RequestOwner::signedIn();
@@ -226,7 +226,7 @@ void MarvossMediaSourceProxy::getMediaSources()
 void MarvossMediaSourceProxy::onMediaSources(const QList<std::shared_ptr<MediaSourceVO>> &sources)
 {
     // Only the count is compared: lists of equal length are taken to be the same.
-    if (const std::shared_ptr<UserVO> user = ModuleShell::getInstance()->user()) {
+    if (const std::shared_ptr<UserVO> user = IModuleShell::instance()->user()) {
         const qsizetype held = user->mediaSources().size();
         if (sources.size() != held) {
             user->setMediaSources(sources);
@@ -258,7 +258,7 @@ void MarvossMediaSourceProxy::getActiveJobs(const QString &userId)
 
 void MarvossMediaSourceProxy::onActiveJobs(const QList<std::shared_ptr<JobVO>> &jobs)
 {
-    const std::shared_ptr<ClientConfigVO> config = ModuleShell::getInstance()->clientConfig();
+    const std::shared_ptr<ClientConfigVO> config = IModuleShell::instance()->clientConfig();
     const ServiceMap services = config ? config->services() : ServiceMap();
 
     // What each service held before this answer; a job the answer names is struck out.
@@ -295,7 +295,7 @@ void MarvossMediaSourceProxy::getTerminatedJobs(const std::shared_ptr<UserVO> &u
         qCWarning(lcMarvossMediaSourceProxy) << "terminated jobs asked for without a service";
         return;
     }
-    ModuleShell::getInstance()->showProgressDialog(text(TERMINATED_JOBS_PROMPT_KEY), true,
+    IModuleShell::instance()->showProgressDialog(text(TERMINATED_JOBS_PROMPT_KEY), true,
                                                    text(TERMINATED_JOBS_TITLE_KEY, {service->nameLocalized()}));
     const ProgressHandle progress(true);
     const std::weak_ptr<MarvossMediaSourceProxy> weak = weak_from_this();
@@ -467,7 +467,7 @@ void MarvossMediaSourceProxy::buildCallMappings()
     // A polled answer counts only while someone is signed in.
     auto live = [weak]() -> std::shared_ptr<MarvossMediaSourceProxy> {
         auto self = weak.lock();
-        return self && ModuleShell::getInstance()->user() ? self : nullptr;
+        return self && IModuleShell::instance()->user() ? self : nullptr;
     };
     m_callMappings.insert(
         Operation::GetActiveJobs,
@@ -553,7 +553,7 @@ std::optional<MarvossError> MarvossMediaSourceProxy::addPollingFunctionCall(Oper
         const auto folder = args.value(0).value<std::shared_ptr<FolderVO>>();
         call->setFaultListener([weak, folder](const MarvossErrors &errors) {
             auto self = weak.lock();
-            if (self && ModuleShell::getInstance()->user())
+            if (self && IModuleShell::instance()->user())
                 self->sendDirectoryLastModifiedFailure(folder, errors);
         });
     }
@@ -584,7 +584,7 @@ bool MarvossMediaSourceProxy::removePollingFunctionCall(Operation operation, con
 void MarvossMediaSourceProxy::startPollingTimer()
 {
     if (!m_pollingTimer) {
-        const std::shared_ptr<ClientConfigVO> config = ModuleShell::getInstance()->clientConfig();
+        const std::shared_ptr<ClientConfigVO> config = IModuleShell::instance()->clientConfig();
         m_pollingInterval = config ? config->pollingInterval() : -1;
         // -1 means no polling; a zero interval would poll without pause.
         if (m_pollingInterval <= 0) {
@@ -636,7 +636,7 @@ void MarvossMediaSourceProxy::dispose()
     for (const std::shared_ptr<RPCVO> &mapping : std::as_const(m_callMappings))
         mapping->dispose();
     m_callMappings.clear();
-    if (const std::shared_ptr<ClientConfigVO> config = ModuleShell::getInstance()->clientConfig()) {
+    if (const std::shared_ptr<ClientConfigVO> config = IModuleShell::instance()->clientConfig()) {
         const ServiceMap services = config->services();
         for (const std::shared_ptr<ServiceVO> &service : services) {
             if (service) {

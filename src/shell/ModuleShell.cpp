@@ -103,6 +103,11 @@ std::shared_ptr<ModuleShell> ModuleShell::getInstance()
     return slot;
 }
 
+std::shared_ptr<IModuleShell> IModuleShell::instance()
+{
+    return ModuleShell::getInstance();
+}
+
 void ModuleShell::resetInstance()
 {
     std::shared_ptr<ModuleShell> doomed = std::move(instanceSlot());
