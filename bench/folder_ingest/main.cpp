@@ -14,9 +14,9 @@
 #include "platform/XmlRequest.h"
 #include "remote/GetDirectoryContentsResponder.h"
 #include "remote/Marvoss.h"
+#include "remote/ToolBox.h"
 #include "services/DirectoryContentsProxy.h"
 #include "shell/ModuleShell.h"
-#include "shell/ToolBox.h"
 
 #include "remote/ForwardingMarvoss.h"
 

@@ -5,7 +5,7 @@
 #include "model/ModelContext.h"
 #include "model/ServiceVO.h"
 #include "platform/ResourceManager.h"
-#include "shell/ToolBox.h"
+#include "remote/ToolBox.h"
 
 #include <QLocale>
 

@@ -1,7 +1,7 @@
 #include "model/LogVO.h"
 
 #include "platform/ResourceManager.h"
-#include "shell/ToolBox.h"
+#include "remote/ToolBox.h"
 
 #include <QLocale>
 

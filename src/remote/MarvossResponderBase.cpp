@@ -2,7 +2,7 @@
 
 #include "common/IModuleShell.h"
 #include "remote/Marvoss.h"
-#include "shell/ToolBox.h"
+#include "remote/ToolBox.h"
 
 #include <QLoggingCategory>
 #include <QRegularExpression>

@@ -5,6 +5,7 @@
 #include "platform/Facade.h"
 #include "platform/Notification.h"
 #include "remote/Marvoss.h"
+#include "remote/ToolBox.h"
 #include "screens/LoginView.h"
 #include "screens/UnableToAuthenticateDialog.h"
 #include "services/AccountDAO.h"
@@ -12,7 +13,6 @@
 #include "shell/ApplicationFacade.h"
 #include "shell/ErrorPromptsMediator.h"
 #include "shell/ModuleShell.h"
-#include "shell/ToolBox.h"
 #include "ui/Orvelle.h"
 #include "ui/ViewNavigator.h"
 

@@ -12,7 +12,7 @@
 #include "platform/ResourceManager.h"
 #include "remote/Marvoss.h"
 #include "remote/RequestOwner.h"
-#include "shell/ToolBox.h"
+#include "remote/ToolBox.h"
 
 #include <QLoggingCategory>
 

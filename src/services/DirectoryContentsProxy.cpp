@@ -6,7 +6,7 @@
 #include "remote/Marvoss.h"
 #include "remote/RequestOwner.h"
 #include "remote/RequestReleaseScope.h"
-#include "shell/ToolBox.h"
+#include "remote/ToolBox.h"
 
 #include <QLoggingCategory>
 

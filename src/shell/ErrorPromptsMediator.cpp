@@ -6,9 +6,9 @@
 #include "platform/Facade.h"
 #include "platform/Notification.h"
 #include "remote/Marvoss.h"
+#include "remote/ToolBox.h"
 #include "shell/ApplicationFacade.h"
 #include "shell/ModuleShell.h"
-#include "shell/ToolBox.h"
 
 #include <QLoggingCategory>
 

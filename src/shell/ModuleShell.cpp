@@ -14,8 +14,8 @@
 #include "platform/Facade.h"
 #include "platform/StyleManager.h"
 #include "remote/Marvoss.h"
+#include "remote/ToolBox.h"
 #include "services/ServerConfigProxy.h"
-#include "shell/ToolBox.h"
 
 #include <QLoggingCategory>
 #include <QObject>

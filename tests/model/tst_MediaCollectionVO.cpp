@@ -6,7 +6,7 @@
 #include "model/MediaCollectionVO.h"
 #include "model/SearchResultsVO.h"
 #include "model/VideoVO.h"
-#include "shell/ToolBox.h"
+#include "remote/ToolBox.h"
 
 #include "model/ModelTestUtil.h"
 #include "shell/ShellTestDoubles.h"

@@ -11,10 +11,10 @@
 #include "platform/HttpService.h"
 #include "platform/XmlElement.h"
 #include "remote/Marvoss.h"
+#include "remote/ToolBox.h"
 #include "shell/ApplicationFacade.h"
 #include "shell/ModuleShell.h"
 #include "shell/ShellTestDoubles.h"
-#include "shell/ToolBox.h"
 #include "support/FakeServerFixture.h"
 
 #include <QStringList>

@@ -3,9 +3,9 @@
 #include "model/MarvossSessionVO.h"
 #include "platform/Facade.h"
 #include "platform/StyleManager.h"
+#include "remote/ToolBox.h"
 #include "shell/ApplicationFacade.h"
 #include "shell/ModuleShell.h"
-#include "shell/ToolBox.h"
 
 #include "shell/ShellTestDoubles.h"
 

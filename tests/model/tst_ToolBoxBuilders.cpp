@@ -9,7 +9,7 @@
 #include "model/ModelContext.h"
 #include "model/StorageDeviceVO.h"
 #include "model/UserVO.h"
-#include "shell/ToolBox.h"
+#include "remote/ToolBox.h"
 
 #include "model/ModelTestUtil.h"
 

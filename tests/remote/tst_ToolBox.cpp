@@ -1,6 +1,6 @@
 #include "platform/ICollectionView.h"
 #include "platform/XmlElement.h"
-#include "shell/ToolBox.h"
+#include "remote/ToolBox.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "shell/ToolBox.h"
+#include "remote/ToolBox.h"
 
 #include "common/Constants.h"
 #include "model/AdVO.h"
