@@ -2,7 +2,7 @@
 
 #include "model/FeatureVO.h"
 #include "model/FieldRules.h"
-#include "remote/ToolBox.h"
+#include "model/ToolBoxBuilders.h"
 
 ClientConfigVO::ClientConfigVO(XmlElement::Ptr element) : RemoteVOBase(std::move(element))
 {

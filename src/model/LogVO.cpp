@@ -1,7 +1,7 @@
 #include "model/LogVO.h"
 
+#include "common/ToolBoxFormatters.h"
 #include "platform/ResourceManager.h"
-#include "remote/ToolBox.h"
 
 #include <QLocale>
 
