@@ -79,6 +79,12 @@ public:
     using UsersSuccess = Callback<const QList<UserPtr> &>;
     using UserNameSuccess = Callback<const QString &>;
 
+    // The operations a batch call may stand for (RPCVO::target); see executeBatchRPC.
+    static inline const QString RPC_GET_DIRECTORY_LAST_MODIFIED = QStringLiteral("getDirectoryLastModified");
+    static inline const QString RPC_GET_FILE_SYSTEM_LAST_MODIFIED = QStringLiteral("getFileSystemLastModified");
+    static inline const QString RPC_GET_ACTIVE_JOBS = QStringLiteral("getActiveJobs");
+    static inline const QString RPC_GET_MEDIA_SOURCES = QStringLiteral("getMediaSources");
+
     virtual ~IMarvoss() = default;
 
     virtual void log(const QStringList &lines) = 0;

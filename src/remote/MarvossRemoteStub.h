@@ -3,7 +3,9 @@
 #include "remote/IMarvoss.h"
 #include "remote/RemoteStubBase.h"
 
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 // The one implementation of the server API, on the request pipeline. Reached through
 // Marvoss::getInstance(); made on first use and kept for the life of the process.
@@ -42,11 +44,6 @@ public:
     static inline const QString JOBS_BASE_URI = QStringLiteral("/api/2.0/rest/jobs/users/");
     static inline const QString GET_JOBS_FILTER_PARAM = QStringLiteral("filter");
     static inline const QString GET_ACTIVE_JOBS_FILTER = QStringLiteral("recentlyActive");
-    // The operations a batch call may stand for (RPCVO::target).
-    static inline const QString RPC_GET_DIRECTORY_LAST_MODIFIED = QStringLiteral("getDirectoryLastModified");
-    static inline const QString RPC_GET_FILE_SYSTEM_LAST_MODIFIED = QStringLiteral("getFileSystemLastModified");
-    static inline const QString RPC_GET_ACTIVE_JOBS = QStringLiteral("getActiveJobs");
-    static inline const QString RPC_GET_MEDIA_SOURCES = QStringLiteral("getMediaSources");
 
     // Editing and sharing. The suffixes "/cover", "/trash", "/movelist" and "/tags" are
     // written where they are used.
@@ -171,12 +168,21 @@ public:
 
 private:
     MarvossRemoteStub() = default;
+    // Helpers of every family's file (MarvossRemoteStub*.cpp).
+    static void sending(const char *operation);
+    static void waiting(const char *operation);
+    static XmlElement::Ptr element(QStringView name, std::initializer_list<std::pair<QStringView, QString>> attributes);
+    static QString trueFalse(bool on);
+
     // The session id of the start-parameter map, read at each call.
     static QString getSessionID();
     static XmlElement::Ptr userElement(const QString &userName, const QString &displayName, const QString &password,
                                        bool isAdmin, bool isFamilyMember);
 
-    // Paths of the browsing family.
+    // Paths and queries of the browsing family.
+    // The query of a folder or album page, its keys in the device's order.
+    static ToolBox::QueryPairs pageQuery(int offset, const QString &startHref, int length, bool folderFilter,
+                                         const QString &mediaFilter, const QString &sort, bool audioDetails);
     static QString buildGetDirectoryLastModifiedURI(const AssetVO &asset);
     // Null while no user is signed in.
     static QString buildGetMediaSourcesURI();

@@ -15,7 +15,6 @@
 #include "model/UserVO.h"
 #include "platform/ResourceManager.h"
 #include "remote/Marvoss.h"
-#include "remote/MarvossRemoteStub.h"
 #include "remote/RequestOwner.h"
 #include "remote/RequestReleaseScope.h"
 
@@ -472,7 +471,7 @@ void MarvossMediaSourceProxy::buildCallMappings()
     m_callMappings.insert(
         Operation::GetActiveJobs,
         std::make_shared<RPCVO>(
-            MarvossRemoteStub::RPC_GET_ACTIVE_JOBS, QVariantList(),
+            IMarvoss::RPC_GET_ACTIVE_JOBS, QVariantList(),
             [live](const QVariantList &values) {
                 if (auto self = live())
                     self->onActiveJobs(values.value(0).value<QList<std::shared_ptr<JobVO>>>());
@@ -484,7 +483,7 @@ void MarvossMediaSourceProxy::buildCallMappings()
     m_callMappings.insert(
         Operation::GetDirectoryLastModified,
         std::make_shared<RPCVO>(
-            MarvossRemoteStub::RPC_GET_DIRECTORY_LAST_MODIFIED, QVariantList(),
+            IMarvoss::RPC_GET_DIRECTORY_LAST_MODIFIED, QVariantList(),
             [live](const QVariantList &values) {
                 if (auto self = live())
                     self->sendDirectoryLastModified(values.value(0).value<std::shared_ptr<FolderVO>>(), values.value(1).toInt());
@@ -496,7 +495,7 @@ void MarvossMediaSourceProxy::buildCallMappings()
     m_callMappings.insert(
         Operation::GetFileSystemLastModified,
         std::make_shared<RPCVO>(
-            MarvossRemoteStub::RPC_GET_FILE_SYSTEM_LAST_MODIFIED, QVariantList(),
+            IMarvoss::RPC_GET_FILE_SYSTEM_LAST_MODIFIED, QVariantList(),
             [live](const QVariantList &values) {
                 if (auto self = live())
                     self->sendFileSystemLastModified(values.value(0).toString(), values.value(1).toInt());
@@ -508,7 +507,7 @@ void MarvossMediaSourceProxy::buildCallMappings()
     m_callMappings.insert(
         Operation::GetMediaSources,
         std::make_shared<RPCVO>(
-            MarvossRemoteStub::RPC_GET_MEDIA_SOURCES, QVariantList(),
+            IMarvoss::RPC_GET_MEDIA_SOURCES, QVariantList(),
             [live](const QVariantList &values) {
                 if (auto self = live())
                     self->onMediaSources(values.value(0).value<MediaSourceList>());
