@@ -10,8 +10,6 @@ if [ ! -d "$src" ]; then
     exit 2
 fi
 cd "$src" || exit 2
-# Known upward includes, each as file:layer, until the kit names screens only by registry.
-TOLERATED="ui/Orvelle.cpp:screens ui/OrvelleMediator.cpp:screens"
 
 # Every folder of src/ must be a layer, so that a new one is given its place.
 for dir in */; do
@@ -24,11 +22,8 @@ done
 
 # '#include "layer/..."' and '#include <layer/...>', as file:line:text.
 grep -rnE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<][A-Za-z_]+/' . |
-awk -v layers="$LAYERS" -v tolerated="$TOLERATED" '
-BEGIN {
-    n = split(layers, names, " "); for (i = 1; i <= n; ++i) rank[names[i]] = i
-    n = split(tolerated, known, " "); for (i = 1; i <= n; ++i) allowed[known[i]] = 1
-}
+awk -v layers="$LAYERS" '
+BEGIN { n = split(layers, names, " "); for (i = 1; i <= n; ++i) rank[names[i]] = i }
 {
     split($0, parts, ":")
     file = substr(parts[1], 3)
@@ -37,7 +32,7 @@ BEGIN {
     sub(/^[^:]*:[^:]*:[[:space:]]*#[[:space:]]*include[[:space:]]*["<]/, "", target)
     sub(/[">].*$/, "", target)
     split(target, to, "/")
-    if ((to[1] in rank) && rank[to[1]] > rank[path[1]] && !((file ":" to[1]) in allowed)) {
+    if ((to[1] in rank) && rank[to[1]] > rank[path[1]]) {
         printf "src/%s:%s: %s includes %s, a higher layer\n", file, parts[2], path[1], target
         ++count
     }

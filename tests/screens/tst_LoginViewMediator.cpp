@@ -18,6 +18,7 @@
 
 #include "shell/ShellTestDoubles.h"
 #include "support/FakeServerFixture.h"
+#include "support/widgets/ScreenRegistration.h"
 
 #include <sqlite3.h>
 
@@ -55,6 +56,7 @@ class TestLoginViewMediator : public QObject
 {
     Q_OBJECT
 
+    ScreenRegistration m_screens; // first: registered before any window, cleared after
     std::unique_ptr<QTemporaryDir> m_storage;
     std::unique_ptr<FakeServerFixture> m_servers;
     std::unique_ptr<Orvelle> m_app;
