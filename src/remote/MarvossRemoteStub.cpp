@@ -40,10 +40,12 @@ void MarvossRemoteStub::sending(const char *operation)
 
 void MarvossRemoteStub::waiting(const char *operation)
 {
-    qCDebug(lcMarvossRemoteStub).noquote() << QLatin1String(operation) + QStringLiteral(" waiting for response from server.");
+    qCDebug(lcMarvossRemoteStub).noquote()
+        << QLatin1String(operation) + QStringLiteral(" waiting for response from server.");
 }
 
-XmlElement::Ptr MarvossRemoteStub::element(QStringView name, std::initializer_list<std::pair<QStringView, QString>> attributes)
+XmlElement::Ptr MarvossRemoteStub::element(QStringView name,
+                                           std::initializer_list<std::pair<QStringView, QString>> attributes)
 {
     XmlElement::Ptr e = XmlElement::create(name);
     for (const auto &[key, value] : attributes)
@@ -79,14 +81,16 @@ void MarvossRemoteStub::log(const QStringList &lines)
     executeServiceCall(LOG_MESSAGE_URI, POST, std::make_shared<MarvossResponder<>>(nullptr, nullptr), debug);
 }
 
-void MarvossRemoteStub::getCentralServerAuthToken(const QString &portalURL, const QString &deviceName, const QString &userName,
-                                                  const QString &password, AuthTokenSuccess success, AuthTokenFault fault)
+void MarvossRemoteStub::getCentralServerAuthToken(const QString &portalURL, const QString &deviceName,
+                                                  const QString &userName, const QString &password,
+                                                  AuthTokenSuccess success, AuthTokenFault fault)
 {
     sending("getCentralServerAuthToken");
-    XmlElement::Ptr body = element(u"session", {{u"marvoss", deviceName}, {u"username", userName}, {u"password", password}});
+    XmlElement::Ptr body =
+        element(u"session", {{u"marvoss", deviceName}, {u"username", userName}, {u"password", password}});
     executeServiceCall(portalURL, POST,
-                       std::make_shared<GetCentralServerAuthTokenResponder>(deviceName, userName, password, std::move(success),
-                                                                            std::move(fault)),
+                       std::make_shared<GetCentralServerAuthTokenResponder>(deviceName, userName, password,
+                                                                            std::move(success), std::move(fault)),
                        body, {}, true, true);
     waiting("getCentralServerAuthToken");
 }
@@ -96,7 +100,8 @@ void MarvossRemoteStub::tokenLogin(const TokenPtr &token, TokenLoginSuccess succ
     sending("tokenLogin");
     const QString url = (token ? token->cpeURL() : QString()) + USER_SESSION_HREF;
     XmlElement::Ptr body = element(u"session", {{u"code", token ? token->authToken() : QString()}});
-    executeServiceCall(url, POST, std::make_shared<TokenLoginResponder>(token, std::move(success), std::move(fault)), body);
+    executeServiceCall(url, POST, std::make_shared<TokenLoginResponder>(token, std::move(success), std::move(fault)),
+                       body);
     waiting("tokenLogin");
 }
 
@@ -104,8 +109,9 @@ void MarvossRemoteStub::getClientConfig(ClientConfigSuccess success, Fault fault
 {
     qCDebug(lcMarvossRemoteStub) << "getClientConfig loading client config file.";
     const ToolBox::QueryPairs pairs{{CONFIG_FILE_NO_CACHE_PARAM, QString::number(Clock::currentTimeMillis())}};
-    executeServiceCall(CONFIG_FILE_URI, GET, std::make_shared<GetClientConfigResponder>(std::move(success), std::move(fault)),
-                       nullptr, pairs);
+    executeServiceCall(CONFIG_FILE_URI, GET,
+                       std::make_shared<GetClientConfigResponder>(std::move(success), std::move(fault)), nullptr,
+                       pairs);
     qCDebug(lcMarvossRemoteStub) << "getClientConfig waiting for config file to load.";
 }
 
@@ -123,8 +129,8 @@ void MarvossRemoteStub::getUser(const QString &uri, UserSuccess success, Fault f
     waiting("getUser");
 }
 
-XmlElement::Ptr MarvossRemoteStub::userElement(const QString &userName, const QString &displayName, const QString &password,
-                                               bool isAdmin, bool isFamilyMember)
+XmlElement::Ptr MarvossRemoteStub::userElement(const QString &userName, const QString &displayName,
+                                               const QString &password, bool isAdmin, bool isFamilyMember)
 {
     return element(u"user", {{u"name", QStringLiteral("")},
                              {u"displayName", displayName},
@@ -135,8 +141,8 @@ XmlElement::Ptr MarvossRemoteStub::userElement(const QString &userName, const QS
                              {u"isFamilyMember", flag(isFamilyMember)}});
 }
 
-void MarvossRemoteStub::createUser(const QString &userName, const QString &displayName, const QString &password, bool isAdmin,
-                                   bool isFamilyMember, UserSuccess success, Fault fault)
+void MarvossRemoteStub::createUser(const QString &userName, const QString &displayName, const QString &password,
+                                   bool isAdmin, bool isFamilyMember, UserSuccess success, Fault fault)
 {
     sending("createUser");
     executeServiceCall(USERS_URI, POST, std::make_shared<UserResponder>(std::move(success), std::move(fault)),
@@ -144,8 +150,8 @@ void MarvossRemoteStub::createUser(const QString &userName, const QString &displ
     waiting("createUser");
 }
 
-void MarvossRemoteStub::updateUser(const QString &userName, const QString &displayName, const QString &password, bool isAdmin,
-                                   bool isFamilyMember, UserSuccess success, Fault fault)
+void MarvossRemoteStub::updateUser(const QString &userName, const QString &displayName, const QString &password,
+                                   bool isAdmin, bool isFamilyMember, UserSuccess success, Fault fault)
 {
     sending("updateUser");
     executeServiceCall(USERS_URI + u'/' + encodePathSegment(userName), PUT,
@@ -169,7 +175,8 @@ void MarvossRemoteStub::getAllUsers(UsersSuccess success, Fault fault)
     waiting("getAllUsers");
 }
 
-void MarvossRemoteStub::validateLogin(const QString &userName, const QString &password, UserSuccess success, Fault fault)
+void MarvossRemoteStub::validateLogin(const QString &userName, const QString &password, UserSuccess success,
+                                      Fault fault)
 {
     sending("validateLogin");
     executeServiceCall(USER_SESSION_HREF, POST, std::make_shared<UserResponder>(std::move(success), std::move(fault)),
@@ -222,7 +229,8 @@ void MarvossRemoteStub::getServerNotifs(Document success, Fault fault)
 void MarvossRemoteStub::restart(Done success, Fault fault)
 {
     sending("restart");
-    executeServiceCall(SERVER_ADMIN_URI, PUT, std::make_shared<ServerAdminResponder>(std::move(success), std::move(fault)),
+    executeServiceCall(SERVER_ADMIN_URI, PUT,
+                       std::make_shared<ServerAdminResponder>(std::move(success), std::move(fault)),
                        element(u"command", {{u"name", QStringLiteral("restart")}}));
     waiting("restart");
 }
@@ -230,7 +238,8 @@ void MarvossRemoteStub::restart(Done success, Fault fault)
 void MarvossRemoteStub::shutdown(Done success, Fault fault)
 {
     sending("shutdown");
-    executeServiceCall(SERVER_ADMIN_URI, PUT, std::make_shared<ServerAdminResponder>(std::move(success), std::move(fault)),
+    executeServiceCall(SERVER_ADMIN_URI, PUT,
+                       std::make_shared<ServerAdminResponder>(std::move(success), std::move(fault)),
                        element(u"command", {{u"name", QStringLiteral("shutdown")}}));
     waiting("shutdown");
 }

@@ -45,47 +45,57 @@ void MarvossRemoteStub::getActiveJobs(const QString &userId, Callback<const QLis
 {
     if (userId.isEmpty())
         return UnsentRequest::faultLast(u"getActiveJobs", u"user id", std::move(fault));
-    qCDebug(lcMarvossRemoteStub).noquote() << QStringLiteral("get jobs for user:") + userId + QStringLiteral(" sending request to server.");
+    qCDebug(lcMarvossRemoteStub).noquote()
+        << QStringLiteral("get jobs for user:") + userId + QStringLiteral(" sending request to server.");
     executeServiceCall(buildGetActiveJobsURI(userId), GET,
                        std::make_shared<GetActiveJobsResponder>(userId, std::move(success), std::move(fault)), nullptr,
                        {{GET_JOBS_FILTER_PARAM, GET_ACTIVE_JOBS_FILTER}});
-    qCDebug(lcMarvossRemoteStub).noquote() << QStringLiteral("get jobs for user:") + userId + QStringLiteral(" waiting for response from server.");
+    qCDebug(lcMarvossRemoteStub).noquote()
+        << QStringLiteral("get jobs for user:") + userId + QStringLiteral(" waiting for response from server.");
 }
 
-void MarvossRemoteStub::getTerminatedJobs(const UserPtr &user, const ServicePtr &service, Callback<const ServicePtr &, const QList<JobPtr> &> success, Callback<const ServicePtr &, const MarvossErrors &> fault)
+void MarvossRemoteStub::getTerminatedJobs(const UserPtr &user, const ServicePtr &service,
+                                          Callback<const ServicePtr &, const QList<JobPtr> &> success,
+                                          Callback<const ServicePtr &, const MarvossErrors &> fault)
 {
     if (!user || user->username().isEmpty() || !service || service->name().isEmpty())
         return UnsentRequest::faultLast(u"getTerminatedJobs", u"user or service", std::move(fault), service);
     const QString label = QStringLiteral("getTerminatedJobs for") + service->id();
     qCDebug(lcMarvossRemoteStub).noquote() << label + QStringLiteral(" sending request to server.");
     executeServiceCall(buildGetTerminatedJobsURI(user->username(), service->name()), GET,
-                       std::make_shared<GetTerminatedJobsResponder>(service, std::move(success), std::move(fault)), nullptr,
-                       {{GET_JOBS_FILTER_PARAM, GET_TERMINATED_JOBS_FILTER}});
+                       std::make_shared<GetTerminatedJobsResponder>(service, std::move(success), std::move(fault)),
+                       nullptr, {{GET_JOBS_FILTER_PARAM, GET_TERMINATED_JOBS_FILTER}});
     qCDebug(lcMarvossRemoteStub).noquote() << label + QStringLiteral(" waiting for response from server.");
 }
 
-void MarvossRemoteStub::cancelJob(const JobPtr &job, Callback<const JobPtr &, const JobPtr &> success, Callback<const JobPtr &, const MarvossErrors &> fault)
+void MarvossRemoteStub::cancelJob(const JobPtr &job, Callback<const JobPtr &, const JobPtr &> success,
+                                  Callback<const JobPtr &, const MarvossErrors &> fault)
 {
     if (!job || job->href().isEmpty())
         return UnsentRequest::faultLast(u"cancelJob", u"job", std::move(fault), job);
     const QString label = QStringLiteral("cancelJob:") + job->href();
     qCDebug(lcMarvossRemoteStub).noquote() << label + QStringLiteral(" sending request to server.");
-    executeServiceCall(job->href(), PUT, std::make_shared<CancelJobResponder>(job, std::move(success), std::move(fault)),
+    executeServiceCall(job->href(), PUT,
+                       std::make_shared<CancelJobResponder>(job, std::move(success), std::move(fault)),
                        parseTemplate(CANCEL_JOB_REQUEST_BODY));
     qCDebug(lcMarvossRemoteStub).noquote() << label + QStringLiteral(" waiting for response from server.");
 }
 
-void MarvossRemoteStub::clearJob(const JobPtr &job, Callback<const JobPtr &> success, Callback<const JobPtr &, const MarvossErrors &> fault)
+void MarvossRemoteStub::clearJob(const JobPtr &job, Callback<const JobPtr &> success,
+                                 Callback<const JobPtr &, const MarvossErrors &> fault)
 {
     if (!job || job->href().isEmpty())
         return UnsentRequest::faultLast(u"clearJob", u"job", std::move(fault), job);
     const QString label = QStringLiteral("clearJob:") + job->href();
     qCDebug(lcMarvossRemoteStub).noquote() << label + QStringLiteral(" sending request to server.");
-    executeServiceCall(job->href(), DELETE, std::make_shared<ClearJobResponder>(job, std::move(success), std::move(fault)));
+    executeServiceCall(job->href(), DELETE,
+                       std::make_shared<ClearJobResponder>(job, std::move(success), std::move(fault)));
     qCDebug(lcMarvossRemoteStub).noquote() << label + QStringLiteral(" waiting for response from server.");
 }
 
-void MarvossRemoteStub::clearAllJobs(const UserPtr &user, const ServicePtr &service, Callback<const ServicePtr &> success, Callback<const ServicePtr &, const MarvossErrors &> fault)
+void MarvossRemoteStub::clearAllJobs(const UserPtr &user, const ServicePtr &service,
+                                     Callback<const ServicePtr &> success,
+                                     Callback<const ServicePtr &, const MarvossErrors &> fault)
 {
     if (!user || user->username().isEmpty() || !service || service->name().isEmpty())
         return UnsentRequest::faultLast(u"clearAllJobs", u"user or service", std::move(fault), service);
@@ -96,21 +106,27 @@ void MarvossRemoteStub::clearAllJobs(const UserPtr &user, const ServicePtr &serv
     qCDebug(lcMarvossRemoteStub).noquote() << label + QStringLiteral(" waiting for response from server.");
 }
 
-void MarvossRemoteStub::getLogs(const JobPtr &job, Callback<const JobPtr &, const QList<std::shared_ptr<LogVO>> &> success, Callback<const JobPtr &, const MarvossErrors &> fault)
+void MarvossRemoteStub::getLogs(const JobPtr &job,
+                                Callback<const JobPtr &, const QList<std::shared_ptr<LogVO>> &> success,
+                                Callback<const JobPtr &, const MarvossErrors &> fault)
 {
     if (!job || job->href().isEmpty())
         return UnsentRequest::faultLast(u"getLogs", u"job", std::move(fault), job);
     const QString label = QStringLiteral("getLogs for") + job->href();
     qCDebug(lcMarvossRemoteStub).noquote() << label + QStringLiteral(" sending request to server.");
-    executeServiceCall(job->href() + LOGS, GET, std::make_shared<GetLogsResponder>(job, std::move(success), std::move(fault)));
+    executeServiceCall(job->href() + LOGS, GET,
+                       std::make_shared<GetLogsResponder>(job, std::move(success), std::move(fault)));
     qCDebug(lcMarvossRemoteStub).noquote() << label + QStringLiteral(" waiting for response from server.");
 }
 
-void MarvossRemoteStub::getDirectoryBackupContents(const std::shared_ptr<BackupAssetVO> &asset, int offset, int length, bool backgroundTask, Callback<const XmlElement::Ptr &, const std::shared_ptr<BackupAssetVO> &, int, int, bool> success, Callback<const MarvossErrors &, const std::shared_ptr<BackupAssetVO> &, int, int, bool> fault)
+void MarvossRemoteStub::getDirectoryBackupContents(
+    const std::shared_ptr<BackupAssetVO> &asset, int offset, int length, bool backgroundTask,
+    Callback<const XmlElement::Ptr &, const std::shared_ptr<BackupAssetVO> &, int, int, bool> success,
+    Callback<const MarvossErrors &, const std::shared_ptr<BackupAssetVO> &, int, int, bool> fault)
 {
     if (!asset || asset->href().isEmpty())
-        return UnsentRequest::faultFirst(u"getDirectoryBackupContents", u"backup node", std::move(fault), asset, offset, length,
-                                         backgroundTask);
+        return UnsentRequest::faultFirst(u"getDirectoryBackupContents", u"backup node", std::move(fault), asset, offset,
+                                         length, backgroundTask);
     sending("getDirectoryBackupContents");
     ToolBox::QueryPairs pairs;
     if (offset != -1)
@@ -125,7 +141,9 @@ void MarvossRemoteStub::getDirectoryBackupContents(const std::shared_ptr<BackupA
     waiting("getDirectoryBackupContents");
 }
 
-void MarvossRemoteStub::scheduleBackupJob(const std::shared_ptr<BackupJobVO> &job, Callback<const XmlElement::Ptr &, const AssetPtr &> success, Callback<const MarvossErrors &, const AssetPtr &> fault)
+void MarvossRemoteStub::scheduleBackupJob(const std::shared_ptr<BackupJobVO> &job,
+                                          Callback<const XmlElement::Ptr &, const AssetPtr &> success,
+                                          Callback<const MarvossErrors &, const AssetPtr &> fault)
 {
     if (!job)
         return UnsentRequest::faultFirst(u"scheduleBackupJob", u"job", std::move(fault), AssetPtr());
@@ -141,7 +159,8 @@ void MarvossRemoteStub::scheduleBackupJob(const std::shared_ptr<BackupJobVO> &jo
     waiting("scheduleBackupJob");
 }
 
-void MarvossRemoteStub::setUserPreference(const PreferencePairs &pairs, Callback<const Preferences &> success, Callback<const PreferencePairs &, const MarvossErrors &> fault)
+void MarvossRemoteStub::setUserPreference(const PreferencePairs &pairs, Callback<const Preferences &> success,
+                                          Callback<const PreferencePairs &, const MarvossErrors &> fault)
 {
     const QString userURI = initParameter(Marvoss::USER_URI);
     if (userURI.isEmpty())
@@ -153,11 +172,13 @@ void MarvossRemoteStub::setUserPreference(const PreferencePairs &pairs, Callback
     waiting("setUserPreference");
 }
 
-void MarvossRemoteStub::setServerPreference(const PreferencePairs &pairs, Callback<const Preferences &> success, Callback<const PreferencePairs &, const MarvossErrors &> fault)
+void MarvossRemoteStub::setServerPreference(const PreferencePairs &pairs, Callback<const Preferences &> success,
+                                            Callback<const PreferencePairs &, const MarvossErrors &> fault)
 {
     const QString serverConfigURI = initParameter(Marvoss::SERVER_CONFIG_URI);
     if (serverConfigURI.isEmpty())
-        return UnsentRequest::faultLast(u"setServerPreference", u"server configuration URI of a session", std::move(fault), pairs);
+        return UnsentRequest::faultLast(u"setServerPreference", u"server configuration URI of a session",
+                                        std::move(fault), pairs);
     sending("setServerPreference");
     executeServiceCall(RequestBodies::serverPreferencesPath(serverConfigURI, pairs), PUT,
                        std::make_shared<SetServerPreferenceResponder>(pairs, std::move(success), std::move(fault)),
@@ -171,15 +192,18 @@ void MarvossRemoteStub::getUserPreferences(Callback<const Preferences &> success
     if (userURI.isEmpty())
         return UnsentRequest::faultLast(u"getUserPreferences", u"user URI of a session", std::move(fault));
     sending("getUserPreferences");
-    executeServiceCall(userURI + PREFERENCES, GET, std::make_shared<GetPreferencesResponder>(std::move(success), std::move(fault)));
+    executeServiceCall(userURI + PREFERENCES, GET,
+                       std::make_shared<GetPreferencesResponder>(std::move(success), std::move(fault)));
     waiting("getUserPreferences");
 }
 
-void MarvossRemoteStub::getServerPreferences(Callback<const Preferences &> success, Fault fault, const QString &category)
+void MarvossRemoteStub::getServerPreferences(Callback<const Preferences &> success, Fault fault,
+                                             const QString &category)
 {
     const QString serverConfigURI = initParameter(Marvoss::SERVER_CONFIG_URI);
     if (serverConfigURI.isEmpty())
-        return UnsentRequest::faultLast(u"getServerPreferences", u"server configuration URI of a session", std::move(fault));
+        return UnsentRequest::faultLast(u"getServerPreferences", u"server configuration URI of a session",
+                                        std::move(fault));
     sending("getServerPreferences");
     QString path = serverConfigURI + PREFERENCES;
     if (!category.isEmpty())
@@ -188,21 +212,25 @@ void MarvossRemoteStub::getServerPreferences(Callback<const Preferences &> succe
     waiting("getServerPreferences");
 }
 
-void MarvossRemoteStub::getThemesListing(const QString &themesURI, const QString &locale, Callback<const QList<std::shared_ptr<AlbumTheme>> &> success, Fault fault)
+void MarvossRemoteStub::getThemesListing(const QString &themesURI, const QString &locale,
+                                         Callback<const QList<std::shared_ptr<AlbumTheme>> &> success, Fault fault)
 {
     if (themesURI.isEmpty())
         return UnsentRequest::faultLast(u"getThemesListing", u"themes URI", std::move(fault));
     qCDebug(lcMarvossRemoteStub) << "getThemesList sending request to server.";
-    executeServiceCall(themesURI, GET, std::make_shared<GetThemesListingResponder>(locale, std::move(success), std::move(fault)));
+    executeServiceCall(themesURI, GET,
+                       std::make_shared<GetThemesListingResponder>(locale, std::move(success), std::move(fault)));
     qCDebug(lcMarvossRemoteStub) << "getThemesList waiting for response from server.";
 }
 
-void MarvossRemoteStub::getTheme(const AlbumPtr &album, const QString &locale, Callback<const AlbumPtr &, const std::shared_ptr<AlbumTheme> &> success, Fault fault)
+void MarvossRemoteStub::getTheme(const AlbumPtr &album, const QString &locale,
+                                 Callback<const AlbumPtr &, const std::shared_ptr<AlbumTheme> &> success, Fault fault)
 {
     if (!album || album->theme().isEmpty())
         return UnsentRequest::faultLast(u"getTheme", u"album theme URI", std::move(fault));
     sending("getTheme");
-    executeServiceCall(album->theme(), GET, std::make_shared<GetThemeResponder>(album, locale, std::move(success), std::move(fault)));
+    executeServiceCall(album->theme(), GET,
+                       std::make_shared<GetThemeResponder>(album, locale, std::move(success), std::move(fault)));
     waiting("getTheme");
 }
 
@@ -273,27 +301,33 @@ void MarvossRemoteStub::getDiskspace(Document success, Fault fault)
     waiting("getDiskspace");
 }
 
-void MarvossRemoteStub::isStorageAvailable(const QString &storageClass, const UserPtr &user, Callback<const std::shared_ptr<StorageAvailabilityVO> &> success, Callback<const MarvossErrors &, const QString &> fault)
+void MarvossRemoteStub::isStorageAvailable(const QString &storageClass, const UserPtr &user,
+                                           Callback<const std::shared_ptr<StorageAvailabilityVO> &> success,
+                                           Callback<const MarvossErrors &, const QString &> fault)
 {
     if (storageClass.isEmpty())
         return UnsentRequest::faultFirst(u"isStorageAvailable", u"storage class", std::move(fault), storageClass);
     sending("isStorageAvailable");
-    executeServiceCall(QStringLiteral("/api/2.0/rest/backup/storage/availability/") + encodePathSegment(storageClass), GET,
-                       std::make_shared<IsStorageAvailableResponder>(storageClass, std::move(success), std::move(fault)));
+    const QString path = QStringLiteral("/api/2.0/rest/backup/storage/availability/") + encodePathSegment(storageClass);
+    executeServiceCall(
+        path, GET, std::make_shared<IsStorageAvailableResponder>(storageClass, std::move(success), std::move(fault)));
     waiting("isStorageAvailable");
 }
 
-void MarvossRemoteStub::getStorageReport(const QString &storageClass, const UserPtr &user, Callback<const StorageReportPtr &> success, Fault fault)
+void MarvossRemoteStub::getStorageReport(const QString &storageClass, const UserPtr &user,
+                                         Callback<const StorageReportPtr &> success, Fault fault)
 {
     if (storageClass.isEmpty())
         return UnsentRequest::faultLast(u"getStorageReport", u"storage class", std::move(fault));
     sending("getStorageReport");
     executeServiceCall(QStringLiteral("/api/2.0/rest/backup/storage/stats/") + encodePathSegment(storageClass), GET,
-                       std::make_shared<GetStorageStatisticsResponder>(storageClass, std::move(success), std::move(fault)));
+                                      std::make_shared<GetStorageStatisticsResponder>(storageClass, std::move(success),
+                                                                                      std::move(fault)));
     waiting("getStorageReport");
 }
 
-void MarvossRemoteStub::executeBackupJob(const std::shared_ptr<BackupJobVO> &job, Document success, Callback<const std::shared_ptr<BackupJobVO> &, const MarvossErrors &> fault)
+void MarvossRemoteStub::executeBackupJob(const std::shared_ptr<BackupJobVO> &job, Document success,
+                                         Callback<const std::shared_ptr<BackupJobVO> &, const MarvossErrors &> fault)
 {
     if (!job)
         return UnsentRequest::faultLast(u"executeBackupJob", u"job", std::move(fault), job);
@@ -309,7 +343,8 @@ void MarvossRemoteStub::getAd(const QString &pageId, Callback<const std::shared_
     if (pageId.isEmpty())
         return UnsentRequest::faultLast(u"getAd", u"page id", std::move(fault));
     sending("getAd");
-    executeServiceCall(ADS_URI + encodePathSegment(pageId), GET, std::make_shared<GetAdsResponder>(std::move(success), std::move(fault)));
+    executeServiceCall(ADS_URI + encodePathSegment(pageId), GET,
+                       std::make_shared<GetAdsResponder>(std::move(success), std::move(fault)));
     waiting("getAd");
 }
 
@@ -331,7 +366,8 @@ void MarvossRemoteStub::getBackupDiskspace(Callback<const StorageReportPtr &> su
     waiting("getBackupDiskspace");
 }
 
-void MarvossRemoteStub::getDiskSpaceWarnings(Callback<const QList<std::shared_ptr<StorageDeviceVO>> &> success, Fault fault)
+void MarvossRemoteStub::getDiskSpaceWarnings(Callback<const QList<std::shared_ptr<StorageDeviceVO>> &> success,
+                                             Fault fault)
 {
     sending("getDiskSpaceReport");
     executeServiceCall(SERVER_URI + DISK_SPACE_WARNINGS_URI, GET,

@@ -75,23 +75,31 @@ void MarvossRemoteStub::getMediaSources(Callback<const QList<std::shared_ptr<Med
 {
     const QString path = buildGetMediaSourcesURI();
     const QString userName = signedInUserName();
-    qCDebug(lcMarvossRemoteStub).noquote() << QStringLiteral("getMediaSources:") + userName + QStringLiteral(" sending request to server.");
+    qCDebug(lcMarvossRemoteStub).noquote()
+        << QStringLiteral("getMediaSources:") + userName + QStringLiteral(" sending request to server.");
     if (path.isNull()) {
         qCWarning(lcMarvossRemoteStub) << "getMediaSources without a signed-in user; no request was sent";
         return;
     }
     executeServiceCall(path, GET, std::make_shared<GetMediaSourcesResponder>(std::move(success), std::move(fault)));
-    qCDebug(lcMarvossRemoteStub).noquote() << QStringLiteral("getMediaSources for") + userName + QStringLiteral(" waiting for response from server.");
+    qCDebug(lcMarvossRemoteStub).noquote()
+        << QStringLiteral("getMediaSources for") + userName + QStringLiteral(" waiting for response from server.");
 }
 
 void MarvossRemoteStub::getDirectoryListing(const QString &href, Document success, Fault fault)
 {
     sending("getDirectoryListing");
-    executeServiceCall(href + DIRECTORY_LISTING, GET, std::make_shared<MarvossResponder<>>(std::move(success), std::move(fault)));
+    executeServiceCall(href + DIRECTORY_LISTING, GET,
+                       std::make_shared<MarvossResponder<>>(std::move(success), std::move(fault)));
     waiting("getDirectoryListing");
 }
 
-void MarvossRemoteStub::getDirectoryContents(const FolderPtr &folder, int offset, const QString &startHref, int length, bool folderFilter, const QString &mediaFilter, const QString &sort, Callback<const XmlElement::Ptr &, const FolderPtr &, int, const QString &, int, const QString &> success, Callback<const MarvossErrors &, const FolderPtr &, int, const QString &, int, const QString &> fault, bool audioDetails)
+void MarvossRemoteStub::getDirectoryContents(
+    const FolderPtr &folder, int offset, const QString &startHref, int length, bool folderFilter,
+    const QString &mediaFilter, const QString &sort,
+    Callback<const XmlElement::Ptr &, const FolderPtr &, int, const QString &, int, const QString &> success,
+    Callback<const MarvossErrors &, const FolderPtr &, int, const QString &, int, const QString &> fault,
+    bool audioDetails)
 {
     if (!folder) {
         qCWarning(lcMarvossRemoteStub) << "getDirectoryContents without a folder; no request was sent";
@@ -105,36 +113,42 @@ void MarvossRemoteStub::getDirectoryContents(const FolderPtr &folder, int offset
     waiting("getDirectoryContents");
 }
 
-void MarvossRemoteStub::getDirectoryAncestors(const QString &href, Callback<const QString &, const AssetPtr &> success, Callback<const QString &, const MarvossErrors &> fault)
+void MarvossRemoteStub::getDirectoryAncestors(const QString &href, Callback<const QString &, const AssetPtr &> success,
+                                              Callback<const QString &, const MarvossErrors &> fault)
 {
     sending("getDirectoryAncestors");
     executeServiceCall(href + ANCESTOR_LISTING, GET,
-                       std::make_shared<GetDirectoryAncestorsResponder>(href, RequestOwner::signedIn(), std::move(success),
-                                                                        std::move(fault)));
+                       std::make_shared<GetDirectoryAncestorsResponder>(href, RequestOwner::signedIn(),
+                                                                        std::move(success), std::move(fault)));
     waiting("getDirectoryAncestors");
 }
 
-void MarvossRemoteStub::search(const QString &keywords, bool showProgress, Callback<const std::shared_ptr<SearchResultsVO> &, bool> success, Callback<const MarvossErrors &, const QString &, bool> fault)
+void MarvossRemoteStub::search(const QString &keywords, bool showProgress,
+                               Callback<const std::shared_ptr<SearchResultsVO> &, bool> success,
+                               Callback<const MarvossErrors &, const QString &, bool> fault)
 {
     sending("search");
     executeServiceCall(SEARCH_URI, GET,
-                       std::make_shared<SearchResponder>(keywords, showProgress, RequestOwner::signedIn(), std::move(success),
-                                                         std::move(fault)),
+                       std::make_shared<SearchResponder>(keywords, showProgress, RequestOwner::signedIn(),
+                                                         std::move(success), std::move(fault)),
                        nullptr, {{SEARCH_KEYWORD_PARAM, keywords}});
     waiting("search");
 }
 
-void MarvossRemoteStub::getDirectoryLastModified(const FolderPtr &folder, Callback<const FolderPtr &, qint32> success, Callback<const FolderPtr &, const MarvossErrors &> fault)
+void MarvossRemoteStub::getDirectoryLastModified(const FolderPtr &folder, Callback<const FolderPtr &, qint32> success,
+                                                 Callback<const FolderPtr &, const MarvossErrors &> fault)
 {
     sending("getDirectoryLastModified");
     if (folder) {
-        executeServiceCall(buildGetDirectoryLastModifiedURI(*folder), GET,
-                           std::make_shared<GetDirectoryLastModifiedResponder>(folder, std::move(success), std::move(fault)));
+        executeServiceCall(
+            buildGetDirectoryLastModifiedURI(*folder), GET,
+            std::make_shared<GetDirectoryLastModifiedResponder>(folder, std::move(success), std::move(fault)));
     }
     waiting("getDirectoryLastModified");
 }
 
-void MarvossRemoteStub::getFileSystemLastModified(const AssetPtr &asset, Callback<const QString &, qint32> success, Fault fault)
+void MarvossRemoteStub::getFileSystemLastModified(const AssetPtr &asset, Callback<const QString &, qint32> success,
+                                                  Fault fault)
 {
     sending("getFileSystemLastModified");
     if (asset) {
@@ -151,7 +165,11 @@ void MarvossRemoteStub::getAlbumList(const QString &uri, Document success, Fault
     waiting("getAlbumList");
 }
 
-void MarvossRemoteStub::getAlbumContents(const AlbumPtr &album, int offset, const QString &startHref, int length, const QString &mediaFilter, const QString &sort, Callback<const XmlElement::Ptr &, const AlbumPtr &, int, const QString &, int, const QString &> success, Fault fault, bool audioDetails)
+void MarvossRemoteStub::getAlbumContents(
+    const AlbumPtr &album, int offset, const QString &startHref, int length, const QString &mediaFilter,
+    const QString &sort,
+    Callback<const XmlElement::Ptr &, const AlbumPtr &, int, const QString &, int, const QString &> success,
+    Fault fault, bool audioDetails)
 {
     if (!album) {
         qCWarning(lcMarvossRemoteStub) << "getAlbumContents without an album; no request was sent";
@@ -165,7 +183,8 @@ void MarvossRemoteStub::getAlbumContents(const AlbumPtr &album, int offset, cons
     waiting("getAlbumContents");
 }
 
-void MarvossRemoteStub::getAssetDetails(const AssetPtr &asset, Callback<const AssetPtr &> success, Callback<const AssetPtr &, const MarvossErrors &> fault)
+void MarvossRemoteStub::getAssetDetails(const AssetPtr &asset, Callback<const AssetPtr &> success,
+                                        Callback<const AssetPtr &, const MarvossErrors &> fault)
 {
     if (!asset) {
         qCWarning(lcMarvossRemoteStub) << "getAssetDetails without a node; no request was sent";
@@ -179,7 +198,10 @@ void MarvossRemoteStub::getAssetDetails(const AssetPtr &asset, Callback<const As
     waiting("getAssetDetails");
 }
 
-void MarvossRemoteStub::saveMediaPlaybackSession(const std::shared_ptr<MultimediaAssetVO> &asset, double position, Callback<const std::shared_ptr<MultimediaAssetVO> &, const std::shared_ptr<MultimediaAssetVO> &, double> success, Callback<const MarvossErrors &, const std::shared_ptr<MultimediaAssetVO> &, double> fault)
+void MarvossRemoteStub::saveMediaPlaybackSession(
+    const std::shared_ptr<MultimediaAssetVO> &asset, double position,
+    Callback<const std::shared_ptr<MultimediaAssetVO> &, const std::shared_ptr<MultimediaAssetVO> &, double> success,
+    Callback<const MarvossErrors &, const std::shared_ptr<MultimediaAssetVO> &, double> fault)
 {
     if (!asset) {
         qCWarning(lcMarvossRemoteStub) << "saveMediaPlaybackSession without a node; no request was sent";
@@ -187,11 +209,13 @@ void MarvossRemoteStub::saveMediaPlaybackSession(const std::shared_ptr<Multimedi
     }
     if (!std::isfinite(position)) {
         // Nothing the device could store: the caller hears of it as of any other failure.
-        qCWarning(lcMarvossRemoteStub) << "saveMediaPlaybackSession with a position that is no number; no request was sent";
+        qCWarning(lcMarvossRemoteStub)
+            << "saveMediaPlaybackSession with a position that is no number; no request was sent";
         QTimer::singleShot(0, [asset, position, fault = std::move(fault)] {
             if (fault)
-                fault({MarvossError(QStringLiteral("The playback position is not a number."), MarvossError::INVALID_PARAMETER)},
-                      asset, position);
+                fault({MarvossError(QStringLiteral("The playback position is not a number."),
+                                                   MarvossError::INVALID_PARAMETER)},
+                       asset, position);
         });
         return;
     }
@@ -204,19 +228,23 @@ void MarvossRemoteStub::saveMediaPlaybackSession(const std::shared_ptr<Multimedi
     waiting("saveMediaPlaybackSession");
 }
 
-void MarvossRemoteStub::resetMediaPlaybackSession(const std::shared_ptr<MultimediaAssetVO> &asset, Callback<const std::shared_ptr<MultimediaAssetVO> &> success, Callback<const MarvossErrors &, const std::shared_ptr<MultimediaAssetVO> &> fault)
+void MarvossRemoteStub::resetMediaPlaybackSession(
+    const std::shared_ptr<MultimediaAssetVO> &asset, Callback<const std::shared_ptr<MultimediaAssetVO> &> success,
+    Callback<const MarvossErrors &, const std::shared_ptr<MultimediaAssetVO> &> fault)
 {
     if (!asset) {
         qCWarning(lcMarvossRemoteStub) << "resetMediaPlaybackSession without a node; no request was sent";
         return;
     }
     sending("resetMediaPlaybackSession");
-    executeServiceCall(asset->href() + SAVED_POSITION, DELETE,
-                       std::make_shared<ResetMediaPlaybackSessionResponder>(asset, std::move(success), std::move(fault)));
+    executeServiceCall(
+        asset->href() + SAVED_POSITION, DELETE,
+        std::make_shared<ResetMediaPlaybackSessionResponder>(asset, std::move(success), std::move(fault)));
     waiting("resetMediaPlaybackSession");
 }
 
-void MarvossRemoteStub::getGalleryListing(const UserPtr &user, Document success, Callback<const UserPtr &, const MarvossErrors &> fault)
+void MarvossRemoteStub::getGalleryListing(const UserPtr &user, Document success,
+                                          Callback<const UserPtr &, const MarvossErrors &> fault)
 {
     if (!user) {
         qCWarning(lcMarvossRemoteStub) << "getGalleryListing without a user; no request was sent";
@@ -228,7 +256,8 @@ void MarvossRemoteStub::getGalleryListing(const UserPtr &user, Document success,
     waiting("getGalleryListing");
 }
 
-void MarvossRemoteStub::executeBatchRPC(const QList<std::shared_ptr<RPCVO>> &calls, Callback<const QList<std::shared_ptr<RPCVO>> &> success, Fault fault)
+void MarvossRemoteStub::executeBatchRPC(const QList<std::shared_ptr<RPCVO>> &calls,
+                                        Callback<const QList<std::shared_ptr<RPCVO>> &> success, Fault fault)
 {
     sending("executeBatchRPC");
     // Every call counts its tick, due or not.
@@ -246,7 +275,8 @@ void MarvossRemoteStub::executeBatchRPC(const QList<std::shared_ptr<RPCVO>> &cal
         requests->appendChild(call->getXML()->deepCopy());
     }
     executeServiceCall(BATCH_OPERATION_URI, POST,
-                       std::make_shared<ExecuteBatchRPCResponder>(calls, std::move(success), std::move(fault)), requests);
+                       std::make_shared<ExecuteBatchRPCResponder>(calls, std::move(success), std::move(fault)),
+                       requests);
     waiting("executeBatchRPC");
 }
 

@@ -120,8 +120,10 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         QFETCH(QString, first);
-        if (first.isEmpty())
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no screen registered as \"NoSuchView\"")));
+        if (first.isEmpty()) {
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(QStringLiteral("no screen registered as \"NoSuchView\"")));
+        }
         startWith(settings("<c/>"), name);
         const QList<ViewNavigator::Entry> entries = m_app->navigator()->entries();
         if (first.isEmpty()) {

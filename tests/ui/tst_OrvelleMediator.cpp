@@ -265,7 +265,8 @@ private Q_SLOTS:
         ViewRegistry::clear();
         ViewRegistry::registerView<HomeView>();
         QLoggingCategory::setFilterRules(QStringLiteral("OrvelleMediator.warning=true"));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("push of an unknown screen class ignored")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("push of an unknown screen class ignored")));
         if (trigger == u"push")
             facade()->sendNotification(ApplicationFacade::PUSH_VIEW, QVariantList{QStringLiteral("NoSuchView"), 1});
         else if (trigger == u"sign-in")
