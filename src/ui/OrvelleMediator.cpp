@@ -11,8 +11,8 @@
 #include "shell/ApplicationFacade.h"
 #include "shell/ModuleShell.h"
 #include "ui/Orvelle.h"
-#include "ui/ProgressIndicator.h"
 #include "ui/OvView.h"
+#include "ui/ProgressIndicator.h"
 #include "ui/ViewNavigator.h"
 #include "ui/ViewRegistry.h"
 
