@@ -3,6 +3,7 @@
 // asset against the reply's text per asset. Then the same folder as the screens load it:
 // pages of 50 through the directory-contents proxy (reply checks, parse, records, merge into
 // the shared folder, notifications), against a bare pass over the pages' bytes.
+#include "common/Constants.h"
 #include "model/AssetCache.h"
 #include "model/FolderVO.h"
 #include "model/UserVO.h"
@@ -13,10 +14,9 @@
 #include "platform/XmlRequest.h"
 #include "remote/GetDirectoryContentsResponder.h"
 #include "remote/Marvoss.h"
+#include "remote/ToolBox.h"
 #include "services/DirectoryContentsProxy.h"
-#include "shell/Constants.h"
 #include "shell/ModuleShell.h"
-#include "shell/ToolBox.h"
 
 #include "remote/ForwardingMarvoss.h"
 

@@ -13,7 +13,7 @@
 #include "model/MarvossSessionVO.h"
 #include "remote/Marvoss.h"
 #include "shell/ModuleShell.h"
-#include "shell/ToolBox.h"
+#include "remote/ToolBox.h"
 #include "viewers/ISound.h"
 #include "viewers/ISoundChannel.h"
 #include "viewers/MP3AudioPlayer.h"

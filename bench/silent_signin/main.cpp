@@ -1,6 +1,7 @@
 // Start-up to "mobileModuleShellInitialized" with a stored account against the fake portal
 // and device, set against what it cannot avoid: one key derivation of the account store and
 // the five round trips of the sign-in road, each measured on its own in the same run.
+#include "app/OrvelleScreens.h"
 #include "model/CSAuthTokenVO.h"
 #include "model/MarvossSessionVO.h"
 #include "platform/Facade.h"
@@ -148,6 +149,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    OrvelleScreens::registerAll();
 
     QTemporaryDir storage;
     DatabaseHelper::setStorageDirectory(storage.path());

@@ -2,6 +2,7 @@
 // shows an empty Qt Widgets window, both offscreen. Run without arguments; prints the medians
 // and their ratio (target: at most 3).
 
+#include "app/OrvelleScreens.h"
 #include "screens/HomeView.h"
 #include "shell/ModuleShell.h"
 #include "ui/Orvelle.h"
@@ -74,6 +75,7 @@ int runOrvelle(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Orvelle"));
     FirstPaint probe(insideHomeView);
     app.installEventFilter(&probe);
+    OrvelleScreens::registerAll();
     int status = 0;
     {
         Orvelle window;

@@ -8,20 +8,20 @@
 
 #include "fakes/FakeHttpServer.h"
 #include "fakes/FakeThumbnailDevice.h"
+#include "remote/ToolBox.h"
 #include "services/HttpByteFetcher.h"
 #include "services/ImageLoadHandle.h"
 #include "services/MediaCacheManager.h"
 #include "services/OvContentCache.h"
-#include "shell/ToolBox.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QTimer>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 
 #include <curl/curl.h>

@@ -1,3 +1,4 @@
+#include "app/OrvelleScreens.h"
 #include "shell/ModuleShell.h"
 #include "ui/Orvelle.h"
 
@@ -51,6 +52,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(ORVELLE_VERSION));
     quitOnTerminationSignals(app);
 
+    OrvelleScreens::registerAll();
     int status = 0;
     {
         Orvelle window;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/IDispose.h"
 #include "model/AssetVO.h"
-#include "shell/IDispose.h"
 
 #include <QHash>
 #include <QString>

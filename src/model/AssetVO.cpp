@@ -1,14 +1,15 @@
 #include "model/AssetVO.h"
 
+#include "common/Constants.h"
+#include "common/ToolBoxFormatters.h"
 #include "model/AssetCache.h"
 #include "model/AudioVO.h"
 #include "model/FieldRules.h"
 #include "model/FileVO.h"
 #include "model/FolderVO.h"
 #include "model/ImageVO.h"
+#include "model/ToolBoxBuilders.h"
 #include "model/VideoVO.h"
-#include "shell/Constants.h"
-#include "shell/ToolBox.h"
 
 #include <QLoggingCategory>
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "common/IDispose.h"
 #include "model/ArrayCollection.h"
 #include "model/EventDispatcher.h"
 #include "model/ISerializable.h"
 #include "platform/XmlElement.h"
-#include "shell/IDispose.h"
 
 #include <QMetaType>
 #include <QString>

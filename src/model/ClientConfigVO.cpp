@@ -2,7 +2,7 @@
 
 #include "model/FeatureVO.h"
 #include "model/FieldRules.h"
-#include "shell/ToolBox.h"
+#include "model/ToolBoxBuilders.h"
 
 ClientConfigVO::ClientConfigVO(XmlElement::Ptr element) : RemoteVOBase(std::move(element))
 {

@@ -1,11 +1,11 @@
 #include "model/JobVO.h"
 
+#include "common/Constants.h"
+#include "common/ToolBoxFormatters.h"
 #include "model/ClientConfigVO.h"
 #include "model/ModelContext.h"
 #include "model/ServiceVO.h"
 #include "platform/ResourceManager.h"
-#include "shell/Constants.h"
-#include "shell/ToolBox.h"
 
 #include <QLocale>
 

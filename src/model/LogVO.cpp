@@ -1,7 +1,7 @@
 #include "model/LogVO.h"
 
+#include "common/ToolBoxFormatters.h"
 #include "platform/ResourceManager.h"
-#include "shell/ToolBox.h"
 
 #include <QLocale>
 

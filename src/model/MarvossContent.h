@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/IDispose.h"
 #include "model/FolderVO.h"
 #include "model/IAssetContentStore.h"
-#include "shell/IDispose.h"
 
 #include <QVariantList>
 

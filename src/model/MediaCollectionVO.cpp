@@ -1,8 +1,8 @@
 #include "model/MediaCollectionVO.h"
 
+#include "common/IMediaPlayer.h"
 #include "model/AudioVO.h"
 #include "model/SearchResultsVO.h"
-#include "shell/IMediaPlayer.h"
 
 namespace {
 QVariant providerVariant(const MediaCollectionVO::DataProvider &p)

@@ -1,9 +1,9 @@
 #include "model/ModuleVO.h"
 
+#include "common/Constants.h"
 #include "model/ModelContext.h"
 #include "model/ServerConfigVO.h"
 #include "platform/ResourceManager.h"
-#include "shell/Constants.h"
 
 namespace {
 QString productName()

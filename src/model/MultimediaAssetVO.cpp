@@ -1,7 +1,7 @@
 #include "model/MultimediaAssetVO.h"
 
+#include "common/ToolBoxFormatters.h"
 #include "model/FieldRules.h"
-#include "shell/ToolBox.h"
 
 QString MultimediaAssetVO::duration() const { return getAttribute(u"playtimeSeconds"); }
 void MultimediaAssetVO::setDuration(const QString &value) { setTextField(u"playtimeSeconds", u"duration", value); }

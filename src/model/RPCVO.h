@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/MarvossError.h"
 #include "model/RemoteVOBase.h"
-#include "shell/MarvossError.h"
 
 #include <QVariant>
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "common/IDispose.h"
 #include "model/EventDispatcher.h"
 #include "model/ISerializable.h"
 #include "platform/XmlElement.h"
-#include "shell/IDispose.h"
 
 #include <QMetaType>
 #include <QString>

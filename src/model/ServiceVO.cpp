@@ -1,8 +1,8 @@
 #include "model/ServiceVO.h"
 
+#include "common/IServicePlugin.h"
 #include "model/ModuleVO.h"
 #include "platform/ResourceManager.h"
-#include "shell/IServicePlugin.h"
 
 #include <QLoggingCategory>
 

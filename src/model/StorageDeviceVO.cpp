@@ -1,7 +1,7 @@
 #include "model/StorageDeviceVO.h"
 
+#include "common/ToolBoxFormatters.h"
 #include "model/FieldRules.h"
-#include "shell/ToolBox.h"
 
 StorageDeviceVO::StorageDeviceVO(QString name, QString port, double size, double freeSpace, bool isMainStorage,
                                  QString storageLocations, QString spaceWarning)

@@ -1,7 +1,7 @@
 #include "model/UserVO.h"
 
 #include "model/FieldRules.h"
-#include "shell/ToolBox.h"
+#include "model/ToolBoxBuilders.h"
 
 UserVO::UserVO(XmlElement::Ptr element) : RemoteVOBase(std::move(element))
 {

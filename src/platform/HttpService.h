@@ -15,6 +15,11 @@ class QTimer;
 // The HTTP request service: GET and POST over libcurl's multi interface, driven by the Qt
 // event loop of the UI thread. Nothing is retried.
 //
+// libcurl rather than Qt's network classes: a device URL goes out byte for byte as it was
+// built (%uXXXX escapes, query keys as written, the path as is), where QUrl would re-encode
+// or refuse it; redirects are ours to follow, only to the request's origin; and the CA file,
+// time-out and body limit are set per request.
+//
 // TLS peer and host verification are always on. The trusted CAs are the system's plus those
 // of the PEM file named by the environment variable ORVELLE_CA_FILE (read when a request
 // starts, so a changed value takes effect for later requests).

@@ -1,7 +1,7 @@
 #include "remote/CreateAlbumResponder.h"
 
 #include "model/AlbumVO.h"
-#include "shell/ToolBox.h"
+#include "remote/ToolBox.h"
 
 CreateAlbumResponder::CreateAlbumResponder(IMarvoss::AlbumPtr album, SuccessCallback success, FaultCallback fault)
     : MarvossResponder(std::move(success), std::move(fault)), m_album(std::move(album))

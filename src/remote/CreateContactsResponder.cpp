@@ -2,7 +2,7 @@
 
 #include "model/ContactVO.h"
 #include "model/UserVO.h"
-#include "shell/ToolBox.h"
+#include "remote/ToolBox.h"
 
 CreateContactsResponder::CreateContactsResponder(IMarvoss::UserPtr user, IMarvoss::Contacts contacts, SuccessCallback success,
                                                  FaultCallback fault)

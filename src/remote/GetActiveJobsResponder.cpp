@@ -1,7 +1,7 @@
 #include "remote/GetActiveJobsResponder.h"
 
 #include "model/JobVO.h"
-#include "shell/ToolBox.h"
+#include "remote/ToolBox.h"
 
 #include <QLoggingCategory>
 

@@ -1,6 +1,6 @@
 #include "remote/GetAdsResponder.h"
 
-#include "shell/ToolBox.h"
+#include "remote/ToolBox.h"
 
 void GetAdsResponder::onSuccess(const XmlElement::Ptr &document)
 {

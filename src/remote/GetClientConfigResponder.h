@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/IDispose.h"
 #include "platform/IResponder.h"
 #include "remote/IMarvoss.h"
-#include "shell/IDispose.h"
 
 // The client configuration's reply, without the reply rules: the document becomes the record
 // whatever error elements it holds. A reply that is no XML document, and a transport failure

@@ -2,7 +2,7 @@
 
 #include "model/ContactVO.h"
 #include "model/UserVO.h"
-#include "shell/ToolBox.h"
+#include "remote/ToolBox.h"
 
 GetContactsResponder::GetContactsResponder(IMarvoss::UserPtr user, SuccessCallback success, FaultCallback fault)
     : MarvossResponder(std::move(success), std::move(fault)), m_user(std::move(user))

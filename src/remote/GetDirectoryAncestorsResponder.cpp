@@ -1,7 +1,7 @@
 #include "remote/GetDirectoryAncestorsResponder.h"
 
 #include "model/AssetVO.h"
-#include "shell/ToolBox.h"
+#include "remote/ToolBox.h"
 
 #include <QLoggingCategory>
 

@@ -1,6 +1,6 @@
 #include "remote/GetDiskSpaceReportResponder.h"
 
-#include "shell/ToolBox.h"
+#include "remote/ToolBox.h"
 
 void GetDiskSpaceReportResponder::onSuccess(const XmlElement::Ptr &document)
 {

@@ -1,7 +1,7 @@
 #include "remote/GetLogsResponder.h"
 
 #include "model/JobVO.h"
-#include "shell/ToolBox.h"
+#include "remote/ToolBox.h"
 
 GetLogsResponder::GetLogsResponder(IMarvoss::JobPtr job, SuccessCallback success, FaultCallback fault)
     : MarvossResponder(std::move(success), std::move(fault)), m_job(std::move(job))

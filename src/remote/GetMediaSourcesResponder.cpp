@@ -1,6 +1,6 @@
 #include "remote/GetMediaSourcesResponder.h"
 
-#include "shell/ToolBox.h"
+#include "remote/ToolBox.h"
 
 void GetMediaSourcesResponder::onSuccess(const XmlElement::Ptr &document)
 {

@@ -2,7 +2,7 @@
 
 #include "model/JobVO.h"
 #include "model/ServiceVO.h"
-#include "shell/ToolBox.h"
+#include "remote/ToolBox.h"
 
 GetTerminatedJobsResponder::GetTerminatedJobsResponder(IMarvoss::ServicePtr service, SuccessCallback success,
                                                        FaultCallback fault)

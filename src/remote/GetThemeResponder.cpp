@@ -1,7 +1,7 @@
 #include "remote/GetThemeResponder.h"
 
 #include "model/AlbumVO.h"
-#include "shell/ToolBox.h"
+#include "remote/ToolBox.h"
 
 GetThemeResponder::GetThemeResponder(IMarvoss::AlbumPtr album, QString locale, SuccessCallback success, FaultCallback fault)
     : MarvossResponder(std::move(success), std::move(fault)), m_album(std::move(album)), m_locale(std::move(locale))

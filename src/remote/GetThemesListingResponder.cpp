@@ -1,6 +1,6 @@
 #include "remote/GetThemesListingResponder.h"
 
-#include "shell/ToolBox.h"
+#include "remote/ToolBox.h"
 
 GetThemesListingResponder::GetThemesListingResponder(QString locale, SuccessCallback success, FaultCallback fault)
     : MarvossResponder(std::move(success), std::move(fault)), m_locale(std::move(locale))

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/MarvossError.h"
 #include "platform/XmlElement.h"
-#include "shell/MarvossError.h"
 
 #include <QList>
 #include <QString>
@@ -79,6 +79,12 @@ public:
     using UsersSuccess = Callback<const QList<UserPtr> &>;
     using UserNameSuccess = Callback<const QString &>;
 
+    // The operations a batch call may stand for (RPCVO::target); see executeBatchRPC.
+    static inline const QString RPC_GET_DIRECTORY_LAST_MODIFIED = QStringLiteral("getDirectoryLastModified");
+    static inline const QString RPC_GET_FILE_SYSTEM_LAST_MODIFIED = QStringLiteral("getFileSystemLastModified");
+    static inline const QString RPC_GET_ACTIVE_JOBS = QStringLiteral("getActiveJobs");
+    static inline const QString RPC_GET_MEDIA_SOURCES = QStringLiteral("getMediaSources");
+
     virtual ~IMarvoss() = default;
 
     virtual void log(const QStringList &lines) = 0;
@@ -118,11 +124,12 @@ public:
     virtual void getMediaSources(Callback<const QList<std::shared_ptr<MediaSourceVO>> &> success, Fault fault) = 0;
     virtual void getDirectoryListing(const QString &href, Document success, Fault fault) = 0;
     // Success: document, folder, offset, start href, length, media filter; fault: errors, then the same.
-    virtual void getDirectoryContents(const FolderPtr &folder, int offset, const QString &startHref, int length,
-                                      bool folderFilter, const QString &mediaFilter, const QString &sort,
-                                      Callback<const XmlElement::Ptr &, const FolderPtr &, int, const QString &, int, const QString &> success,
-                                      Callback<const MarvossErrors &, const FolderPtr &, int, const QString &, int, const QString &> fault,
-                                      bool audioDetails = false) = 0;
+    virtual void getDirectoryContents(
+        const FolderPtr &folder, int offset, const QString &startHref, int length, bool folderFilter,
+        const QString &mediaFilter, const QString &sort,
+        Callback<const XmlElement::Ptr &, const FolderPtr &, int, const QString &, int, const QString &> success,
+        Callback<const MarvossErrors &, const FolderPtr &, int, const QString &, int, const QString &> fault,
+        bool audioDetails = false) = 0;
     virtual void getDirectoryAncestors(const QString &href, Callback<const QString &, const AssetPtr &> success,
                                        Callback<const QString &, const MarvossErrors &> fault) = 0;
     virtual void search(const QString &keywords, bool showProgress,
@@ -130,11 +137,12 @@ public:
                         Callback<const MarvossErrors &, const QString &, bool> fault) = 0;
 
     // Backup contents
-    virtual void getDirectoryBackupContents(const std::shared_ptr<BackupAssetVO> &asset, int offset, int length,
-                                            bool backgroundTask,
-                                            Callback<const XmlElement::Ptr &, const std::shared_ptr<BackupAssetVO> &, int, int, bool> success,
-                                            Callback<const MarvossErrors &, const std::shared_ptr<BackupAssetVO> &, int, int, bool> fault) = 0;
-    virtual void scheduleBackupJob(const std::shared_ptr<BackupJobVO> &job, Callback<const XmlElement::Ptr &, const AssetPtr &> success,
+    virtual void getDirectoryBackupContents(
+        const std::shared_ptr<BackupAssetVO> &asset, int offset, int length, bool backgroundTask,
+        Callback<const XmlElement::Ptr &, const std::shared_ptr<BackupAssetVO> &, int, int, bool> success,
+        Callback<const MarvossErrors &, const std::shared_ptr<BackupAssetVO> &, int, int, bool> fault) = 0;
+    virtual void scheduleBackupJob(const std::shared_ptr<BackupJobVO> &job,
+                                   Callback<const XmlElement::Ptr &, const AssetPtr &> success,
                                    Callback<const MarvossErrors &, const AssetPtr &> fault) = 0;
 
     // Modification times
@@ -145,31 +153,36 @@ public:
 
     // Editing
     virtual void createDirectory(const FolderPtr &parent, const QString &name,
-                                 Callback<const FolderPtr &, const QString &, const AssetPtr &> success, Fault fault) = 0;
-    virtual void renameAsset(const AssetPtr &asset, const QString &newName, Callback<const AssetPtr &, const AssetPtr &> success,
-                             Fault fault) = 0;
-    virtual void updateAlbumCover(const AlbumPtr &album, const AssetPtr &cover, Callback<const AlbumPtr &> success, Fault fault) = 0;
-    virtual void setDirectoryDMASharing(const FolderPtr &folder, bool share, Callback<const FolderPtr &, const AssetPtr &> success,
-                                        Fault fault) = 0;
+                                 Callback<const FolderPtr &, const QString &, const AssetPtr &> success,
+                                 Fault fault) = 0;
+    virtual void renameAsset(const AssetPtr &asset, const QString &newName,
+                             Callback<const AssetPtr &, const AssetPtr &> success, Fault fault) = 0;
+    virtual void updateAlbumCover(const AlbumPtr &album, const AssetPtr &cover, Callback<const AlbumPtr &> success,
+                                  Fault fault) = 0;
+    virtual void setDirectoryDMASharing(const FolderPtr &folder, bool share,
+                                        Callback<const FolderPtr &, const AssetPtr &> success, Fault fault) = 0;
     virtual void deleteMediaAsset(const AssetPtr &asset, Callback<const AssetPtr &> success, Fault fault) = 0;
     virtual void deleteMultipleMediaAssets(const Assets &assets, Callback<const Assets &> success, Fault fault) = 0;
 
     virtual void getAlbumList(const QString &uri, Document success, Fault fault) = 0;
 
-    virtual void createAlbum(const UserPtr &user, const AlbumPtr &album, Callback<const AlbumPtr &, const AlbumPtr &> success,
+    virtual void createAlbum(const UserPtr &user, const AlbumPtr &album,
+                             Callback<const AlbumPtr &, const AlbumPtr &> success,
                              Callback<const AlbumPtr &, const MarvossErrors &> fault) = 0;
     virtual void copyAssets(const FolderPtr &target, const Assets &assets,
                             Callback<const FolderPtr &, const Assets &, const Assets &> success, Fault fault) = 0;
     virtual void moveAssets(const FolderPtr &source, const FolderPtr &target, const Assets &assets,
-                            Callback<const FolderPtr &, const FolderPtr &, const Assets &, const Assets &> success, Fault fault) = 0;
+                            Callback<const FolderPtr &, const FolderPtr &, const Assets &, const Assets &> success,
+                            Fault fault) = 0;
     virtual void addAssetsToAlbum(const AlbumPtr &album, const Assets &assets,
                                   Callback<const AlbumPtr &, const XmlElement::Ptr &> success, Fault fault) = 0;
 
     // Success: document, album, offset, start href, length, media filter; fault: errors only.
-    virtual void getAlbumContents(const AlbumPtr &album, int offset, const QString &startHref, int length,
-                                  const QString &mediaFilter, const QString &sort,
-                                  Callback<const XmlElement::Ptr &, const AlbumPtr &, int, const QString &, int, const QString &> success,
-                                  Fault fault, bool audioDetails = false) = 0;
+    virtual void getAlbumContents(
+        const AlbumPtr &album, int offset, const QString &startHref, int length, const QString &mediaFilter,
+        const QString &sort,
+        Callback<const XmlElement::Ptr &, const AlbumPtr &, int, const QString &, int, const QString &> success,
+        Fault fault, bool audioDetails = false) = 0;
 
     virtual void orderAlbum(const AlbumPtr &album, const Assets &assets, qint32 index,
                             Callback<const AlbumPtr &, const Assets &, qint32> success,
@@ -185,12 +198,14 @@ public:
                                      Callback<const MarvossErrors &, const AssetPtr &> fault) = 0;
 
     // Playback positions
-    virtual void saveMediaPlaybackSession(const std::shared_ptr<MultimediaAssetVO> &asset, double position,
-                                          Callback<const std::shared_ptr<MultimediaAssetVO> &, const std::shared_ptr<MultimediaAssetVO> &, double> success,
-                                          Callback<const MarvossErrors &, const std::shared_ptr<MultimediaAssetVO> &, double> fault) = 0;
-    virtual void resetMediaPlaybackSession(const std::shared_ptr<MultimediaAssetVO> &asset,
-                                           Callback<const std::shared_ptr<MultimediaAssetVO> &> success,
-                                           Callback<const MarvossErrors &, const std::shared_ptr<MultimediaAssetVO> &> fault) = 0;
+    virtual void saveMediaPlaybackSession(
+        const std::shared_ptr<MultimediaAssetVO> &asset, double position,
+        Callback<const std::shared_ptr<MultimediaAssetVO> &, const std::shared_ptr<MultimediaAssetVO> &, double>
+            success,
+        Callback<const MarvossErrors &, const std::shared_ptr<MultimediaAssetVO> &, double> fault) = 0;
+    virtual void resetMediaPlaybackSession(
+        const std::shared_ptr<MultimediaAssetVO> &asset, Callback<const std::shared_ptr<MultimediaAssetVO> &> success,
+        Callback<const MarvossErrors &, const std::shared_ptr<MultimediaAssetVO> &> fault) = 0;
 
     virtual void setImageRotateLeft(const AssetPtr &asset, Callback<const XmlElement::Ptr &, const AssetPtr &> success,
                                     Callback<const MarvossErrors &, const AssetPtr &> fault) = 0;
@@ -203,9 +218,11 @@ public:
     virtual void setServerPreference(const PreferencePairs &pairs, Callback<const Preferences &> success,
                                      Callback<const PreferencePairs &, const MarvossErrors &> fault) = 0;
     virtual void getUserPreferences(Callback<const Preferences &> success, Fault fault) = 0;
-    virtual void getServerPreferences(Callback<const Preferences &> success, Fault fault, const QString &category = QString()) = 0;
+    virtual void getServerPreferences(Callback<const Preferences &> success, Fault fault,
+                                      const QString &category = QString()) = 0;
 
-    virtual void getGalleryListing(const UserPtr &user, Document success, Callback<const UserPtr &, const MarvossErrors &> fault) = 0;
+    virtual void getGalleryListing(const UserPtr &user, Document success,
+                                   Callback<const UserPtr &, const MarvossErrors &> fault) = 0;
 
     virtual void sendSharingEmail(const AlbumPtr &album, Callback<const XmlElement::Ptr &, const AlbumPtr &> success,
                                   Callback<const MarvossErrors &, const AlbumPtr &> fault) = 0;
@@ -219,15 +236,18 @@ public:
     // Contacts
     virtual void getContacts(const UserPtr &user, Callback<const UserPtr &, const Contacts &> success,
                              Callback<const UserPtr &, const MarvossErrors &> fault) = 0;
-    virtual void createContact(const UserPtr &user, const ContactPtr &contact, Callback<const UserPtr &, const ContactPtr &> success,
+    virtual void createContact(const UserPtr &user, const ContactPtr &contact,
+                               Callback<const UserPtr &, const ContactPtr &> success,
                                Callback<const UserPtr &, const ContactPtr &, const MarvossErrors &> fault) = 0;
     virtual void createContacts(const UserPtr &user, const Contacts &contacts,
                                 Callback<const UserPtr &, const Contacts &, const Contacts &> success,
                                 Callback<const UserPtr &, const Contacts &, const MarvossErrors &> fault) = 0;
-    virtual void editContact(const UserPtr &user, const ContactPtr &contact, const QString &previousEmail,
-                             Callback<const UserPtr &, const ContactPtr &, const QString &> success,
-                             Callback<const UserPtr &, const ContactPtr &, const QString &, const MarvossErrors &> fault) = 0;
-    virtual void deleteContact(const UserPtr &user, const ContactPtr &contact, Callback<const UserPtr &, const ContactPtr &> success,
+    virtual void editContact(
+        const UserPtr &user, const ContactPtr &contact, const QString &previousEmail,
+        Callback<const UserPtr &, const ContactPtr &, const QString &> success,
+        Callback<const UserPtr &, const ContactPtr &, const QString &, const MarvossErrors &> fault) = 0;
+    virtual void deleteContact(const UserPtr &user, const ContactPtr &contact,
+                               Callback<const UserPtr &, const ContactPtr &> success,
                                Callback<const UserPtr &, const ContactPtr &, const MarvossErrors &> fault) = 0;
 
     // The server release that requests carry; a null text is none.
@@ -255,18 +275,19 @@ public:
     virtual void isStorageAvailable(const QString &storageClass, const UserPtr &user,
                                     Callback<const std::shared_ptr<StorageAvailabilityVO> &> success,
                                     Callback<const MarvossErrors &, const QString &> fault) = 0;
-    virtual void getStorageReport(const QString &storageClass, const UserPtr &user, Callback<const StorageReportPtr &> success,
-                                  Fault fault) = 0;
+    virtual void getStorageReport(const QString &storageClass, const UserPtr &user,
+                                  Callback<const StorageReportPtr &> success, Fault fault) = 0;
     virtual void executeBackupJob(const std::shared_ptr<BackupJobVO> &job, Document success,
                                   Callback<const std::shared_ptr<BackupJobVO> &, const MarvossErrors &> fault) = 0;
     virtual void getAd(const QString &pageId, Callback<const std::shared_ptr<AdVO> &> success, Fault fault) = 0;
     virtual void checkModuleUpdates(const QString &moduleName, Callback<double> success, Fault fault) = 0;
 
-    virtual void executeBatchRPC(const QList<std::shared_ptr<RPCVO>> &calls, Callback<const QList<std::shared_ptr<RPCVO>> &> success,
-                                 Fault fault) = 0;
+    virtual void executeBatchRPC(const QList<std::shared_ptr<RPCVO>> &calls,
+                                 Callback<const QList<std::shared_ptr<RPCVO>> &> success, Fault fault) = 0;
 
     virtual void getBackupDiskspace(Callback<const StorageReportPtr &> success, Fault fault) = 0;
-    virtual void getDiskSpaceWarnings(Callback<const QList<std::shared_ptr<StorageDeviceVO>> &> success, Fault fault) = 0;
+    virtual void getDiskSpaceWarnings(Callback<const QList<std::shared_ptr<StorageDeviceVO>> &> success,
+                                      Fault fault) = 0;
 
     virtual void getDownloadURL(const Assets &assets, Callback<const Assets &, const QString &> success,
                                 Callback<const Assets &, const MarvossErrors &> fault) = 0;

@@ -1,8 +1,8 @@
 #include "remote/IsStorageAvailableResponder.h"
 
+#include "common/DruvelMarvossError.h"
 #include "model/StorageAvailabilityVO.h"
 #include "remote/MarvossResponderBase.h"
-#include "shell/DruvelMarvossError.h"
 
 #include <QLoggingCategory>
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/IDispose.h"
 #include "platform/IResponder.h"
 #include "remote/IMarvoss.h"
-#include "shell/IDispose.h"
 
 // Whether a backup storage class can be used, read from the reply without the reply rules:
 // `available` = "true" and a single error code decide (29: the service is disabled; 35, 36

@@ -3,7 +3,9 @@
 #include "remote/IMarvoss.h"
 #include "remote/RemoteStubBase.h"
 
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 // The one implementation of the server API, on the request pipeline. Reached through
 // Marvoss::getInstance(); made on first use and kept for the life of the process.
@@ -42,22 +44,19 @@ public:
     static inline const QString JOBS_BASE_URI = QStringLiteral("/api/2.0/rest/jobs/users/");
     static inline const QString GET_JOBS_FILTER_PARAM = QStringLiteral("filter");
     static inline const QString GET_ACTIVE_JOBS_FILTER = QStringLiteral("recentlyActive");
-    // The operations a batch call may stand for (RPCVO::target).
-    static inline const QString RPC_GET_DIRECTORY_LAST_MODIFIED = QStringLiteral("getDirectoryLastModified");
-    static inline const QString RPC_GET_FILE_SYSTEM_LAST_MODIFIED = QStringLiteral("getFileSystemLastModified");
-    static inline const QString RPC_GET_ACTIVE_JOBS = QStringLiteral("getActiveJobs");
-    static inline const QString RPC_GET_MEDIA_SOURCES = QStringLiteral("getMediaSources");
 
     // Editing and sharing. The suffixes "/cover", "/trash", "/movelist" and "/tags" are
     // written where they are used.
     static inline const QString BATCH_DELETE_FILES_URI = QStringLiteral("/api/2.0/rest/files/trash");
     static inline const QString MULTI_FILE_OR_FOLDER_DOWNLOAD_URI = QStringLiteral("/api/2.0/rest/files/download/zip");
-    static inline const QString MULTI_ALBUM_FILE_OR_ALBUM_DOWNLOAD_URI = QStringLiteral("/api/2.0/rest/albums/download/zip");
+    static inline const QString MULTI_ALBUM_FILE_OR_ALBUM_DOWNLOAD_URI =
+        QStringLiteral("/api/2.0/rest/albums/download/zip");
     static inline const QString NAME = QStringLiteral("/name");
     static inline const QString ORDER = QStringLiteral("/order");
     static inline const QString EMAIL = QStringLiteral("/email");
     // Body templates, parsed anew for each request.
-    static inline const QString CREATE_DIRECTORY_XML_REQUEST = QStringLiteral("<file name=\"FOLDER NAME\" type=\"folder\"/>");
+    static inline const QString CREATE_DIRECTORY_XML_REQUEST =
+        QStringLiteral("<file name=\"FOLDER NAME\" type=\"folder\"/>");
 
     // Administration. The backup and disk-space paths and the update suffixes are written
     // where they are used.
@@ -81,68 +80,136 @@ public:
     MarvossRemoteStub &operator=(const MarvossRemoteStub &) = delete;
 
     void log(const QStringList &lines) override;
-    void getCentralServerAuthToken(const QString &portalURL, const QString &deviceName, const QString &userName, const QString &password, AuthTokenSuccess success, AuthTokenFault fault) override;
+    void getCentralServerAuthToken(const QString &portalURL, const QString &deviceName, const QString &userName,
+                                   const QString &password, AuthTokenSuccess success, AuthTokenFault fault) override;
     void tokenLogin(const TokenPtr &token, TokenLoginSuccess success, TokenLoginFault fault) override;
     void getClientConfig(ClientConfigSuccess success, Fault fault) override;
     void getServerConfig(const QString &uri, ServerConfigSuccess success, Fault fault) override;
     void getUser(const QString &uri, UserSuccess success, Fault fault) override;
-    void createUser(const QString &userName, const QString &displayName, const QString &password, bool isAdmin, bool isFamilyMember, UserSuccess success, Fault fault) override;
-    void updateUser(const QString &userName, const QString &displayName, const QString &password, bool isAdmin, bool isFamilyMember, UserSuccess success, Fault fault) override;
+    void createUser(const QString &userName, const QString &displayName, const QString &password, bool isAdmin,
+                    bool isFamilyMember, UserSuccess success, Fault fault) override;
+    void updateUser(const QString &userName, const QString &displayName, const QString &password, bool isAdmin,
+                    bool isFamilyMember, UserSuccess success, Fault fault) override;
     void deleteUser(const QString &userName, UserNameSuccess success, Fault fault) override;
     void getAllUsers(UsersSuccess success, Fault fault) override;
     void validateLogin(const QString &userName, const QString &password, UserSuccess success, Fault fault) override;
-    void setGuestPassword(const QString &email, const QString &oldPassword, const QString &newPassword, UserSuccess success, Fault fault) override;
+    void setGuestPassword(const QString &email, const QString &oldPassword, const QString &newPassword,
+                          UserSuccess success, Fault fault) override;
     void resetGuestPassword(const QString &email, Done success, Fault fault) override;
     void logout(UserSuccess success, Fault fault) override;
     void getActiveJobs(const QString &userId, Callback<const QList<JobPtr> &> success, Fault fault) override;
-    void getTerminatedJobs(const UserPtr &user, const ServicePtr &service, Callback<const ServicePtr &, const QList<JobPtr> &> success, Callback<const ServicePtr &, const MarvossErrors &> fault) override;
-    void cancelJob(const JobPtr &job, Callback<const JobPtr &, const JobPtr &> success, Callback<const JobPtr &, const MarvossErrors &> fault) override;
-    void clearJob(const JobPtr &job, Callback<const JobPtr &> success, Callback<const JobPtr &, const MarvossErrors &> fault) override;
-    void clearAllJobs(const UserPtr &user, const ServicePtr &service, Callback<const ServicePtr &> success, Callback<const ServicePtr &, const MarvossErrors &> fault) override;
-    void getLogs(const JobPtr &job, Callback<const JobPtr &, const QList<std::shared_ptr<LogVO>> &> success, Callback<const JobPtr &, const MarvossErrors &> fault) override;
+    void getTerminatedJobs(const UserPtr &user, const ServicePtr &service,
+                           Callback<const ServicePtr &, const QList<JobPtr> &> success,
+                           Callback<const ServicePtr &, const MarvossErrors &> fault) override;
+    void cancelJob(const JobPtr &job, Callback<const JobPtr &, const JobPtr &> success,
+                   Callback<const JobPtr &, const MarvossErrors &> fault) override;
+    void clearJob(const JobPtr &job, Callback<const JobPtr &> success,
+                  Callback<const JobPtr &, const MarvossErrors &> fault) override;
+    void clearAllJobs(const UserPtr &user, const ServicePtr &service, Callback<const ServicePtr &> success,
+                      Callback<const ServicePtr &, const MarvossErrors &> fault) override;
+    void getLogs(const JobPtr &job, Callback<const JobPtr &, const QList<std::shared_ptr<LogVO>> &> success,
+                 Callback<const JobPtr &, const MarvossErrors &> fault) override;
     void getMediaSources(Callback<const QList<std::shared_ptr<MediaSourceVO>> &> success, Fault fault) override;
     void getDirectoryListing(const QString &href, Document success, Fault fault) override;
-    void getDirectoryContents(const FolderPtr &folder, int offset, const QString &startHref, int length, bool folderFilter, const QString &mediaFilter, const QString &sort, Callback<const XmlElement::Ptr &, const FolderPtr &, int, const QString &, int, const QString &> success, Callback<const MarvossErrors &, const FolderPtr &, int, const QString &, int, const QString &> fault, bool audioDetails = false) override;
-    void getDirectoryAncestors(const QString &href, Callback<const QString &, const AssetPtr &> success, Callback<const QString &, const MarvossErrors &> fault) override;
-    void search(const QString &keywords, bool showProgress, Callback<const std::shared_ptr<SearchResultsVO> &, bool> success, Callback<const MarvossErrors &, const QString &, bool> fault) override;
-    void getDirectoryBackupContents(const std::shared_ptr<BackupAssetVO> &asset, int offset, int length, bool backgroundTask, Callback<const XmlElement::Ptr &, const std::shared_ptr<BackupAssetVO> &, int, int, bool> success, Callback<const MarvossErrors &, const std::shared_ptr<BackupAssetVO> &, int, int, bool> fault) override;
-    void scheduleBackupJob(const std::shared_ptr<BackupJobVO> &job, Callback<const XmlElement::Ptr &, const AssetPtr &> success, Callback<const MarvossErrors &, const AssetPtr &> fault) override;
-    void getDirectoryLastModified(const FolderPtr &folder, Callback<const FolderPtr &, qint32> success, Callback<const FolderPtr &, const MarvossErrors &> fault) override;
-    void getFileSystemLastModified(const AssetPtr &asset, Callback<const QString &, qint32> success, Fault fault) override;
-    void createDirectory(const FolderPtr &parent, const QString &name, Callback<const FolderPtr &, const QString &, const AssetPtr &> success, Fault fault) override;
-    void renameAsset(const AssetPtr &asset, const QString &newName, Callback<const AssetPtr &, const AssetPtr &> success, Fault fault) override;
-    void updateAlbumCover(const AlbumPtr &album, const AssetPtr &cover, Callback<const AlbumPtr &> success, Fault fault) override;
-    void setDirectoryDMASharing(const FolderPtr &folder, bool share, Callback<const FolderPtr &, const AssetPtr &> success, Fault fault) override;
+    void getDirectoryContents(
+        const FolderPtr &folder, int offset, const QString &startHref, int length, bool folderFilter,
+        const QString &mediaFilter, const QString &sort,
+        Callback<const XmlElement::Ptr &, const FolderPtr &, int, const QString &, int, const QString &> success,
+        Callback<const MarvossErrors &, const FolderPtr &, int, const QString &, int, const QString &> fault,
+        bool audioDetails = false) override;
+    void getDirectoryAncestors(const QString &href, Callback<const QString &, const AssetPtr &> success,
+                               Callback<const QString &, const MarvossErrors &> fault) override;
+    void search(const QString &keywords, bool showProgress,
+                Callback<const std::shared_ptr<SearchResultsVO> &, bool> success,
+                Callback<const MarvossErrors &, const QString &, bool> fault) override;
+    void getDirectoryBackupContents(
+        const std::shared_ptr<BackupAssetVO> &asset, int offset, int length, bool backgroundTask,
+        Callback<const XmlElement::Ptr &, const std::shared_ptr<BackupAssetVO> &, int, int, bool> success,
+        Callback<const MarvossErrors &, const std::shared_ptr<BackupAssetVO> &, int, int, bool> fault) override;
+    void scheduleBackupJob(const std::shared_ptr<BackupJobVO> &job,
+                           Callback<const XmlElement::Ptr &, const AssetPtr &> success,
+                           Callback<const MarvossErrors &, const AssetPtr &> fault) override;
+    void getDirectoryLastModified(const FolderPtr &folder, Callback<const FolderPtr &, qint32> success,
+                                  Callback<const FolderPtr &, const MarvossErrors &> fault) override;
+    void getFileSystemLastModified(const AssetPtr &asset, Callback<const QString &, qint32> success,
+                                   Fault fault) override;
+    void createDirectory(const FolderPtr &parent, const QString &name,
+                         Callback<const FolderPtr &, const QString &, const AssetPtr &> success, Fault fault) override;
+    void renameAsset(const AssetPtr &asset, const QString &newName,
+                     Callback<const AssetPtr &, const AssetPtr &> success, Fault fault) override;
+    void updateAlbumCover(const AlbumPtr &album, const AssetPtr &cover, Callback<const AlbumPtr &> success,
+                          Fault fault) override;
+    void setDirectoryDMASharing(const FolderPtr &folder, bool share,
+                                Callback<const FolderPtr &, const AssetPtr &> success, Fault fault) override;
     void deleteMediaAsset(const AssetPtr &asset, Callback<const AssetPtr &> success, Fault fault) override;
     void deleteMultipleMediaAssets(const Assets &assets, Callback<const Assets &> success, Fault fault) override;
     void getAlbumList(const QString &uri, Document success, Fault fault) override;
-    void createAlbum(const UserPtr &user, const AlbumPtr &album, Callback<const AlbumPtr &, const AlbumPtr &> success, Callback<const AlbumPtr &, const MarvossErrors &> fault) override;
-    void copyAssets(const FolderPtr &target, const Assets &assets, Callback<const FolderPtr &, const Assets &, const Assets &> success, Fault fault) override;
-    void moveAssets(const FolderPtr &source, const FolderPtr &target, const Assets &assets, Callback<const FolderPtr &, const FolderPtr &, const Assets &, const Assets &> success, Fault fault) override;
-    void addAssetsToAlbum(const AlbumPtr &album, const Assets &assets, Callback<const AlbumPtr &, const XmlElement::Ptr &> success, Fault fault) override;
-    void getAlbumContents(const AlbumPtr &album, int offset, const QString &startHref, int length, const QString &mediaFilter, const QString &sort, Callback<const XmlElement::Ptr &, const AlbumPtr &, int, const QString &, int, const QString &> success, Fault fault, bool audioDetails = false) override;
-    void orderAlbum(const AlbumPtr &album, const Assets &assets, qint32 index, Callback<const AlbumPtr &, const Assets &, qint32> success, Callback<const MarvossErrors &, const AlbumPtr &, const Assets &, qint32> fault) override;
-    void getAssetDetails(const AssetPtr &asset, Callback<const AssetPtr &> success, Callback<const AssetPtr &, const MarvossErrors &> fault) override;
-    void setAssetDetails(const AssetPtr &asset, Callback<const XmlElement::Ptr &, const AssetPtr &> success, Callback<const MarvossErrors &, const AssetPtr &> fault) override;
+    void createAlbum(const UserPtr &user, const AlbumPtr &album, Callback<const AlbumPtr &, const AlbumPtr &> success,
+                     Callback<const AlbumPtr &, const MarvossErrors &> fault) override;
+    void copyAssets(const FolderPtr &target, const Assets &assets,
+                    Callback<const FolderPtr &, const Assets &, const Assets &> success, Fault fault) override;
+    void moveAssets(const FolderPtr &source, const FolderPtr &target, const Assets &assets,
+                    Callback<const FolderPtr &, const FolderPtr &, const Assets &, const Assets &> success,
+                    Fault fault) override;
+    void addAssetsToAlbum(const AlbumPtr &album, const Assets &assets,
+                          Callback<const AlbumPtr &, const XmlElement::Ptr &> success, Fault fault) override;
+    void getAlbumContents(
+        const AlbumPtr &album, int offset, const QString &startHref, int length, const QString &mediaFilter,
+        const QString &sort,
+        Callback<const XmlElement::Ptr &, const AlbumPtr &, int, const QString &, int, const QString &> success,
+        Fault fault, bool audioDetails = false) override;
+    void orderAlbum(const AlbumPtr &album, const Assets &assets, qint32 index,
+                    Callback<const AlbumPtr &, const Assets &, qint32> success,
+                    Callback<const MarvossErrors &, const AlbumPtr &, const Assets &, qint32> fault) override;
+    void getAssetDetails(const AssetPtr &asset, Callback<const AssetPtr &> success,
+                         Callback<const AssetPtr &, const MarvossErrors &> fault) override;
+    void setAssetDetails(const AssetPtr &asset, Callback<const XmlElement::Ptr &, const AssetPtr &> success,
+                         Callback<const MarvossErrors &, const AssetPtr &> fault) override;
     void getAssetDetailsTags(const AssetPtr &asset, Document success, Fault fault) override;
-    void setAssetDetailsTags(const AssetPtr &asset, Callback<const XmlElement::Ptr &, const AssetPtr &> success, Callback<const MarvossErrors &, const AssetPtr &> fault) override;
-    void saveMediaPlaybackSession(const std::shared_ptr<MultimediaAssetVO> &asset, double position, Callback<const std::shared_ptr<MultimediaAssetVO> &, const std::shared_ptr<MultimediaAssetVO> &, double> success, Callback<const MarvossErrors &, const std::shared_ptr<MultimediaAssetVO> &, double> fault) override;
-    void resetMediaPlaybackSession(const std::shared_ptr<MultimediaAssetVO> &asset, Callback<const std::shared_ptr<MultimediaAssetVO> &> success, Callback<const MarvossErrors &, const std::shared_ptr<MultimediaAssetVO> &> fault) override;
-    void setImageRotateLeft(const AssetPtr &asset, Callback<const XmlElement::Ptr &, const AssetPtr &> success, Callback<const MarvossErrors &, const AssetPtr &> fault) override;
-    void setImageRotateRight(const AssetPtr &asset, Callback<const XmlElement::Ptr &, const AssetPtr &> success, Callback<const MarvossErrors &, const AssetPtr &> fault) override;
-    void setUserPreference(const PreferencePairs &pairs, Callback<const Preferences &> success, Callback<const PreferencePairs &, const MarvossErrors &> fault) override;
-    void setServerPreference(const PreferencePairs &pairs, Callback<const Preferences &> success, Callback<const PreferencePairs &, const MarvossErrors &> fault) override;
+    void setAssetDetailsTags(const AssetPtr &asset, Callback<const XmlElement::Ptr &, const AssetPtr &> success,
+                             Callback<const MarvossErrors &, const AssetPtr &> fault) override;
+    void saveMediaPlaybackSession(
+        const std::shared_ptr<MultimediaAssetVO> &asset, double position,
+        Callback<const std::shared_ptr<MultimediaAssetVO> &, const std::shared_ptr<MultimediaAssetVO> &, double>
+            success,
+        Callback<const MarvossErrors &, const std::shared_ptr<MultimediaAssetVO> &, double> fault) override;
+    void resetMediaPlaybackSession(
+        const std::shared_ptr<MultimediaAssetVO> &asset, Callback<const std::shared_ptr<MultimediaAssetVO> &> success,
+        Callback<const MarvossErrors &, const std::shared_ptr<MultimediaAssetVO> &> fault) override;
+    void setImageRotateLeft(const AssetPtr &asset, Callback<const XmlElement::Ptr &, const AssetPtr &> success,
+                            Callback<const MarvossErrors &, const AssetPtr &> fault) override;
+    void setImageRotateRight(const AssetPtr &asset, Callback<const XmlElement::Ptr &, const AssetPtr &> success,
+                             Callback<const MarvossErrors &, const AssetPtr &> fault) override;
+    void setUserPreference(const PreferencePairs &pairs, Callback<const Preferences &> success,
+                           Callback<const PreferencePairs &, const MarvossErrors &> fault) override;
+    void setServerPreference(const PreferencePairs &pairs, Callback<const Preferences &> success,
+                             Callback<const PreferencePairs &, const MarvossErrors &> fault) override;
     void getUserPreferences(Callback<const Preferences &> success, Fault fault) override;
-    void getServerPreferences(Callback<const Preferences &> success, Fault fault, const QString &category = QString()) override;
-    void getGalleryListing(const UserPtr &user, Document success, Callback<const UserPtr &, const MarvossErrors &> fault) override;
-    void sendSharingEmail(const AlbumPtr &album, Callback<const XmlElement::Ptr &, const AlbumPtr &> success, Callback<const MarvossErrors &, const AlbumPtr &> fault) override;
-    void getThemesListing(const QString &themesURI, const QString &locale, Callback<const QList<std::shared_ptr<AlbumTheme>> &> success, Fault fault) override;
-    void getTheme(const AlbumPtr &album, const QString &locale, Callback<const AlbumPtr &, const std::shared_ptr<AlbumTheme> &> success, Fault fault) override;
-    void getContacts(const UserPtr &user, Callback<const UserPtr &, const Contacts &> success, Callback<const UserPtr &, const MarvossErrors &> fault) override;
-    void createContact(const UserPtr &user, const ContactPtr &contact, Callback<const UserPtr &, const ContactPtr &> success, Callback<const UserPtr &, const ContactPtr &, const MarvossErrors &> fault) override;
-    void createContacts(const UserPtr &user, const Contacts &contacts, Callback<const UserPtr &, const Contacts &, const Contacts &> success, Callback<const UserPtr &, const Contacts &, const MarvossErrors &> fault) override;
-    void editContact(const UserPtr &user, const ContactPtr &contact, const QString &previousEmail, Callback<const UserPtr &, const ContactPtr &, const QString &> success, Callback<const UserPtr &, const ContactPtr &, const QString &, const MarvossErrors &> fault) override;
-    void deleteContact(const UserPtr &user, const ContactPtr &contact, Callback<const UserPtr &, const ContactPtr &> success, Callback<const UserPtr &, const ContactPtr &, const MarvossErrors &> fault) override;
+    void getServerPreferences(Callback<const Preferences &> success, Fault fault,
+                              const QString &category = QString()) override;
+    void getGalleryListing(const UserPtr &user, Document success,
+                           Callback<const UserPtr &, const MarvossErrors &> fault) override;
+    void sendSharingEmail(const AlbumPtr &album, Callback<const XmlElement::Ptr &, const AlbumPtr &> success,
+                          Callback<const MarvossErrors &, const AlbumPtr &> fault) override;
+    void getThemesListing(const QString &themesURI, const QString &locale,
+                          Callback<const QList<std::shared_ptr<AlbumTheme>> &> success, Fault fault) override;
+    void getTheme(const AlbumPtr &album, const QString &locale,
+                  Callback<const AlbumPtr &, const std::shared_ptr<AlbumTheme> &> success, Fault fault) override;
+    void getContacts(const UserPtr &user, Callback<const UserPtr &, const Contacts &> success,
+                     Callback<const UserPtr &, const MarvossErrors &> fault) override;
+    void createContact(const UserPtr &user, const ContactPtr &contact,
+                       Callback<const UserPtr &, const ContactPtr &> success,
+                       Callback<const UserPtr &, const ContactPtr &, const MarvossErrors &> fault) override;
+    void createContacts(const UserPtr &user, const Contacts &contacts,
+                        Callback<const UserPtr &, const Contacts &, const Contacts &> success,
+                        Callback<const UserPtr &, const Contacts &, const MarvossErrors &> fault) override;
+    void editContact(
+        const UserPtr &user, const ContactPtr &contact, const QString &previousEmail,
+        Callback<const UserPtr &, const ContactPtr &, const QString &> success,
+        Callback<const UserPtr &, const ContactPtr &, const QString &, const MarvossErrors &> fault) override;
+    void deleteContact(const UserPtr &user, const ContactPtr &contact,
+                       Callback<const UserPtr &, const ContactPtr &> success,
+                       Callback<const UserPtr &, const ContactPtr &, const MarvossErrors &> fault) override;
     void setReleaseVersion(const QString &release) override;
     QString getReleaseVersion() const override;
     void getServerNotifs(Document success, Fault fault) override;
@@ -159,24 +226,39 @@ public:
     void deleteUpdate(const QString &fileName, Done success, Fault fault) override;
     void setUserPassword(const QString &userName, const QString &password, Done success, Fault fault) override;
     void getDiskspace(Document success, Fault fault) override;
-    void isStorageAvailable(const QString &storageClass, const UserPtr &user, Callback<const std::shared_ptr<StorageAvailabilityVO> &> success, Callback<const MarvossErrors &, const QString &> fault) override;
-    void getStorageReport(const QString &storageClass, const UserPtr &user, Callback<const StorageReportPtr &> success, Fault fault) override;
-    void executeBackupJob(const std::shared_ptr<BackupJobVO> &job, Document success, Callback<const std::shared_ptr<BackupJobVO> &, const MarvossErrors &> fault) override;
+    void isStorageAvailable(const QString &storageClass, const UserPtr &user,
+                            Callback<const std::shared_ptr<StorageAvailabilityVO> &> success,
+                            Callback<const MarvossErrors &, const QString &> fault) override;
+    void getStorageReport(const QString &storageClass, const UserPtr &user, Callback<const StorageReportPtr &> success,
+                          Fault fault) override;
+    void executeBackupJob(const std::shared_ptr<BackupJobVO> &job, Document success,
+                          Callback<const std::shared_ptr<BackupJobVO> &, const MarvossErrors &> fault) override;
     void getAd(const QString &pageId, Callback<const std::shared_ptr<AdVO> &> success, Fault fault) override;
     void checkModuleUpdates(const QString &moduleName, Callback<double> success, Fault fault) override;
-    void executeBatchRPC(const QList<std::shared_ptr<RPCVO>> &calls, Callback<const QList<std::shared_ptr<RPCVO>> &> success, Fault fault) override;
+    void executeBatchRPC(const QList<std::shared_ptr<RPCVO>> &calls,
+                         Callback<const QList<std::shared_ptr<RPCVO>> &> success, Fault fault) override;
     void getBackupDiskspace(Callback<const StorageReportPtr &> success, Fault fault) override;
     void getDiskSpaceWarnings(Callback<const QList<std::shared_ptr<StorageDeviceVO>> &> success, Fault fault) override;
-    void getDownloadURL(const Assets &assets, Callback<const Assets &, const QString &> success, Callback<const Assets &, const MarvossErrors &> fault) override;
+    void getDownloadURL(const Assets &assets, Callback<const Assets &, const QString &> success,
+                        Callback<const Assets &, const MarvossErrors &> fault) override;
 
 private:
     MarvossRemoteStub() = default;
+    // Helpers of every family's file (MarvossRemoteStub*.cpp).
+    static void sending(const char *operation);
+    static void waiting(const char *operation);
+    static XmlElement::Ptr element(QStringView name, std::initializer_list<std::pair<QStringView, QString>> attributes);
+    static QString trueFalse(bool on);
+
     // The session id of the start-parameter map, read at each call.
     static QString getSessionID();
     static XmlElement::Ptr userElement(const QString &userName, const QString &displayName, const QString &password,
                                        bool isAdmin, bool isFamilyMember);
 
-    // Paths of the browsing family.
+    // Paths and queries of the browsing family.
+    // The query of a folder or album page, its keys in the device's order.
+    static ToolBox::QueryPairs pageQuery(int offset, const QString &startHref, int length, bool folderFilter,
+                                         const QString &mediaFilter, const QString &sort, bool audioDetails);
     static QString buildGetDirectoryLastModifiedURI(const AssetVO &asset);
     // Null while no user is signed in.
     static QString buildGetMediaSourcesURI();

@@ -1,8 +1,8 @@
 #include "remote/MarvossResponderBase.h"
 
+#include "common/IModuleShell.h"
 #include "remote/Marvoss.h"
-#include "shell/ModuleShell.h"
-#include "shell/ToolBox.h"
+#include "remote/ToolBox.h"
 
 #include <QLoggingCategory>
 #include <QRegularExpression>
@@ -64,7 +64,7 @@ void MarvossResponderBase::result(const ResultEvent &event)
     }
 
     qCDebug(lcMarvossResponderBase).noquote() << "Service call returned errors: " + forLog(describe(errors));
-    const std::shared_ptr<IModuleShell> shell = ModuleShell::getInstance();
+    const std::shared_ptr<IModuleShell> shell = IModuleShell::instance();
     if (isSessionTimeout(errors)) {
         release();
         // The session of a user who has signed out since is nobody's to renew: reporting it
@@ -104,7 +104,7 @@ void MarvossResponderBase::fault(const FaultEvent &event)
                + event.faultString;
     const MarvossErrors errors{MarvossError(NETWORK_ERROR_MESSAGE, MarvossError::MARVOSS_CONNECTION)};
     onFault(errors);
-    ModuleShell::getInstance()->reportSystemErrors(errors, true);
+    IModuleShell::instance()->reportSystemErrors(errors, true);
 }
 
 void MarvossResponderBase::onSuccess(const XmlElement::Ptr &)

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "common/IDispose.h"
+#include "common/MarvossError.h"
 #include "platform/IResponder.h"
 #include "remote/RequestOwner.h"
-#include "shell/IDispose.h"
-#include "shell/MarvossError.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/XmlElement.h"
-#include "shell/ToolBox.h"
+#include "remote/ToolBoxUrls.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "remote/RenameAssetResponder.h"
 
 #include "model/AssetVO.h"
-#include "shell/ToolBox.h"
+#include "remote/ToolBox.h"
 
 RenameAssetResponder::RenameAssetResponder(IMarvoss::AssetPtr asset, SuccessCallback success, FaultCallback fault)
     : MarvossResponder(std::move(success), std::move(fault)), m_asset(std::move(asset))

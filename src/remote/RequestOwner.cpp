@@ -1,11 +1,11 @@
 #include "remote/RequestOwner.h"
 
+#include "common/IModuleShell.h"
 #include "model/UserVO.h"
 #include "remote/Marvoss.h"
-#include "shell/ModuleShell.h"
 
 namespace {
-QString deviceOf(const std::shared_ptr<ModuleShell> &shell)
+QString deviceOf(const std::shared_ptr<IModuleShell> &shell)
 {
     return shell->getInitParameters().value(Marvoss::MARVOSS_URI).toString();
 }
@@ -14,7 +14,7 @@ QString deviceOf(const std::shared_ptr<ModuleShell> &shell)
 RequestOwner RequestOwner::signedIn()
 {
     RequestOwner owner;
-    const std::shared_ptr<ModuleShell> shell = ModuleShell::getInstance();
+    const std::shared_ptr<IModuleShell> shell = IModuleShell::instance();
     if (const std::shared_ptr<UserVO> user = shell->user()) {
         owner.m_hasUser = true;
         owner.m_device = deviceOf(shell);
@@ -28,7 +28,7 @@ bool RequestOwner::isSignedIn() const
 {
     if (!m_hasUser)
         return false;
-    const std::shared_ptr<ModuleShell> shell = ModuleShell::getInstance();
+    const std::shared_ptr<IModuleShell> shell = IModuleShell::instance();
     const std::shared_ptr<UserVO> user = shell->user();
     return user && user->username() == m_userName && user->uri() == m_userURI && deviceOf(shell) == m_device;
 }

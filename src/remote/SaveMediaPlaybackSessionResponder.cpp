@@ -1,7 +1,7 @@
 #include "remote/SaveMediaPlaybackSessionResponder.h"
 
 #include "model/MultimediaAssetVO.h"
-#include "shell/ToolBox.h"
+#include "remote/ToolBox.h"
 
 #include <QLoggingCategory>
 

@@ -1,7 +1,7 @@
 #include "remote/SearchResponder.h"
 
 #include "model/SearchResultsVO.h"
-#include "shell/ToolBox.h"
+#include "remote/ToolBox.h"
 
 #include <QLoggingCategory>
 

@@ -1,7 +1,7 @@
 #include "remote/SetDirectoryDMASharingResponder.h"
 
 #include "model/FolderVO.h"
-#include "shell/ToolBox.h"
+#include "remote/ToolBox.h"
 
 #include <QLoggingCategory>
 

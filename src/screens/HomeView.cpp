@@ -1,9 +1,9 @@
 #include "screens/HomeView.h"
 
+#include "common/Constants.h"
 #include "platform/ResourceManager.h"
 #include "screens/HomeViewInnerClass0.h"
 #include "screens/HomeViewMediator.h"
-#include "shell/Constants.h"
 
 #include <QBoxLayout>
 #include <QEvent>

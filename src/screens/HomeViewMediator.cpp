@@ -1,9 +1,9 @@
 #include "screens/HomeViewMediator.h"
 
+#include "common/Constants.h"
 #include "platform/ResourceManager.h"
 #include "screens/HomeView.h"
 #include "shell/ApplicationFacade.h"
-#include "shell/Constants.h"
 
 HomeViewMediator::HomeViewMediator(OvView *view) : OvViewMediator(NAME, view)
 {

@@ -2,8 +2,8 @@
 
 #include "screens/LoginViewMediator.h"
 
+#include "common/Constants.h"
 #include "platform/ResourceManager.h"
-#include "shell/Constants.h"
 
 #include <QBoxLayout>
 #include <QFormLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/MarvossError.h"
+#include "common/MarvossError.h"
 #include "ui/OvViewMediator.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "screens/SearchView.h"
 
+#include "common/Constants.h"
 #include "platform/ResourceManager.h"
-#include "shell/Constants.h"
 
 #include <QBoxLayout>
 #include <QLineEdit>

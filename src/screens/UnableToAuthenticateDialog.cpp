@@ -1,7 +1,7 @@
 #include "screens/UnableToAuthenticateDialog.h"
 
+#include "common/Constants.h"
 #include "platform/ResourceManager.h"
-#include "shell/Constants.h"
 #include "shell/ModuleShell.h"
 
 #include <QLabel>

@@ -1,5 +1,7 @@
 #include "services/AlbumsProxy.h"
 
+#include "common/Constants.h"
+#include "common/IModuleShell.h"
 #include "model/AlbumVO.h"
 #include "model/AssetCache.h"
 #include "model/FolderVO.h"
@@ -10,9 +12,7 @@
 #include "platform/ResourceManager.h"
 #include "remote/Marvoss.h"
 #include "remote/RequestOwner.h"
-#include "shell/Constants.h"
-#include "shell/ModuleShell.h"
-#include "shell/ToolBox.h"
+#include "remote/ToolBox.h"
 
 #include <QLoggingCategory>
 
@@ -142,7 +142,7 @@ void AlbumsProxy::onAlbumContents(const std::shared_ptr<AlbumVO> &album, int off
 void AlbumsProxy::onAlbumContentsFault(const MarvossErrors &errors)
 {
     sendNotification(Constants::GET_ALBUM_CONTENT_FAILURE);
-    ModuleShell::getInstance()->reportSystemErrors(errors, false);
+    IModuleShell::instance()->reportSystemErrors(errors, false);
 }
 
 void AlbumsProxy::createAlbum(const std::shared_ptr<UserVO> &user, const std::shared_ptr<AlbumVO> &album)
@@ -181,7 +181,7 @@ void AlbumsProxy::onCreateAlbum(const std::shared_ptr<AlbumVO> &album, const std
 
 void AlbumsProxy::onCreateAlbumFault(const std::shared_ptr<AlbumVO> &album, const MarvossErrors &errors)
 {
-    const std::shared_ptr<ModuleShell> shell = ModuleShell::getInstance();
+    const std::shared_ptr<IModuleShell> shell = IModuleShell::instance();
     ResourceManager &texts = ResourceManager::instance();
     const std::shared_ptr<ServerConfigVO> config = shell->serverConfig();
     const QString title = texts.getString(Constants::BUNDLE_NAME, QStringLiteral("errorDialog.title"),
@@ -219,7 +219,7 @@ void AlbumsProxy::orderAssets(const std::shared_ptr<AlbumVO> &album, const QList
                 return;
             if (album)
                 album->invalidateChildren();
-            ModuleShell::getInstance()->reportSystemErrors(errors, false);
+            IModuleShell::instance()->reportSystemErrors(errors, false);
             self->sendNotification(Constants::ORDER_ALBUM_FAULT,
                                    QVariantList{QVariant::fromValue(errors), QVariant::fromValue(album),
                                                 QVariant::fromValue(assets), index});

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "common/MarvossError.h"
 #include "model/ArrayCollection.h"
 #include "model/UserAlbumVO.h"
 #include "platform/Proxy.h"
-#include "shell/MarvossError.h"
 
 #include <QList>
 #include <QString>

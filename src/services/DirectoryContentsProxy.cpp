@@ -1,12 +1,12 @@
 #include "services/DirectoryContentsProxy.h"
 
+#include "common/Constants.h"
 #include "model/FolderVO.h"
 #include "platform/EcmaScript.h"
 #include "remote/Marvoss.h"
 #include "remote/RequestOwner.h"
 #include "remote/RequestReleaseScope.h"
-#include "shell/Constants.h"
-#include "shell/ToolBox.h"
+#include "remote/ToolBox.h"
 
 #include <QLoggingCategory>
 

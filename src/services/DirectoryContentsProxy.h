@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/MarvossError.h"
 #include "platform/Proxy.h"
-#include "shell/MarvossError.h"
 
 #include <QList>
 #include <QString>

@@ -1,11 +1,11 @@
 #include "services/ImageLoader.h"
 
+#include "common/Constants.h"
 #include "platform/ResourceManager.h"
 #include "services/IByteFetcher.h"
 #include "services/ImageLoadHandle.h"
 #include "services/MediaCacheManager.h"
 #include "services/OvURLLoader.h"
-#include "shell/Constants.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,5 +1,7 @@
 #include "services/MarvossMediaSourceProxy.h"
 
+#include "common/Constants.h"
+#include "common/IModuleShell.h"
 #include "model/AssetVO.h"
 #include "model/ClientConfigVO.h"
 #include "model/FolderVO.h"
@@ -13,11 +15,8 @@
 #include "model/UserVO.h"
 #include "platform/ResourceManager.h"
 #include "remote/Marvoss.h"
-#include "remote/MarvossRemoteStub.h"
 #include "remote/RequestOwner.h"
 #include "remote/RequestReleaseScope.h"
-#include "shell/Constants.h"
-#include "shell/ModuleShell.h"
 
 #include <QLoggingCategory>
 #include <QTimer>
@@ -33,7 +32,7 @@ QString text(const QString &key, const QStringList &parameters = {})
 
 void report(const MarvossErrors &errors)
 {
-    ModuleShell::getInstance()->reportSystemErrors(errors, false);
+    IModuleShell::instance()->reportSystemErrors(errors, false);
 }
 
 // Hides the progress dialog an operation showed, once, whichever way its request ends.
@@ -44,7 +43,7 @@ public:
     void hide() const
     {
         if (std::exchange(*m_shown, false))
-            ModuleShell::getInstance()->hideProgressDialog();
+            IModuleShell::instance()->hideProgressDialog();
     }
 
 private:
@@ -53,7 +52,7 @@ private:
 
 std::shared_ptr<ServiceVO> serviceNamed(const QString &name)
 {
-    const std::shared_ptr<ClientConfigVO> config = ModuleShell::getInstance()->clientConfig();
+    const std::shared_ptr<ClientConfigVO> config = IModuleShell::instance()->clientConfig();
     return config ? config->services().value(name) : nullptr;
 }
 
@@ -81,7 +80,7 @@ MarvossError MarvossMediaSourceProxy::pollingNotSupported()
 void MarvossMediaSourceProxy::search(const QString &query, bool showProgress)
 {
     if (showProgress)
-        ModuleShell::getInstance()->showProgressDialog(text(SEARCH_PROGRESS_PROMPT_KEY), true);
+        IModuleShell::instance()->showProgressDialog(text(SEARCH_PROGRESS_PROMPT_KEY), true);
     const ProgressHandle progress(showProgress);
     const std::weak_ptr<MarvossMediaSourceProxy> weak = weak_from_this();
     const RequestOwner owner = RequestOwner::signedIn();
@@ -183,7 +182,7 @@ void MarvossMediaSourceProxy::sendFileSystemLastModified(const QString &href, qi
 
 void MarvossMediaSourceProxy::loadDirectoryAncestors(const QString &href)
 {
-    ModuleShell::getInstance()->showProgressDialog(text(ANCESTORS_PROGRESS_PROMPT_KEY), true);
+    IModuleShell::instance()->showProgressDialog(text(ANCESTORS_PROGRESS_PROMPT_KEY), true);
     const ProgressHandle progress(true);
     const std::weak_ptr<MarvossMediaSourceProxy> weak = weak_from_this();
     const RequestOwner owner = RequestOwner::signedIn();
@@ -226,7 +225,7 @@ void MarvossMediaSourceProxy::getMediaSources()
 void MarvossMediaSourceProxy::onMediaSources(const QList<std::shared_ptr<MediaSourceVO>> &sources)
 {
     // Only the count is compared: lists of equal length are taken to be the same.
-    if (const std::shared_ptr<UserVO> user = ModuleShell::getInstance()->user()) {
+    if (const std::shared_ptr<UserVO> user = IModuleShell::instance()->user()) {
         const qsizetype held = user->mediaSources().size();
         if (sources.size() != held) {
             user->setMediaSources(sources);
@@ -258,7 +257,7 @@ void MarvossMediaSourceProxy::getActiveJobs(const QString &userId)
 
 void MarvossMediaSourceProxy::onActiveJobs(const QList<std::shared_ptr<JobVO>> &jobs)
 {
-    const std::shared_ptr<ClientConfigVO> config = ModuleShell::getInstance()->clientConfig();
+    const std::shared_ptr<ClientConfigVO> config = IModuleShell::instance()->clientConfig();
     const ServiceMap services = config ? config->services() : ServiceMap();
 
     // What each service held before this answer; a job the answer names is struck out.
@@ -295,7 +294,7 @@ void MarvossMediaSourceProxy::getTerminatedJobs(const std::shared_ptr<UserVO> &u
         qCWarning(lcMarvossMediaSourceProxy) << "terminated jobs asked for without a service";
         return;
     }
-    ModuleShell::getInstance()->showProgressDialog(text(TERMINATED_JOBS_PROMPT_KEY), true,
+    IModuleShell::instance()->showProgressDialog(text(TERMINATED_JOBS_PROMPT_KEY), true,
                                                    text(TERMINATED_JOBS_TITLE_KEY, {service->nameLocalized()}));
     const ProgressHandle progress(true);
     const std::weak_ptr<MarvossMediaSourceProxy> weak = weak_from_this();
@@ -467,12 +466,12 @@ void MarvossMediaSourceProxy::buildCallMappings()
     // A polled answer counts only while someone is signed in.
     auto live = [weak]() -> std::shared_ptr<MarvossMediaSourceProxy> {
         auto self = weak.lock();
-        return self && ModuleShell::getInstance()->user() ? self : nullptr;
+        return self && IModuleShell::instance()->user() ? self : nullptr;
     };
     m_callMappings.insert(
         Operation::GetActiveJobs,
         std::make_shared<RPCVO>(
-            MarvossRemoteStub::RPC_GET_ACTIVE_JOBS, QVariantList(),
+            IMarvoss::RPC_GET_ACTIVE_JOBS, QVariantList(),
             [live](const QVariantList &values) {
                 if (auto self = live())
                     self->onActiveJobs(values.value(0).value<QList<std::shared_ptr<JobVO>>>());
@@ -484,7 +483,7 @@ void MarvossMediaSourceProxy::buildCallMappings()
     m_callMappings.insert(
         Operation::GetDirectoryLastModified,
         std::make_shared<RPCVO>(
-            MarvossRemoteStub::RPC_GET_DIRECTORY_LAST_MODIFIED, QVariantList(),
+            IMarvoss::RPC_GET_DIRECTORY_LAST_MODIFIED, QVariantList(),
             [live](const QVariantList &values) {
                 if (auto self = live())
                     self->sendDirectoryLastModified(values.value(0).value<std::shared_ptr<FolderVO>>(), values.value(1).toInt());
@@ -496,7 +495,7 @@ void MarvossMediaSourceProxy::buildCallMappings()
     m_callMappings.insert(
         Operation::GetFileSystemLastModified,
         std::make_shared<RPCVO>(
-            MarvossRemoteStub::RPC_GET_FILE_SYSTEM_LAST_MODIFIED, QVariantList(),
+            IMarvoss::RPC_GET_FILE_SYSTEM_LAST_MODIFIED, QVariantList(),
             [live](const QVariantList &values) {
                 if (auto self = live())
                     self->sendFileSystemLastModified(values.value(0).toString(), values.value(1).toInt());
@@ -508,7 +507,7 @@ void MarvossMediaSourceProxy::buildCallMappings()
     m_callMappings.insert(
         Operation::GetMediaSources,
         std::make_shared<RPCVO>(
-            MarvossRemoteStub::RPC_GET_MEDIA_SOURCES, QVariantList(),
+            IMarvoss::RPC_GET_MEDIA_SOURCES, QVariantList(),
             [live](const QVariantList &values) {
                 if (auto self = live())
                     self->onMediaSources(values.value(0).value<MediaSourceList>());
@@ -553,7 +552,7 @@ std::optional<MarvossError> MarvossMediaSourceProxy::addPollingFunctionCall(Oper
         const auto folder = args.value(0).value<std::shared_ptr<FolderVO>>();
         call->setFaultListener([weak, folder](const MarvossErrors &errors) {
             auto self = weak.lock();
-            if (self && ModuleShell::getInstance()->user())
+            if (self && IModuleShell::instance()->user())
                 self->sendDirectoryLastModifiedFailure(folder, errors);
         });
     }
@@ -584,7 +583,7 @@ bool MarvossMediaSourceProxy::removePollingFunctionCall(Operation operation, con
 void MarvossMediaSourceProxy::startPollingTimer()
 {
     if (!m_pollingTimer) {
-        const std::shared_ptr<ClientConfigVO> config = ModuleShell::getInstance()->clientConfig();
+        const std::shared_ptr<ClientConfigVO> config = IModuleShell::instance()->clientConfig();
         m_pollingInterval = config ? config->pollingInterval() : -1;
         // -1 means no polling; a zero interval would poll without pause.
         if (m_pollingInterval <= 0) {
@@ -636,7 +635,7 @@ void MarvossMediaSourceProxy::dispose()
     for (const std::shared_ptr<RPCVO> &mapping : std::as_const(m_callMappings))
         mapping->dispose();
     m_callMappings.clear();
-    if (const std::shared_ptr<ClientConfigVO> config = ModuleShell::getInstance()->clientConfig()) {
+    if (const std::shared_ptr<ClientConfigVO> config = IModuleShell::instance()->clientConfig()) {
         const ServiceMap services = config->services();
         for (const std::shared_ptr<ServiceVO> &service : services) {
             if (service) {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/IDispose.h"
+#include "common/MarvossError.h"
 #include "platform/Proxy.h"
-#include "shell/IDispose.h"
-#include "shell/MarvossError.h"
 
 #include <QHash>
 #include <QList>

@@ -1,13 +1,13 @@
 #include "services/MarvossSessionProxy.h"
 
+#include "common/Constants.h"
+#include "common/IModuleShell.h"
 #include "model/CSAuthTokenVO.h"
 #include "model/MarvossSessionVO.h"
 #include "model/UserVO.h"
 #include "platform/Clock.h"
 #include "platform/ResourceManager.h"
 #include "remote/Marvoss.h"
-#include "shell/Constants.h"
-#include "shell/ModuleShell.h"
 
 #include <QLoggingCategory>
 
@@ -19,7 +19,7 @@ void MarvossSessionProxy::loginCentralServer(const QString &portalURL, const QSt
                                              const QString &username, const QString &password)
 {
     qCDebug(lcMarvossSessionProxy) << "sign-in through the portal";
-    ModuleShell::getInstance()->showProgressDialog(
+    IModuleShell::instance()->showProgressDialog(
         ResourceManager::instance().getString(Constants::BUNDLE_NAME, PROGRESS_PROMPT_KEY), true);
 
     const std::weak_ptr<MarvossSessionProxy> weak = weak_from_this();
@@ -34,7 +34,7 @@ void MarvossSessionProxy::loginCentralServer(const QString &portalURL, const QSt
             if (!self)
                 return;
             qCDebug(lcMarvossSessionProxy) << "portal sign-in failed:" << (errors.isEmpty() ? 0 : errors.first().errorID());
-            ModuleShell::getInstance()->hideProgressDialog();
+            IModuleShell::instance()->hideProgressDialog();
             self->sendFault(errors);
         });
 }
@@ -73,7 +73,7 @@ void MarvossSessionProxy::login(const QString &username, const QString &password
 void MarvossSessionProxy::onTokenLoginSuccess(const std::shared_ptr<CSAuthTokenVO> &token,
                                               const std::shared_ptr<MarvossSessionVO> &session)
 {
-    const auto shell = ModuleShell::getInstance();
+    const auto shell = IModuleShell::instance();
     shell->hideProgressDialog();
 
     // A new map of exactly these keys: nothing of an earlier session survives.
@@ -95,7 +95,7 @@ void MarvossSessionProxy::onTokenLoginSuccess(const std::shared_ptr<CSAuthTokenV
 void MarvossSessionProxy::onTokenLoginFault(const MarvossErrors &errors)
 {
     qCDebug(lcMarvossSessionProxy) << "token login failed:" << (errors.isEmpty() ? 0 : errors.first().errorID());
-    const auto shell = ModuleShell::getInstance();
+    const auto shell = IModuleShell::instance();
     shell->hideProgressDialog();
     shell->reportSystemErrors(errors, false);
     sendFault(errors);

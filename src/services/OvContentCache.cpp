@@ -1,10 +1,10 @@
 #include "services/OvContentCache.h"
 
+#include "remote/ToolBox.h"
 #include "services/ImageLoadHandle.h"
 #include "services/ImageLoader.h"
 #include "services/MediaCacheManager.h"
 #include "services/OvURLLoader.h"
-#include "shell/ToolBox.h"
 
 #include <QLoggingCategory>
 #include <QPointer>

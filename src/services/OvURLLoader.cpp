@@ -1,8 +1,8 @@
 #include "services/OvURLLoader.h"
 
+#include "common/Constants.h"
 #include "platform/ResourceManager.h"
 #include "services/IByteFetcher.h"
-#include "shell/Constants.h"
 
 #include <QLoggingCategory>
 #include <QPointer>

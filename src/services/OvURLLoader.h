@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/MarvossError.h"
 #include "services/ByteFetchReply.h"
-#include "shell/MarvossError.h"
 
 #include <QByteArray>
 #include <QObject>

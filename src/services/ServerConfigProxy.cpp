@@ -1,9 +1,9 @@
 #include "services/ServerConfigProxy.h"
 
+#include "common/Constants.h"
+#include "common/IModuleShell.h"
 #include "model/ServerConfigVO.h"
 #include "remote/Marvoss.h"
-#include "shell/Constants.h"
-#include "shell/ModuleShell.h"
 
 #include <QLoggingCategory>
 
@@ -12,7 +12,7 @@ Q_LOGGING_CATEGORY(lcServerConfigProxy, "common.model.ServerConfigProxy", QtCrit
 namespace {
 void reportFatal(const MarvossErrors &errors)
 {
-    ModuleShell::getInstance()->reportSystemErrors(errors, true);
+    IModuleShell::instance()->reportSystemErrors(errors, true);
 }
 } // namespace
 
@@ -25,7 +25,7 @@ void ServerConfigProxy::onRegister()
 
 void ServerConfigProxy::refresh()
 {
-    const QString uri = ModuleShell::getInstance()->getInitParameters().value(Marvoss::SERVER_CONFIG_URI).toString();
+    const QString uri = IModuleShell::instance()->getInitParameters().value(Marvoss::SERVER_CONFIG_URI).toString();
     qCDebug(lcServerConfigProxy) << "requesting the server configuration";
     const std::weak_ptr<ServerConfigProxy> weak = weak_from_this();
     Marvoss::getInstance()->getServerConfig(

@@ -1,9 +1,9 @@
 #include "services/UserProxy.h"
 
+#include "common/Constants.h"
+#include "common/IModuleShell.h"
 #include "model/UserVO.h"
 #include "remote/Marvoss.h"
-#include "shell/Constants.h"
-#include "shell/ModuleShell.h"
 
 #include <QLoggingCategory>
 
@@ -13,7 +13,7 @@ UserProxy::UserProxy() : Proxy(NAME) {}
 
 void UserProxy::onRegister()
 {
-    const QString uri = ModuleShell::getInstance()->getInitParameters().value(Marvoss::USER_URI).toString();
+    const QString uri = IModuleShell::instance()->getInitParameters().value(Marvoss::USER_URI).toString();
     qCDebug(lcUserProxy) << "requesting the user";
     const std::weak_ptr<UserProxy> weak = weak_from_this();
     Marvoss::getInstance()->getUser(
@@ -24,7 +24,7 @@ void UserProxy::onRegister()
         },
         [weak](const MarvossErrors &errors) {
             if (weak.lock())
-                ModuleShell::getInstance()->reportSystemErrors(errors, true);
+                IModuleShell::instance()->reportSystemErrors(errors, true);
         });
 }
 

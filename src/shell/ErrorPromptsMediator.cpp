@@ -1,14 +1,14 @@
 #include "shell/ErrorPromptsMediator.h"
 
+#include "common/Constants.h"
+#include "common/IErrorDialogFactory.h"
 #include "platform/Clock.h"
 #include "platform/Facade.h"
 #include "platform/Notification.h"
 #include "remote/Marvoss.h"
+#include "remote/ToolBox.h"
 #include "shell/ApplicationFacade.h"
-#include "shell/Constants.h"
-#include "shell/IErrorDialogFactory.h"
 #include "shell/ModuleShell.h"
-#include "shell/ToolBox.h"
 
 #include <QLoggingCategory>
 

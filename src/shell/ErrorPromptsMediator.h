@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/MarvossError.h"
 #include "platform/Mediator.h"
-#include "shell/MarvossError.h"
 
 #include <optional>
 

@@ -1,12 +1,12 @@
 #include "shell/LogoutCommand.h"
 
+#include "common/IMediaPlayer.h"
 #include "model/AssetCache.h"
 #include "model/MediaCollectionVO.h"
 #include "model/UserVO.h"
 #include "remote/Marvoss.h"
 #include "services/AccountDAO.h"
 #include "shell/ApplicationFacade.h"
-#include "shell/IMediaPlayer.h"
 #include "shell/ModuleShell.h"
 
 #include <QLoggingCategory>

@@ -1,21 +1,21 @@
 #include "shell/ModuleShell.h"
 
+#include "common/Constants.h"
+#include "common/IMediaPlayer.h"
 #include "model/ClientConfigVO.h"
 #include "model/MarvossSessionVO.h"
 #include "model/MediaCollectionVO.h"
-#include "model/MultimediaAssetVO.h"
 #include "model/ModelContext.h"
 #include "model/ModuleVO.h"
+#include "model/MultimediaAssetVO.h"
 #include "model/PreferenceVO.h"
 #include "model/ServerConfigVO.h"
 #include "model/UserVO.h"
 #include "platform/Facade.h"
 #include "platform/StyleManager.h"
 #include "remote/Marvoss.h"
+#include "remote/ToolBox.h"
 #include "services/ServerConfigProxy.h"
-#include "shell/Constants.h"
-#include "shell/IMediaPlayer.h"
-#include "shell/ToolBox.h"
 
 #include <QLoggingCategory>
 #include <QObject>
@@ -101,6 +101,11 @@ std::shared_ptr<ModuleShell> ModuleShell::getInstance()
     if (!slot)
         slot = std::shared_ptr<ModuleShell>(new ModuleShell());
     return slot;
+}
+
+std::shared_ptr<IModuleShell> IModuleShell::instance()
+{
+    return ModuleShell::getInstance();
 }
 
 void ModuleShell::resetInstance()

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/IModuleShell.h"
-#include "shell/IPopUpManager.h"
+#include "common/IModuleShell.h"
+#include "common/IPopUpManager.h"
 #include "shell/VektaSession.h"
 
 #include <QMetaObject>

@@ -1,10 +1,10 @@
 #include "shell/ResetMediaPlaybackSessionCommand.h"
 
+#include "common/Constants.h"
 #include "model/MultimediaAssetVO.h"
 #include "platform/Facade.h"
 #include "platform/Notification.h"
 #include "remote/Marvoss.h"
-#include "shell/Constants.h"
 #include "shell/SaveMediaPlaybackSessionCommand.h"
 
 #include <QLoggingCategory>

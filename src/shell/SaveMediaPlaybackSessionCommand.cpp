@@ -1,11 +1,11 @@
 #include "shell/SaveMediaPlaybackSessionCommand.h"
 
+#include "common/Constants.h"
 #include "model/AudioVO.h"
 #include "model/VideoVO.h"
 #include "platform/Facade.h"
 #include "platform/Notification.h"
 #include "remote/Marvoss.h"
-#include "shell/Constants.h"
 
 #include <QLoggingCategory>
 

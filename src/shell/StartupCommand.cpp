@@ -1,5 +1,7 @@
 #include "shell/StartupCommand.h"
 
+#include "common/Constants.h"
+#include "common/IApplication.h"
 #include "platform/Facade.h"
 #include "platform/IMediator.h"
 #include "platform/Notification.h"
@@ -7,9 +9,7 @@
 #include "services/DirectoryContentsProxy.h"
 #include "services/MarvossMediaSourceProxy.h"
 #include "services/MarvossSessionProxy.h"
-#include "shell/Constants.h"
 #include "shell/ErrorPromptsMediator.h"
-#include "shell/IApplication.h"
 #include "shell/LogoutCommand.h"
 #include "shell/ModuleShell.h"
 #include "shell/ResetMediaPlaybackSessionCommand.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ISession.h"
+#include "common/ISession.h"
 
 #include <QHash>
 

@@ -1,7 +1,7 @@
 #include "ui/ErrorDialog.h"
 
+#include "common/Constants.h"
 #include "platform/ResourceManager.h"
-#include "shell/Constants.h"
 
 #include <QBoxLayout>
 #include <QLabel>

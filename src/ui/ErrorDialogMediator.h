@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/IDispose.h"
 #include "platform/Mediator.h"
-#include "shell/IDispose.h"
 
 #include <QMetaObject>
 #include <QPointer>

@@ -2,18 +2,15 @@
 
 #include "platform/Facade.h"
 #include "platform/StyleManager.h"
-#include "screens/HomeView.h"
+#include "remote/ToolBox.h"
+#include "services/DatabaseHelper.h"
 #include "services/HttpByteFetcher.h"
 #include "services/MediaCacheManager.h"
 #include "services/OvContentCache.h"
-#include "screens/LoginView.h"
-#include "screens/SearchView.h"
-#include "services/DatabaseHelper.h"
 #include "services/ServerConfigProxy.h"
 #include "services/UserProxy.h"
 #include "shell/ApplicationFacade.h"
 #include "shell/ModuleShell.h"
-#include "shell/ToolBox.h"
 #include "ui/ErrorDialog.h"
 #include "ui/ErrorDialogMediator.h"
 #include "ui/OrvelleMediator.h"
@@ -21,6 +18,7 @@
 #include "ui/PopUpManager.h"
 #include "ui/ViewMenu.h"
 #include "ui/ViewNavigator.h"
+#include "ui/ViewRegistry.h"
 
 #include <QApplication>
 #include <QDir>
@@ -43,7 +41,7 @@ std::unique_ptr<OvContentCache> &contentCacheSlot()
 }
 } // namespace
 
-Orvelle::Orvelle(QWidget *parent) : QWidget(parent)
+Orvelle::Orvelle(QWidget *parent, const QString &firstView) : QWidget(parent)
 {
     if (g_instance)
         qCWarning(lcOrvelle) << "a second application object; the first one stays the instance";
@@ -61,11 +59,11 @@ Orvelle::Orvelle(QWidget *parent) : QWidget(parent)
     column->setContentsMargins(0, 0, 0, 0);
     m_navigator = new ViewNavigator(this);
     column->addWidget(m_navigator);
-    m_navigator->setFirstView(&HomeView::staticMetaObject);
-    // Screens that code outside the kit names by text.
-    ViewNavigator::registerViewClass(&HomeView::staticMetaObject);
-    ViewNavigator::registerViewClass(&LoginView::staticMetaObject);
-    ViewNavigator::registerViewClass(&SearchView::staticMetaObject);
+    // The application registered its screens before making its window.
+    if (const QMetaObject *first = ViewRegistry::viewClassNamed(firstView))
+        m_navigator->setFirstView(first);
+    else
+        qCWarning(lcOrvelle) << "no screen registered as" << firstView << "; the stack starts empty";
     connect(m_navigator, &ViewNavigator::viewCreated, this, [this](OvView *view) {
         connect(view, &OvView::showSearchView, this, &Orvelle::showSearchView);
     });

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/IApplication.h"
+#include "common/IErrorDialogFactory.h"
 #include "platform/XmlElement.h"
-#include "shell/IApplication.h"
-#include "shell/IErrorDialogFactory.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -15,7 +15,8 @@ class ViewNavigator;
 
 // The application: the window with its stack of screens, view menu and pop-up layer. It owns
 // the message bus, reads the settings file and answers the screens' questions about it, and
-// turns the search key into the search screen. The first screen is HomeView.
+// turns the search key into the search screen. The first screen is the registered screen
+// (ViewRegistry) named in the constructor, HomeView unless told otherwise.
 //
 // Start-up runs when the window is first shown (or on start()): the bus is started once, the
 // settings file is read in the background, then the first screen activates.
@@ -34,7 +35,9 @@ public:
     // Larger settings files are refused as malformed.
     static constexpr qint64 MAX_SETTINGS_BYTES = 1 << 20;
 
-    explicit Orvelle(QWidget *parent = nullptr);
+    static inline const QString FIRST_VIEW = QStringLiteral("HomeView");
+
+    explicit Orvelle(QWidget *parent = nullptr, const QString &firstView = FIRST_VIEW);
     ~Orvelle() override;
 
     // The application object while one exists.

@@ -1,5 +1,6 @@
 #include "ui/OrvelleMediator.h"
 
+#include "common/Constants.h"
 #include "model/PreferenceVO.h"
 #include "model/ServerConfigVO.h"
 #include "model/UserVO.h"
@@ -7,14 +8,13 @@
 #include "platform/IProxy.h"
 #include "platform/Notification.h"
 #include "platform/ResourceManager.h"
-#include "screens/LoginView.h"
-#include "screens/SearchView.h"
 #include "shell/ApplicationFacade.h"
-#include "shell/Constants.h"
 #include "shell/ModuleShell.h"
 #include "ui/Orvelle.h"
+#include "ui/OvView.h"
 #include "ui/ProgressIndicator.h"
 #include "ui/ViewNavigator.h"
+#include "ui/ViewRegistry.h"
 
 #include <QLoggingCategory>
 
@@ -73,7 +73,7 @@ void OrvelleMediator::handleNotification(const Notification &notification)
     Orvelle *app = application();
     if (name == Constants::VALIDATE_LOGIN) {
         const bool silent = body.typeId() == QMetaType::Bool && body.toBool();
-        pushView(QVariant::fromValue(&LoginView::staticMetaObject), silent);
+        pushView(LOGIN_VIEW, silent);
     } else if (name == Constants::SHOW_PROGRESS_DIALOG) {
         const QVariantList args = body.toList();
         showProgress(args.isEmpty() ? QString() : args.first().toString());
@@ -122,9 +122,9 @@ void OrvelleMediator::pushView(const QVariant &viewClass, const QVariant &data)
     Orvelle *app = application();
     if (!app)
         return;
-    const QMetaObject *cls = ViewNavigator::toViewClass(viewClass);
+    const QMetaObject *cls = ViewRegistry::toViewClass(viewClass);
     if (!cls) {
-        qCWarning(lcOrvelleMediator) << "push of an unknown screen class ignored";
+        qCWarning(lcOrvelleMediator) << "push of an unknown screen class ignored" << viewClass;
         return;
     }
     app->setViewMenuOpen(false);
@@ -203,7 +203,9 @@ void OrvelleMediator::onShowSearchView()
     Orvelle *app = application();
     if (!app)
         return;
-    if (qobject_cast<SearchView *>(app->navigator()->activeView()))
+    const QMetaObject *search = ViewRegistry::viewClassNamed(SEARCH_VIEW);
+    const OvView *active = app->navigator()->activeView();
+    if (search && active && active->metaObject()->inherits(search))
         return;
-    pushView(QVariant::fromValue(&SearchView::staticMetaObject), QVariant());
+    pushView(SEARCH_VIEW, QVariant());
 }

@@ -19,6 +19,9 @@ class OrvelleMediator : public Mediator
 {
 public:
     static inline const QString NAME = QStringLiteral("marvossMobileMediator");
+    // The screens it pushes, by their registered names (ViewRegistry).
+    static inline const QString LOGIN_VIEW = QStringLiteral("LoginView");
+    static inline const QString SEARCH_VIEW = QStringLiteral("SearchView");
     using ProxyFactory = std::function<std::shared_ptr<IProxy>()>;
 
     explicit OrvelleMediator(Orvelle *application);

@@ -1,7 +1,7 @@
 #include "ui/OvHSliderSkin.h"
 
 #include "platform/StyleManager.h"
-#include "shell/IMediaPlayer.h"
+#include "common/IMediaPlayer.h"
 #include "ui/OvHSliderSkinInnerClass0.h"
 #include "ui/OvHSliderTrackSkin.h"
 #include "ui/OvMP3PositionControl.h"

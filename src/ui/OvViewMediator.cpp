@@ -3,9 +3,9 @@
 #include "platform/Facade.h"
 #include "services/MarvossMediaSourceProxy.h"
 
+#include "common/Constants.h"
 #include "model/MediaCollectionVO.h"
 #include "shell/ApplicationFacade.h"
-#include "shell/Constants.h"
 #include "shell/ModuleShell.h"
 #include "ui/Orvelle.h"
 #include "ui/OvView.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/IPopUpManager.h"
+#include "common/IPopUpManager.h"
 
 #include <QList>
 #include <QObject>

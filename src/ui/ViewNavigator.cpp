@@ -8,32 +8,6 @@
 
 Q_LOGGING_CATEGORY(lcViewNavigator, "clients.mobile.common.view.components.ViewNavigator", QtCriticalMsg)
 
-QHash<QString, const QMetaObject *> &ViewNavigator::registry()
-{
-    static QHash<QString, const QMetaObject *> classes;
-    return classes;
-}
-
-void ViewNavigator::registerViewClass(const QMetaObject *viewClass)
-{
-    if (viewClass)
-        registry().insert(QString::fromLatin1(viewClass->className()), viewClass);
-}
-
-const QMetaObject *ViewNavigator::viewClassNamed(const QString &className)
-{
-    return registry().value(className);
-}
-
-const QMetaObject *ViewNavigator::toViewClass(const QVariant &value)
-{
-    if (value.metaType() == QMetaType::fromType<const QMetaObject *>())
-        return value.value<const QMetaObject *>();
-    if (value.typeId() == QMetaType::QString)
-        return viewClassNamed(value.toString());
-    return nullptr;
-}
-
 ViewNavigator::ViewNavigator(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("viewNavigator"));
@@ -143,12 +117,10 @@ void ViewNavigator::perform(const Request &request)
 
 OvView *ViewNavigator::createView(const Entry &entry)
 {
-    QObject *made = entry.viewClass->newInstance();
-    auto *view = qobject_cast<OvView *>(made);
+    OvView *view = ViewRegistry::create(entry.viewClass);
     if (!view) {
         qCWarning(lcViewNavigator) << "screen class" << entry.viewClass->className()
-                                   << "has no invokable default constructor";
-        delete made;
+                                   << "has neither a factory nor an invokable default constructor";
         return nullptr;
     }
     view->setParent(this);

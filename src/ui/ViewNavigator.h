@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QHash>
+#include "ui/ViewRegistry.h"
+
 #include <QList>
 #include <QPointer>
 #include <QVariant>
@@ -10,7 +11,8 @@ class OvView;
 class QVariantAnimation;
 
 // A stack of screens of which only the top one exists as a widget: each entry keeps the
-// screen's class and data, and a screen is made afresh whenever it comes to the top.
+// screen's class and data, and a screen is made afresh (by ViewRegistry) whenever it comes
+// to the top.
 //
 // A change deactivates the outgoing screen before the incoming one activates. Changes asked
 // for while one is under way (an activation handler that navigates, or during the slide) are
@@ -28,13 +30,6 @@ public:
 
     explicit ViewNavigator(QWidget *parent = nullptr);
     ~ViewNavigator() override;
-
-    // Screen classes that may be named by text in a navigation ("LoginView"), for code that
-    // cannot see the screen classes.
-    static void registerViewClass(const QMetaObject *viewClass);
-    static const QMetaObject *viewClassNamed(const QString &className);
-    // A class given as a const QMetaObject * or as a registered class name; null otherwise.
-    static const QMetaObject *toViewClass(const QVariant &value);
 
     // The class the navigator starts on, and what the back action of a lone screen pushes.
     void setFirstView(const QMetaObject *viewClass, const QVariant &data = {});
@@ -89,8 +84,4 @@ private:
     QList<Request> m_queue;
     int m_transitionDuration = 250;
     QPointer<QVariantAnimation> m_animation;
-
-    static QHash<QString, const QMetaObject *> &registry();
 };
-
-Q_DECLARE_METATYPE(const QMetaObject *)

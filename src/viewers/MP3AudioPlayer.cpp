@@ -2,7 +2,7 @@
 
 #include "model/MultimediaAssetVO.h"
 #include "platform/Clock.h"
-#include "shell/ToolBox.h"
+#include "remote/ToolBox.h"
 #include "viewers/ISound.h"
 #include "viewers/ISoundBackend.h"
 #include "viewers/ISoundChannel.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Timer.h"
-#include "shell/IMediaPlayer.h"
+#include "common/IMediaPlayer.h"
 
 #include <QString>
 

@@ -13,7 +13,7 @@
 #include "model/ServerConfigVO.h"
 #include "model/UserVO.h"
 #include "platform/XmlElement.h"
-#include "shell/ToolBox.h"
+#include "remote/ToolBox.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 #include "model/AssetCache.h"
 #include "model/FolderVO.h"
 #include "model/UserAlbumVO.h"
-#include "shell/ToolBox.h"
+#include "remote/ToolBox.h"
 
 #include "model/ModelTestUtil.h"
 

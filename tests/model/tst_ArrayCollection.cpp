@@ -1,6 +1,6 @@
 #include "model/ArrayCollection.h"
 #include "model/FolderVO.h"
-#include "shell/ToolBox.h"
+#include "remote/ToolBox.h"
 
 #include "model/ModelTestUtil.h"
 

@@ -1,7 +1,7 @@
 #include "model/AssetCache.h"
 #include "model/FolderVO.h"
 #include "model/ImageVO.h"
-#include "shell/ToolBox.h"
+#include "remote/ToolBox.h"
 
 #include "model/ModelTestUtil.h"
 

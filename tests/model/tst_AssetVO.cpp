@@ -5,7 +5,7 @@
 #include "model/FolderVO.h"
 #include "model/ImageVO.h"
 #include "model/VideoVO.h"
-#include "shell/ToolBox.h"
+#include "remote/ToolBox.h"
 
 #include "model/ModelTestUtil.h"
 

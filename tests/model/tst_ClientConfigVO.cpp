@@ -1,9 +1,9 @@
+#include "common/IServicePlugin.h"
 #include "model/ClientConfigVO.h"
 #include "model/FeatureVO.h"
 #include "model/ModelContext.h"
 #include "model/ServerConfigVO.h"
 #include "platform/Facade.h"
-#include "shell/IServicePlugin.h"
 
 #include "model/ModelTestUtil.h"
 

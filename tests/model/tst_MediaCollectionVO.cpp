@@ -1,3 +1,4 @@
+#include "common/IMediaPlayer.h"
 #include "model/AssetCache.h"
 #include "model/AudioVO.h"
 #include "model/FolderVO.h"
@@ -5,8 +6,7 @@
 #include "model/MediaCollectionVO.h"
 #include "model/SearchResultsVO.h"
 #include "model/VideoVO.h"
-#include "shell/IMediaPlayer.h"
-#include "shell/ToolBox.h"
+#include "remote/ToolBox.h"
 
 #include "model/ModelTestUtil.h"
 #include "shell/ShellTestDoubles.h"

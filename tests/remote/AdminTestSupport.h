@@ -3,6 +3,7 @@
 // Shared by the editing and the administration operation tests: a signed-in client against
 // the fake device with its editing and administration routes.
 
+#include "common/Constants.h"
 #include "fakes/FakeAdminRoutes.h"
 #include "model/AssetCache.h"
 #include "model/AssetVO.h"
@@ -10,11 +11,10 @@
 #include "platform/HttpService.h"
 #include "platform/XmlElement.h"
 #include "remote/Marvoss.h"
+#include "remote/ToolBox.h"
 #include "shell/ApplicationFacade.h"
-#include "shell/Constants.h"
 #include "shell/ModuleShell.h"
 #include "shell/ShellTestDoubles.h"
-#include "shell/ToolBox.h"
 #include "support/FakeServerFixture.h"
 
 #include <QStringList>

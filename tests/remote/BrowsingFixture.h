@@ -8,9 +8,9 @@
 #include "model/UserVO.h"
 #include "platform/HttpService.h"
 #include "remote/RemoteStubBase.h"
+#include "remote/ToolBox.h"
 #include "shell/ApplicationFacade.h"
 #include "shell/ModuleShell.h"
-#include "shell/ToolBox.h"
 #include "support/FakeServerFixture.h"
 
 #include <QtTest>

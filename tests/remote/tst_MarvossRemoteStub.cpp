@@ -1,3 +1,4 @@
+#include "common/Constants.h"
 #include "model/CSAuthTokenVO.h"
 #include "model/ClientConfigVO.h"
 #include "model/MarvossSessionVO.h"
@@ -9,7 +10,6 @@
 #include "remote/MarvossResponderBase.h"
 #include "remote/RequestReleaseScope.h"
 #include "shell/ApplicationFacade.h"
-#include "shell/Constants.h"
 #include "shell/ModuleShell.h"
 #include "support/FakeServerFixture.h"
 

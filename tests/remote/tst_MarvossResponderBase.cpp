@@ -1,10 +1,10 @@
+#include "common/Constants.h"
 #include "model/UserVO.h"
 #include "platform/XmlRequest.h"
 #include "remote/Marvoss.h"
 #include "remote/MarvossResponder.h"
 #include "remote/ServerAdminResponder.h"
 #include "shell/ApplicationFacade.h"
-#include "shell/Constants.h"
 #include "shell/ModuleShell.h"
 #include "support/FakeServerFixture.h"
 

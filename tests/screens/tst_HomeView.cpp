@@ -10,6 +10,7 @@
 #include "ui/ViewNavigator.h"
 
 #include "shell/ShellTestDoubles.h"
+#include "support/widgets/ScreenRegistration.h"
 
 #include <QListView>
 #include <QtTest>
@@ -31,6 +32,7 @@ class TestHomeView : public QObject
     Q_OBJECT
 
 private:
+    ScreenRegistration m_screens; // first: registered before any window, cleared after
     std::unique_ptr<Orvelle> m_app;
     std::shared_ptr<RecordingMediator> m_pushes;
 

@@ -2,6 +2,7 @@
 #include "screens/LoginViewMediator.h"
 #include "services/DatabaseHelper.h"
 #include "shell/ModuleShell.h"
+#include "support/widgets/ScreenRegistration.h"
 #include "ui/Orvelle.h"
 #include "ui/ViewNavigator.h"
 
@@ -15,6 +16,7 @@ class TestLoginView : public QObject
 {
     Q_OBJECT
 
+    ScreenRegistration m_screens; // first: registered before any window, cleared after
     std::unique_ptr<LoginView> m_view;
 
     void showView(const QSize &size = QSize(480, 800))

@@ -1,4 +1,5 @@
 // Sign-in end to end: the application against the fake portal (HTTPS, test CA) and device.
+#include "common/Constants.h"
 #include "model/UserVO.h"
 #include "platform/Facade.h"
 #include "screens/HomeView.h"
@@ -8,7 +9,6 @@
 #include "services/AccountDAO.h"
 #include "services/DatabaseHelper.h"
 #include "shell/ApplicationFacade.h"
-#include "shell/Constants.h"
 #include "shell/ModuleShell.h"
 #include "ui/ErrorDialog.h"
 #include "ui/Orvelle.h"
@@ -18,6 +18,7 @@
 
 #include "shell/ShellTestDoubles.h"
 #include "support/FakeServerFixture.h"
+#include "support/widgets/ScreenRegistration.h"
 
 #include <sqlite3.h>
 
@@ -55,6 +56,7 @@ class TestLoginViewMediator : public QObject
 {
     Q_OBJECT
 
+    ScreenRegistration m_screens; // first: registered before any window, cleared after
     std::unique_ptr<QTemporaryDir> m_storage;
     std::unique_ptr<FakeServerFixture> m_servers;
     std::unique_ptr<Orvelle> m_app;

@@ -1,7 +1,7 @@
+#include "common/Constants.h"
 #include "model/AlbumVO.h"
 #include "model/UserAlbumVO.h"
 #include "services/AlbumsProxy.h"
-#include "shell/Constants.h"
 
 #include "remote/BrowsingFixture.h"
 #include "shell/ShellTestDoubles.h"

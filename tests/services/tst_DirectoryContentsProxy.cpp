@@ -1,7 +1,7 @@
+#include "common/Constants.h"
 #include "model/FolderVO.h"
 #include "remote/MarvossRemoteStub.h"
 #include "services/DirectoryContentsProxy.h"
-#include "shell/Constants.h"
 
 #include "remote/BrowsingFixture.h"
 #include "shell/ShellTestDoubles.h"

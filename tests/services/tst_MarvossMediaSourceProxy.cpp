@@ -1,3 +1,4 @@
+#include "common/Constants.h"
 #include "model/ClientConfigVO.h"
 #include "model/FolderVO.h"
 #include "model/ImageVO.h"
@@ -8,7 +9,6 @@
 #include "remote/Marvoss.h"
 #include "remote/MarvossRemoteStub.h"
 #include "services/MarvossMediaSourceProxy.h"
-#include "shell/Constants.h"
 
 #include "remote/BrowsingFixture.h"
 #include "remote/ForwardingMarvoss.h"

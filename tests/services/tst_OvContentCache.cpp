@@ -1,11 +1,11 @@
 #include "CacheTestSupport.h"
 #include "FakeByteFetcher.h"
 
+#include "remote/ToolBox.h"
 #include "services/ImageLoadHandle.h"
 #include "services/ImageLoader.h"
 #include "services/MediaCacheManager.h"
 #include "services/OvContentCache.h"
-#include "shell/ToolBox.h"
 
 #include <QFile>
 #include <QSignalSpy>

@@ -4,11 +4,11 @@
 
 #include "fakes/FakeHttpServer.h"
 #include "fakes/FakeThumbnailDevice.h"
+#include "remote/ToolBox.h"
 #include "services/HttpByteFetcher.h"
 #include "services/ImageLoadHandle.h"
 #include "services/MediaCacheManager.h"
 #include "services/OvContentCache.h"
-#include "shell/ToolBox.h"
 
 #include <QFile>
 #include <QTest>

@@ -2,9 +2,9 @@
 
 // Test doubles shared by the shell, kit and screen tests.
 
+#include "common/IPopUpManager.h"
 #include "platform/Mediator.h"
 #include "platform/Notification.h"
-#include "shell/IPopUpManager.h"
 
 #include <QList>
 #include <QObject>
@@ -87,7 +87,7 @@ public:
     Glow lastGlow;
 };
 
-#include "shell/IMediaPlayer.h"
+#include "common/IMediaPlayer.h"
 
 class MultimediaAssetVO;
 

@@ -2,8 +2,8 @@
 #include "model/AssetVO.h"
 #include "model/MediaCollectionVO.h"
 #include "model/MultimediaAssetVO.h"
+#include "remote/ToolBox.h"
 #include "shell/ModuleShell.h"
-#include "shell/ToolBox.h"
 
 #include "shell/ShellTestDoubles.h"
 

@@ -1,7 +1,7 @@
+#include "common/Constants.h"
 #include "model/ClientConfigVO.h"
 #include "platform/Facade.h"
 #include "shell/ApplicationFacade.h"
-#include "shell/Constants.h"
 #include "shell/ModuleShell.h"
 
 #include "shell/ShellTestDoubles.h"

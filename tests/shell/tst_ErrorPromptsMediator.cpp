@@ -1,9 +1,9 @@
+#include "common/Constants.h"
+#include "common/IErrorDialogFactory.h"
 #include "platform/Clock.h"
 #include "platform/Facade.h"
 #include "shell/ApplicationFacade.h"
-#include "shell/Constants.h"
 #include "shell/ErrorPromptsMediator.h"
-#include "shell/IErrorDialogFactory.h"
 #include "shell/ModuleShell.h"
 
 #include "shell/ShellTestDoubles.h"

@@ -1,10 +1,10 @@
+#include "common/Constants.h"
 #include "model/FolderVO.h"
 #include "model/MediaCollectionVO.h"
 #include "platform/Clock.h"
 #include "remote/Marvoss.h"
 #include "services/AccountDAO.h"
 #include "services/DatabaseHelper.h"
-#include "shell/Constants.h"
 #include "shell/ErrorPromptsMediator.h"
 #include "shell/LogoutCommand.h"
 

@@ -1,11 +1,11 @@
+#include "common/Constants.h"
 #include "model/ClientConfigVO.h"
 #include "model/MarvossSessionVO.h"
 #include "platform/Facade.h"
 #include "platform/StyleManager.h"
+#include "remote/ToolBox.h"
 #include "shell/ApplicationFacade.h"
-#include "shell/Constants.h"
 #include "shell/ModuleShell.h"
-#include "shell/ToolBox.h"
 
 #include "shell/ShellTestDoubles.h"
 

@@ -1,5 +1,5 @@
+#include "common/Constants.h"
 #include "model/AudioVO.h"
-#include "shell/Constants.h"
 #include "shell/ResetMediaPlaybackSessionCommand.h"
 
 #include "remote/BrowsingFixture.h"

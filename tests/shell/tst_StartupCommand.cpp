@@ -1,11 +1,11 @@
+#include "common/Constants.h"
+#include "common/IApplication.h"
 #include "platform/Facade.h"
 #include "services/AlbumsProxy.h"
 #include "services/DirectoryContentsProxy.h"
 #include "services/MarvossMediaSourceProxy.h"
 #include "shell/ApplicationFacade.h"
-#include "shell/Constants.h"
 #include "shell/ErrorPromptsMediator.h"
-#include "shell/IApplication.h"
 #include "shell/ModuleShell.h"
 
 #include "shell/ShellTestDoubles.h"

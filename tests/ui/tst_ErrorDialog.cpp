@@ -1,7 +1,7 @@
+#include "common/Constants.h"
 #include "platform/Facade.h"
 #include "platform/ResourceManager.h"
 #include "shell/ApplicationFacade.h"
-#include "shell/Constants.h"
 #include "shell/ErrorPromptsMediator.h"
 #include "shell/ModuleShell.h"
 #include "ui/ErrorDialog.h"
@@ -11,6 +11,7 @@
 #include "ui/ViewNavigator.h"
 
 #include "shell/ShellTestDoubles.h"
+#include "support/widgets/ScreenRegistration.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -21,6 +22,7 @@ class TestErrorDialog : public QObject
     Q_OBJECT
 
 private:
+    ScreenRegistration m_screens; // first: registered before any window, cleared after
     std::unique_ptr<Orvelle> m_app;
     std::shared_ptr<RecordingMediator> m_recorder;
 

@@ -3,6 +3,7 @@
 #include "screens/SearchView.h"
 #include "shell/ApplicationFacade.h"
 #include "shell/ModuleShell.h"
+#include "support/widgets/ScreenRegistration.h"
 #include "ui/Orvelle.h"
 #include "ui/ViewNavigator.h"
 
@@ -15,6 +16,7 @@ class TestOrvelle : public QObject
     Q_OBJECT
 
 private:
+    ScreenRegistration m_screens; // first: registered before any window, cleared after
     QTemporaryDir m_dir;
     std::unique_ptr<Orvelle> m_app;
 
@@ -28,9 +30,9 @@ private:
         return path;
     }
 
-    void startWith(const QString &path)
+    void startWith(const QString &path, const QString &firstView = Orvelle::FIRST_VIEW)
     {
-        m_app = std::make_unique<Orvelle>();
+        m_app = std::make_unique<Orvelle>(nullptr, firstView);
         m_app->setSettingsFile(path);
         m_app->navigator()->setTransitionDuration(0);
         m_app->resize(480, 800);
@@ -103,6 +105,34 @@ private Q_SLOTS:
         // Start-up went on: the first screen is there.
         QVERIFY(m_app->navigator()->length() >= 1);
         QCOMPARE(m_app->navigator()->entries().first().viewClass, &HomeView::staticMetaObject);
+    }
+
+    void theFirstScreenIsTheRegisteredScreenNamed_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("first"); // the class of the first entry; empty for none
+        QTest::newRow("the home screen") << "HomeView" << "HomeView";
+        QTest::newRow("another registered screen") << "SearchView" << "SearchView";
+        QTest::newRow("a name not registered") << "NoSuchView" << "";
+    }
+
+    void theFirstScreenIsTheRegisteredScreenNamed()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, first);
+        if (first.isEmpty()) {
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(QStringLiteral("no screen registered as \"NoSuchView\"")));
+        }
+        startWith(settings("<c/>"), name);
+        const QList<ViewNavigator::Entry> entries = m_app->navigator()->entries();
+        if (first.isEmpty()) {
+            QVERIFY(entries.isEmpty());
+            QVERIFY(!m_app->navigator()->firstView());
+        } else {
+            QVERIFY(!entries.isEmpty());
+            QCOMPARE(QString::fromLatin1(entries.first().viewClass->className()), first);
+        }
     }
 
     void startUpRunsOnce()

@@ -1,3 +1,5 @@
+#include "app/OrvelleScreens.h"
+#include "common/Constants.h"
 #include "model/ServerConfigVO.h"
 #include "model/UserVO.h"
 #include "platform/Facade.h"
@@ -8,7 +10,6 @@
 #include "screens/LoginView.h"
 #include "screens/SearchView.h"
 #include "shell/ApplicationFacade.h"
-#include "shell/Constants.h"
 #include "shell/ModuleShell.h"
 #include "ui/ErrorDialog.h"
 #include "ui/Orvelle.h"
@@ -17,9 +18,11 @@
 #include "ui/ProgressIndicator.h"
 #include "ui/ViewMenu.h"
 #include "ui/ViewNavigator.h"
+#include "ui/ViewRegistry.h"
 
 #include "shell/ShellTestDoubles.h"
 #include "support/FakeServerFixture.h"
+#include "support/widgets/ScreenRegistration.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
@@ -49,6 +52,7 @@ class TestOrvelleMediator : public QObject
     Q_OBJECT
 
 private:
+    ScreenRegistration m_screens; // first: registered before any window, cleared after
     std::unique_ptr<FakeServerFixture> m_fixture;
     std::unique_ptr<Orvelle> m_app;
     std::shared_ptr<RecordingMediator> m_recorder;
@@ -110,6 +114,8 @@ private Q_SLOTS:
         m_app.reset();
         m_fixture.reset();
         FakeServerFixture::resetClientState();
+        // A test may have taken screens out of the registry.
+        OrvelleScreens::registerAll();
     }
 
     void startUpPushesTheSignInOverTheHomeScreen()
@@ -237,6 +243,41 @@ private Q_SLOTS:
         const int length = nav()->length();
         Q_EMIT m_app->showSearchView();
         QCOMPARE(nav()->length(), length);
+    }
+
+    // The mediator names screens only by their registrations: a name that is not registered
+    // is logged and leaves the stack as it is.
+    void anUnregisteredScreenLeavesTheStackAsItIs_data()
+    {
+        QTest::addColumn<QString>("trigger");
+        QTest::newRow("push of an unknown name") << "push";
+        QTest::newRow("sign-in without its screen") << "sign-in";
+        QTest::newRow("search without its screen") << "search";
+    }
+
+    void anUnregisteredScreenLeavesTheStackAsItIs()
+    {
+        QFETCH(QString, trigger);
+        startApp(true);
+        const QList<ViewNavigator::Entry> before = nav()->entries();
+        OvView *active = nav()->activeView();
+        QVERIFY(active);
+        ViewRegistry::clear();
+        ViewRegistry::registerView<HomeView>();
+        QLoggingCategory::setFilterRules(QStringLiteral("OrvelleMediator.warning=true"));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("push of an unknown screen class ignored")));
+        if (trigger == u"push")
+            facade()->sendNotification(ApplicationFacade::PUSH_VIEW, QVariantList{QStringLiteral("NoSuchView"), 1});
+        else if (trigger == u"sign-in")
+            facade()->sendNotification(Constants::VALIDATE_LOGIN, true);
+        else
+            Q_EMIT m_app->showSearchView();
+        QLoggingCategory::setFilterRules(QString());
+        QCOMPARE(nav()->length(), before.size());
+        QCOMPARE(nav()->entries().first().viewClass, before.first().viewClass);
+        QCOMPARE(nav()->activeView(), active);
+        QVERIFY(active->isActive());
     }
 
     void navigationClosesTheViewMenuFirst_data()

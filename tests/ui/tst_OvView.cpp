@@ -1,22 +1,24 @@
+#include "common/Constants.h"
 #include "model/AssetCache.h"
 #include "model/MediaCollectionVO.h"
 #include "model/MultimediaAssetVO.h"
 #include "model/UserVO.h"
 #include "platform/Facade.h"
 #include "platform/HttpService.h"
+#include "remote/ToolBox.h"
 #include "shell/ApplicationFacade.h"
-#include "shell/Constants.h"
 #include "shell/ModuleShell.h"
-#include "shell/ToolBox.h"
 #include "ui/IWebView.h"
 #include "ui/Orvelle.h"
 #include "ui/OvView.h"
 #include "ui/OvViewMediator.h"
 #include "ui/ViewMenu.h"
 #include "ui/ViewNavigator.h"
+#include "ui/ViewRegistry.h"
 
 #include "shell/ShellTestDoubles.h"
 #include "support/FakeServerFixture.h"
+#include "support/widgets/ScreenRegistration.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -85,6 +87,7 @@ class TestOvView : public QObject
     Q_OBJECT
 
 private:
+    ScreenRegistration m_screens; // first: registered before any window, cleared after
     std::unique_ptr<Orvelle> m_app;
     std::unique_ptr<FakeServerFixture> m_fixture;
     std::shared_ptr<RecordingMediator> m_recorder;
@@ -275,7 +278,7 @@ private Q_SLOTS:
         Q_EMIT active()->navigateBack();
         QCOMPARE(m_recorder->names(), QStringList{ApplicationFacade::PUSH_VIEW});
         const QVariantList body = m_recorder->entries[0].body.toList();
-        QCOMPARE(ViewNavigator::toViewClass(body.value(0)), nav()->firstView());
+        QCOMPARE(ViewRegistry::toViewClass(body.value(0)), nav()->firstView());
         QVERIFY(!body.value(1).isValid());
 
         m_recorder->entries.clear();

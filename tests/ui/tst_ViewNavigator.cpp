@@ -1,10 +1,12 @@
 #include "platform/Facade.h"
 #include "shell/ApplicationFacade.h"
 #include "shell/ModuleShell.h"
+#include "support/widgets/ScreenRegistration.h"
 #include "ui/Orvelle.h"
 #include "ui/OvView.h"
 #include "ui/OvViewMediator.h"
 #include "ui/ViewNavigator.h"
+#include "ui/ViewRegistry.h"
 
 #include <QtTest>
 
@@ -60,6 +62,15 @@ public:
     Q_INVOKABLE explicit OtherView(QWidget *parent = nullptr) : ProbeView(parent) {}
 };
 
+// Made only by the factory a test registers.
+class BuiltView : public ProbeView
+{
+    Q_OBJECT
+
+public:
+    explicit BuiltView(const QString &name) { setObjectName(name); }
+};
+
 class NotAScreen : public QWidget
 {
     Q_OBJECT
@@ -73,6 +84,7 @@ class TestViewNavigator : public QObject
     Q_OBJECT
 
 private:
+    ScreenRegistration m_screens; // first: registered before any window, cleared after
     std::unique_ptr<Orvelle> m_app;
     ViewNavigator *nav() const { return m_app->navigator(); }
     static QString nameOf(OvView *v) { return v ? v->objectName() : QString(); }
@@ -198,13 +210,17 @@ private Q_SLOTS:
         QVERIFY(before->isActive());
     }
 
-    void classesAreFoundByRegisteredName()
+    void aRegisteredFactoryMakesThePushedScreen()
     {
-        ViewNavigator::registerViewClass(&OtherView::staticMetaObject);
-        QCOMPARE(ViewNavigator::toViewClass(QStringLiteral("OtherView")), &OtherView::staticMetaObject);
-        QCOMPARE(ViewNavigator::toViewClass(QVariant::fromValue(&ProbeView::staticMetaObject)), &ProbeView::staticMetaObject);
-        QVERIFY(!ViewNavigator::toViewClass(QStringLiteral("NoSuchView")));
-        QVERIFY(!ViewNavigator::toViewClass(42));
+        int made = 0;
+        ViewRegistry::registerView<BuiltView>([&made] { return new BuiltView(QStringLiteral("built%1").arg(++made)); });
+        nav()->pushView(&BuiltView::staticMetaObject, QStringLiteral("a"));
+        nav()->pushView(&ProbeView::staticMetaObject, QStringLiteral("b"));
+        nav()->popView();
+        // Made afresh by the factory each time it comes to the top, with its data.
+        QCOMPARE(made, 2);
+        QCOMPARE(nameOf(nav()->activeView()), QStringLiteral("built2"));
+        QCOMPARE(nav()->activeView()->data(), QVariant(QStringLiteral("a")));
     }
 };
 

@@ -4,7 +4,7 @@
 #include "platform/XmlElement.h"
 #include "remote/Marvoss.h"
 #include "shell/ModuleShell.h"
-#include "shell/ToolBox.h"
+#include "remote/ToolBox.h"
 #include "viewers/MP3AudioPlayer.h"
 
 #include "viewers/FakeSoundBackend.h"

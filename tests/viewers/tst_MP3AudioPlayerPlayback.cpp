@@ -4,7 +4,7 @@
 #include "platform/HttpService.h"
 #include "platform/ManualClock.h"
 #include "shell/ModuleShell.h"
-#include "shell/ToolBox.h"
+#include "remote/ToolBox.h"
 #include "viewers/MP3AudioPlayer.h"
 
 #include "fakes/FakeLibrary.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/MarvossError.h"
+#include "common/MarvossError.h"
 
 // An edition's error codes, with their texts in the bundle "druvelCommonResource". The
 // edition's texts are consulted first; other codes read the base table.

@@ -1,4 +1,4 @@
-#include "shell/DruvelMarvossError.h"
+#include "common/DruvelMarvossError.h"
 
 namespace {
 const char *const kNames[][2] = {

@@ -2,14 +2,13 @@
 #include "model/AlbumTheme.h"
 #include "model/AlbumVO.h"
 #include "model/AssetCache.h"
-#include "model/ClientConfigVO.h"
 #include "model/ContactVO.h"
 #include "model/FolderVO.h"
 #include "model/ImageVO.h"
 #include "model/ModelContext.h"
 #include "model/StorageDeviceVO.h"
+#include "model/ToolBoxBuilders.h"
 #include "model/UserVO.h"
-#include "shell/ToolBox.h"
 
 #include "model/ModelTestUtil.h"
 
@@ -23,7 +22,6 @@ private Q_SLOTS:
     void cleanup()
     {
         ModelContext::setProviders({});
-        ToolBox::setUrlOpener(nullptr);
         AssetCache::instance().dispose();
     }
     void ad_data();
@@ -36,7 +34,6 @@ private Q_SLOTS:
     void contentsLabel();
     void externalStorageChild();
     void recordQueries();
-    void installers();
 };
 
 void TestToolBoxBuilders::ad_data()
@@ -185,19 +182,6 @@ void TestToolBoxBuilders::recordQueries()
     QCOMPARE(folder->numberFolders(), 2);
     QCOMPARE(folder->getChildAt(0)->type(), AssetVO::FOLDER_TYPE);
     QCOMPARE(folder->getChildAt(0)->getChildAt(0)->name(), QStringLiteral("two"));
-}
-
-void TestToolBoxBuilders::installers()
-{
-    QStringList opened;
-    ToolBox::setUrlOpener([&](const QString &url, const QString &window) { opened << url + " " + window; });
-    ToolBox::installWMP(); // no configuration: nothing
-    QVERIFY(opened.isEmpty());
-    auto config = std::make_shared<ClientConfigVO>(xml(R"(<clientConfig windowsMediaPlayerDownloadURL="https://w" quicktimeMediaPlayerDownloadURL="https://q"/>)"));
-    ModelContext::setProviders({.clientConfig = [config] { return config; }});
-    ToolBox::installWMP();
-    ToolBox::installQTP();
-    QCOMPARE(opened, QStringList({"https://w _blank", "https://q _blank"}));
 }
 
 QTEST_GUILESS_MAIN(TestToolBoxBuilders)

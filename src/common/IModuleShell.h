@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/MarvossError.h"
 #include "platform/IProxy.h"
-#include "shell/MarvossError.h"
 
 #include <QString>
 #include <QVariant>
@@ -25,6 +25,10 @@ class UserVO;
 class IModuleShell : public IProxy
 {
 public:
+    // The one shell state service, made on first use. The layers below the shell reach it
+    // here without seeing it; the shell defines this function (ModuleShell.cpp).
+    static std::shared_ptr<IModuleShell> instance();
+
     // Configurations and the signed-in user; null while not held.
     virtual std::shared_ptr<ClientConfigVO> clientConfig() const = 0;
     virtual void setClientConfig(const std::shared_ptr<ClientConfigVO> &config) = 0;

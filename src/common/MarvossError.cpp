@@ -1,7 +1,7 @@
-#include "shell/MarvossError.h"
+#include "common/MarvossError.h"
 
+#include "common/Constants.h"
 #include "platform/ResourceManager.h"
-#include "shell/Constants.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
+#include "common/DruvelMarvossError.h"
+#include "common/MarvossError.h"
 #include "platform/ResourceManager.h"
-#include "shell/DruvelMarvossError.h"
-#include "shell/MarvossError.h"
 
 #include <QtTest>
 

@@ -1,0 +1,13 @@
+#include "app/OrvelleScreens.h"
+
+#include "screens/HomeView.h"
+#include "screens/LoginView.h"
+#include "screens/SearchView.h"
+#include "ui/ViewRegistry.h"
+
+void OrvelleScreens::registerAll()
+{
+    ViewRegistry::registerView<HomeView>();
+    ViewRegistry::registerView<LoginView>();
+    ViewRegistry::registerView<SearchView>();
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <utility>
+
+// The ToolBox's URL functions, beside the request pipeline that sends what they build.
+//
+// URLs stay text from end to end: a device URL is sent byte for byte as buildURL wrote it,
+// and the image caches key files by that text.
+namespace ToolBox {
+
+using QueryPair = std::pair<QString, QString>; // key, value
+using QueryPairs = QList<QueryPair>;
+
+inline const QString URL_PARAMS_START = QStringLiteral("?");
+inline const QString URL_PARAMS_DELIM = QStringLiteral("&");
+inline const QString URL_PARAMS_VALUE = QStringLiteral("=");
+inline constexpr int URL_PARAM_KEY = 0;
+inline constexpr int URL_PARAM_VALUE = 1;
+inline const QString VARODADI_ID = QStringLiteral("VARODADIID");
+
+// What buildURL reads of the session: the device base URL and the session id, if one is held.
+struct UrlContext
+{
+    QString baseUrl;
+    QString sessionId;
+    bool hasSession = false;
+};
+using UrlContextProvider = std::function<UrlContext()>;
+// Installed by the shell state service; without one, paths stay relative and no session is added.
+void setUrlContextProvider(UrlContextProvider provider);
+UrlContext urlContext();
+
+// Where the session id may go. The id is a credential for the device: DeviceOnly adds it
+// only to URLs on the device's own origin (a relative path, or the base URL's scheme, host
+// and port). AnyHost is for the portal sign-in, which carries it by protocol.
+enum class SessionScope { None, DeviceOnly, AnyHost };
+
+QString buildURL(const QString &path, const QueryPairs &pairs = {}, bool addSessionId = true);
+QString buildURL(const QString &path, const QueryPairs &pairs, SessionScope scope);
+QString removeVarodadiIDFromURL(const QString &url);
+// True when the URL is relative or has the scheme, host and port of the base URL.
+bool isSameOrigin(const QString &url, const QString &baseUrl);
+
+// Opens the URL outside the application (the system browser) in the named window.
+void goToURL(const QString &url, const QString &window);
+using UrlOpener = std::function<void(const QString &url, const QString &window)>;
+// Replaces how goToURL opens URLs (tests); null restores the system browser.
+void setUrlOpener(UrlOpener opener);
+
+QString buildQueryParamHref(const QString &url);
+QString buildFullURL(const QString &url);
+
+// Open the client configuration's player download pages.
+void installWMP();
+void installQTP();
+
+} // namespace ToolBox
