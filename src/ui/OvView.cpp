@@ -206,7 +206,8 @@ void OvView::setTitle(const QString &title)
     if (m_title == title)
         return;
     m_title = title;
-    m_titleLabel->setText(title);
+    if (m_titleLabel) // gone when the screen has title content of its own
+        m_titleLabel->setText(title);
     Q_EMIT titleChanged();
 }
 
@@ -215,8 +216,10 @@ void OvView::setSubTitle(const QString &subTitle)
     if (m_subTitle == subTitle)
         return;
     m_subTitle = subTitle;
-    m_subTitleLabel->setText(subTitle);
-    m_subTitleLabel->setVisible(!subTitle.isEmpty());
+    if (m_subTitleLabel) {
+        m_subTitleLabel->setText(subTitle);
+        m_subTitleLabel->setVisible(!subTitle.isEmpty());
+    }
     Q_EMIT titleChanged();
 }
 

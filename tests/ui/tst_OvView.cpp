@@ -80,6 +80,20 @@ public:
     }
 };
 
+// A screen with title content and right-hand content of its own, as the search and viewer
+// screens have.
+class OwnTitleView : public OvView
+{
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE explicit OwnTitleView(QWidget *parent = nullptr) : OvView(parent)
+    {
+        setTitleContent(new QLabel(QStringLiteral("own title")));
+        setActionContent(new QToolButton);
+    }
+};
+
 class TestOvView : public QObject
 {
     Q_OBJECT
@@ -323,6 +337,21 @@ private Q_SLOTS:
         active()->setEnableTitleNavigation(true);
         QTest::mouseClick(title, Qt::LeftButton);
         QCOMPARE(history.count(), 1);
+    }
+
+    // The base's title lines and cover are gone; the titles are still kept, and activation
+    // does not touch the cover.
+    void aScreenWithItsOwnTitleContentKeepsItsTitles()
+    {
+        startApp(true, false);
+        nav()->pushView(&OwnTitleView::staticMetaObject);
+        auto *view = qobject_cast<OwnTitleView *>(active());
+        QVERIFY(view);
+        view->setTitle(QStringLiteral("Search"));
+        view->setSubTitle(QStringLiteral("all media"));
+        QCOMPARE(view->title(), QStringLiteral("Search"));
+        QCOMPARE(view->subTitle(), QStringLiteral("all media"));
+        QVERIFY(!view->isNowPlayingShown());
     }
 
     void theNowPlayingCoverShowsTheSongThatPlays()
