@@ -3,6 +3,7 @@
 #include "platform/XmlElement.h"
 #include "shell/IApplication.h"
 #include "shell/IErrorDialogFactory.h"
+#include "ui/ApplicationPresence.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -79,11 +80,14 @@ public:
 Q_SIGNALS:
     void mobileClientConfigChanged();
     void showSearchView();
-    // The application went to the background.
+    // The application went to the background (its window minimised or hidden, or another
+    // application active); once per going.
     void deactivated();
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void initialize();
@@ -91,6 +95,7 @@ private:
     void onSettingsRead(const QByteArray &content, const QString &failure);
     void onSearchKey();
     void onApplicationStateChanged(Qt::ApplicationState state);
+    void updatePresence();
     bool settingSwitch(const QString &attribute) const;
     static void loadStyles();
 
@@ -102,5 +107,7 @@ private:
     XmlElement::Ptr m_mobileClientConfig;
     bool m_settingsLoaded = false;
     bool m_started = false;
-    Qt::ApplicationState m_applicationState = Qt::ApplicationActive;
+    Qt::ApplicationState m_applicationState = Qt::ApplicationInactive;
+    bool m_windowShown = false;
+    ApplicationPresence m_presence;
 };

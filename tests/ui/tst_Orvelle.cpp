@@ -1,12 +1,14 @@
 #include "platform/Facade.h"
 #include "screens/HomeView.h"
 #include "screens/SearchView.h"
+#include "services/MediaCacheManager.h"
 #include "shell/ApplicationFacade.h"
 #include "shell/ModuleShell.h"
 #include "ui/Orvelle.h"
 #include "ui/ViewNavigator.h"
 
 #include <QLoggingCategory>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -114,6 +116,43 @@ private Q_SLOTS:
         m_app->hide();
         m_app->show();
         QCOMPARE(m_app->navigator()->length(), length);
+    }
+
+    // What the desktop reports: the window minimised or hidden, or the application inactive.
+    // Each going to the background trims the disk cache once, however many reports it takes.
+    void goingToTheBackgroundTrimsTheDiskCacheOnce()
+    {
+        MediaCacheManager::setDocumentsFolder(m_dir.filePath(QStringLiteral("documents")));
+        MediaCacheManager &cache = MediaCacheManager::instance();
+        QTRY_COMPARE(cache.pendingOperations(), 0);
+        const auto applicationState = [](Qt::ApplicationState state) {
+            QMetaObject::invokeMethod(qApp, "applicationStateChanged", Q_ARG(Qt::ApplicationState, state));
+        };
+        startWith(settings("<c/>"));
+        m_app->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_app.get()));
+        applicationState(Qt::ApplicationActive);
+        QSignalSpy trims(m_app.get(), &Orvelle::deactivated);
+
+        cache.setNewEntriesEnabled(false); // as after a write error; the trim allows writes again
+        m_app->showMinimized();
+        applicationState(Qt::ApplicationInactive);
+        QCOMPARE(trims.count(), 1);
+        QVERIFY(cache.newEntriesEnabled());
+
+        m_app->showNormal();
+        applicationState(Qt::ApplicationActive);
+        QCOMPARE(trims.count(), 1);
+        applicationState(Qt::ApplicationInactive);
+        QCOMPARE(trims.count(), 2);
+        applicationState(Qt::ApplicationActive);
+        m_app->hide();
+        QCOMPARE(trims.count(), 3);
+
+        m_app.reset();
+        QTRY_COMPARE(cache.pendingOperations(), 0);
+        MediaCacheManager::resetInstance();
+        MediaCacheManager::setDocumentsFolder(QString());
     }
 
     void theSearchKeyOpensTheSearchScreen()
