@@ -1,6 +1,7 @@
 // Sign-in end to end: the application against the fake portal (HTTPS, test CA) and device.
 #include "model/UserVO.h"
 #include "platform/Facade.h"
+#include "remote/Marvoss.h"
 #include "screens/HomeView.h"
 #include "screens/LoginView.h"
 #include "screens/LoginViewMediator.h"
@@ -141,6 +142,28 @@ class TestLoginViewMediator : public QObject
         QCOMPARE(dialogs.size(), 1);
         QTest::mouseClick(dialogs.first()->okButton(), Qt::LeftButton);
         QTRY_VERIFY(popUps<ErrorDialog>().isEmpty());
+    }
+
+    // The fixture's account as the most recent stored one: the first screen signs in silently.
+    void storeFixtureAccount()
+    {
+        QCOMPARE(DatabaseHelper::openDatabase(DatabaseHelper::databasePath(Orvelle::DB_FILE)),
+                 DatabaseHelper::OpenResult::Created);
+        QVERIFY(AccountDAO::insertAccount(AccountVO(-1, portalURL(), FakeServerFixture::DEVICE_NAME,
+                                                    FakeServerFixture::USER_NAME, FakeServerFixture::PASSWORD)));
+        DatabaseHelper::closeDatabase();
+    }
+
+    // Starts the application and signs in, silently with the stored account or by the form.
+    void startSignIn(bool silent)
+    {
+        if (silent)
+            storeFixtureAccount();
+        startApp();
+        if (!silent) {
+            QTRY_VERIFY_WITH_TIMEOUT(loginView() && loginView()->displayForm(), WAIT_MS);
+            submitForm(FakeServerFixture::USER_NAME, FakeServerFixture::PASSWORD);
+        }
     }
 
 private Q_SLOTS:
@@ -441,6 +464,63 @@ private Q_SLOTS:
         QCOMPARE(popUps<ErrorDialog>().size(), earlierSession ? 1 : 0);
         QCOMPARE(count(Constants::VALIDATE_LOGIN_SUCCESS), 0);
         QCOMPARE(AccountDAO::dumpAccounts(), 0);
+    }
+
+    // The device was upgraded since the release was learnt: a new sign-in sends no release
+    // until its own server configuration has given it one.
+    void aSignInStartsWithoutTheEarlierRelease_data()
+    {
+        QTest::addColumn<bool>("silent");
+        QTest::newRow("silent") << true;
+        QTest::newRow("form") << false;
+    }
+    void aSignInStartsWithoutTheEarlierRelease()
+    {
+        QFETCH(bool, silent);
+        Marvoss::getInstance()->setReleaseVersion(QStringLiteral("3.1.0"));
+        startSignIn(silent);
+        QTRY_VERIFY_WITH_TIMEOUT(signedInAtHome(), WAIT_MS);
+        QVERIFY(popUps<ErrorDialog>().isEmpty());
+        QCOMPARE(m_road, (QStringList{"portal", "tokenLogin", "clientConfig", "serverConfig", "user"}));
+        QCOMPARE(Marvoss::getInstance()->getReleaseVersion(), m_servers->device().release());
+    }
+
+    // A release mismatch calls back no one: the loading after the sign-in still ends, with
+    // the error over the form, and the form signs in once the device agrees.
+    void aReleaseMismatchWhileLoadingShowsTheErrorAndTheForm_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<bool>("silent");
+        const QString config = QStringLiteral("/api/2.0/rest/server/config");
+        const QString user = QStringLiteral("/api/2.0/rest/accounts/users/") + FakeServerFixture::USER_NAME;
+        QTest::newRow("server configuration, silent") << config << true;
+        QTest::newRow("user, silent") << user << true;
+        QTest::newRow("server configuration, form") << config << false;
+        QTest::newRow("user, form") << user << false;
+    }
+    void aReleaseMismatchWhileLoadingShowsTheErrorAndTheForm()
+    {
+        QFETCH(QString, route);
+        QFETCH(bool, silent);
+        FakeFault mismatch;
+        mismatch.errors = {{15, "Release version mismatch"}};
+        m_servers->device().server().script("GET", route, mismatch);
+        startSignIn(silent);
+
+        QTRY_COMPARE_WITH_TIMEOUT(popUps<ErrorDialog>().size(), 1, WAIT_MS);
+        QCOMPARE(popUps<ErrorDialog>().first()->error().errorID(), 15);
+        QVERIFY(!popUps<ErrorDialog>().first()->messageText().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(popUps<ProgressIndicator>().isEmpty(), WAIT_MS);
+        QVERIFY(loginView() && loginView()->displayForm());
+        QCOMPARE(count(Constants::VALIDATE_LOGIN_SUCCESS), 1);
+        QCOMPARE(count(ApplicationFacade::MOBILE_MODULE_SHELL_INITIALIZED), 0);
+        QVERIFY(!ModuleShell::getInstance()->user());
+
+        m_servers->device().server().clearScripts();
+        closeErrorDialog();
+        submitForm(FakeServerFixture::USER_NAME, FakeServerFixture::PASSWORD);
+        QTRY_VERIFY_WITH_TIMEOUT(signedInAtHome(), WAIT_MS);
+        QVERIFY(popUps<ErrorDialog>().isEmpty());
     }
 
     void loginAloneOnTheStackPushesTheHomeScreen()
