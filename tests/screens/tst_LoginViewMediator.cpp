@@ -1,6 +1,7 @@
 // Sign-in end to end: the application against the fake portal (HTTPS, test CA) and device.
 #include "model/UserVO.h"
 #include "platform/Facade.h"
+#include "platform/HttpService.h"
 #include "remote/Marvoss.h"
 #include "screens/HomeView.h"
 #include "screens/LoginView.h"
@@ -206,6 +207,8 @@ private Q_SLOTS:
     {
         qInstallMessageHandler(nullptr);
         QLoggingCategory::setFilterRules(QString());
+        // No answer of this test (the home screen's quiet search) may land in the next one.
+        QTRY_COMPARE_WITH_TIMEOUT(HttpService::instance().activeCount(), 0, WAIT_MS);
         stopApp();
         m_servers.reset();
         FakeServerFixture::resetClientState();
