@@ -243,7 +243,8 @@ void OvView::setTitleContent(QWidget *content)
 {
     if (!content || content == m_titleContent)
         return;
-    m_titleBarLayout->replaceWidget(m_titleContent, content);
+    // The layout hands back the old content's item, which is ours to delete.
+    delete m_titleBarLayout->replaceWidget(m_titleContent, content);
     m_titleBarLayout->setStretchFactor(content, 1);
     m_titleContent->hide();
     m_titleContent->deleteLater();
@@ -256,7 +257,7 @@ void OvView::setActionContent(QWidget *content)
 {
     if (!content || content == m_actionContent)
         return;
-    m_titleBarLayout->replaceWidget(m_actionContent, content);
+    delete m_titleBarLayout->replaceWidget(m_actionContent, content);
     m_actionContent->hide();
     m_actionContent->deleteLater();
     m_actionContent = content;
