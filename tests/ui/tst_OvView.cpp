@@ -314,6 +314,8 @@ private Q_SLOTS:
     void aSignedInActivationSendsTheQuietSearch()
     {
         startApp(true, false);
+        // The first screen's own search must not be counted as this screen's.
+        QTRY_COMPARE(HttpService::instance().activeCount(), 0);
         QList<QByteArray> keywords;
         QObject listening; // ends the connection with this function
         connect(&m_fixture->device().server(), &FakeHttpServer::requestReceived, &listening, [&](const FakeHttpRequest &r) {
