@@ -149,6 +149,15 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The parts of the title bar, built once by the constructor.
+    QWidget *buildTitleBar();
+    QWidget *buildNavigationContent();
+    QWidget *buildTitleContent();
+    QWidget *buildActionContent();
+    QWidget *buildMenuButton();
+    static QToolButton *buildTitleButton(QWidget *parent, const QString &name, const QString &icon, int iconSize,
+                                         const QString &accessibleKey);
+
     void updateNowPlaying();
     void updateAdRoom();
     void updateTitleBar();
