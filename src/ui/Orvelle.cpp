@@ -245,6 +245,11 @@ QString Orvelle::getPortalURL() const
     return m_mobileClientConfig ? m_mobileClientConfig->attribute(QStringLiteral("portalURL")) : QString();
 }
 
+QString Orvelle::getAdMobHost() const
+{
+    return m_mobileClientConfig ? m_mobileClientConfig->attribute(QStringLiteral("adMobHost")) : QString();
+}
+
 bool Orvelle::settingSwitch(const QString &attribute) const
 {
     return m_mobileClientConfig && ToolBox::parseBoolean(m_mobileClientConfig->attribute(attribute));

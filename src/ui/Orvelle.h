@@ -59,6 +59,8 @@ public:
     void setMobileClientConfig(const XmlElement::Ptr &config);
     bool isSettingsLoaded() const { return m_settingsLoaded; }
     QString getPortalURL() const;
+    // The host of the advertisement page (attribute "adMobHost"); empty while none is set.
+    QString getAdMobHost() const;
     bool isRoamingEnabled() const;
     bool isAdMobEnabled() const;
     QString getApplicationID() const;

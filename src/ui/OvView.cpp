@@ -36,9 +36,9 @@ OvView::WebViewFactory defaultWebViewFactory()
 struct AdState
 {
     OvView::WebViewFactory factory = defaultWebViewFactory();
+    bool defaultFactory = true; // the platform's web views, which may be missing at run time
     std::unique_ptr<IWebView> webView;
     QUrl pageAddress;
-    QUrl adMobUri = QUrl(QStringLiteral("http://support.example.net/support/admob/indexLive.html"));
 };
 
 AdState &ads()
@@ -377,18 +377,21 @@ QString OvView::playingAudioCoverSource(const std::shared_ptr<MediaCollectionVO>
 
 bool OvView::webViewsSupported()
 {
-    return bool(ads().factory);
+    const AdState &state = ads();
+    return state.factory && (!state.defaultFactory || WebEngineWebView::isAvailable());
 }
 
 void OvView::setWebViewFactory(WebViewFactory factory)
 {
     releaseAdWebView();
     ads().factory = std::move(factory);
+    ads().defaultFactory = false;
 }
 
 void OvView::restoreDefaultWebViewFactory()
 {
     setWebViewFactory(defaultWebViewFactory());
+    ads().defaultFactory = true;
 }
 
 IWebView *OvView::adWebView()
@@ -401,14 +404,26 @@ QUrl OvView::adPageAddress()
     return ads().pageAddress;
 }
 
-void OvView::setAdMobUri(const QUrl &uri)
+QUrl OvView::adMobUri(const QString &host)
 {
-    ads().adMobUri = uri;
+    const QString authority = host.trimmed();
+    if (authority.isEmpty())
+        return {};
+    // The setting names a host (and port) only: anything that would change the scheme, the
+    // path or add a user or query makes it unusable.
+    const QUrl uri(QStringLiteral("http://") + authority + ADMOB_PATH, QUrl::StrictMode);
+    if (!uri.isValid() || uri.host().isEmpty() || uri.path() != ADMOB_PATH || !uri.userInfo().isEmpty()
+        || uri.hasQuery() || uri.hasFragment()) {
+        qCWarning(lcOvView) << "ad host setting" << authority << "is no host; no ad page";
+        return {};
+    }
+    return uri;
 }
 
 QUrl OvView::adMobUri()
 {
-    return ads().adMobUri;
+    const Orvelle *app = Orvelle::instance();
+    return app ? adMobUri(app->getAdMobHost()) : QUrl();
 }
 
 void OvView::releaseAdWebView()
@@ -424,7 +439,9 @@ void OvView::showAdMob()
     Orvelle *app = Orvelle::instance();
     const bool allowed = webViewsSupported() && app && app->isAdMobEnabled() && m_enableAds
                          && ModuleShell::getInstance()->user();
-    if (!allowed) {
+    // Without an ad page no web view is made at all; the room stays as the switch says.
+    const QUrl page = allowed ? adMobUri() : QUrl();
+    if (page.isEmpty()) {
         hideAdMob();
         return;
     }
@@ -437,7 +454,7 @@ void OvView::showAdMob()
             return;
         state.webView->attach(window());
         state.webView->setViewport(getAdMobViewPort());
-        state.pageAddress = state.adMobUri;
+        state.pageAddress = page;
         state.webView->setLocationChanging(onLocation);
         state.webView->load(state.pageAddress);
     } else {

@@ -58,12 +58,13 @@ private Q_SLOTS:
         QTest::addColumn<bool>("roaming");
         QTest::addColumn<bool>("ads");
         QTest::addColumn<QString>("portal");
-        QTest::newRow("shipped") << QByteArray(R"(<clientConfig enableRoaming="false" portalURL="p.example" enableAdMob="false"/>)")
-                                 << false << false << "p.example";
-        QTest::newRow("capitals and one") << QByteArray(R"(<settings enableRoaming="TRUE" enableAdMob="1"/>)") << true
-                                          << true << "";
+        QTest::addColumn<QString>("adHost");
+        QTest::newRow("shipped") << QByteArray(R"(<clientConfig enableRoaming="false" portalURL="p.example" enableAdMob="false" adMobHost=""/>)")
+                                 << false << false << "p.example" << "";
+        QTest::newRow("capitals and one") << QByteArray(R"(<settings enableRoaming="TRUE" enableAdMob="1" adMobHost="ads.example"/>)")
+                                          << true << true << "" << "ads.example";
         QTest::newRow("other texts are off") << QByteArray(R"(<c enableRoaming="yes" enableAdMob=" true"/>)") << false
-                                             << false << "";
+                                             << false << "" << "";
     }
 
     void theSwitchesAndThePortal()
@@ -72,6 +73,7 @@ private Q_SLOTS:
         QFETCH(bool, roaming);
         QFETCH(bool, ads);
         QFETCH(QString, portal);
+        QFETCH(QString, adHost);
         startWith(settings(content));
         // Nothing waits for the file: until it is read, the switches are off.
         QVERIFY(!m_app->isSettingsLoaded());
@@ -82,6 +84,7 @@ private Q_SLOTS:
         QCOMPARE(m_app->isRoamingEnabled(), roaming);
         QCOMPARE(m_app->isAdMobEnabled(), ads);
         QCOMPARE(m_app->getPortalURL(), portal);
+        QCOMPARE(m_app->getAdMobHost(), adHost);
     }
 
     void anUnusableFileLeavesTheDefaultsWithAWarning_data()
