@@ -11,6 +11,7 @@
 #include "services/DatabaseHelper.h"
 #include "shell/ApplicationFacade.h"
 #include "shell/Constants.h"
+#include "shell/ErrorPromptsMediator.h"
 #include "shell/ModuleShell.h"
 #include "ui/ErrorDialog.h"
 #include "ui/Orvelle.h"
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -523,6 +525,38 @@ private Q_SLOTS:
         closeErrorDialog();
         submitForm(FakeServerFixture::USER_NAME, FakeServerFixture::PASSWORD);
         QTRY_VERIFY_WITH_TIMEOUT(signedInAtHome(), WAIT_MS);
+        QVERIFY(popUps<ErrorDialog>().isEmpty());
+    }
+
+    // A login screen pushed over a signed-in user leaves at once while the session is younger
+    // than the renewal age, and renews an older one silently.
+    void aLoginScreenOverASignedInUser_data()
+    {
+        QTest::addColumn<qint64>("sessionAge");
+        QTest::addColumn<bool>("renews");
+        QTest::newRow("fresh session") << qint64(60000) << false;
+        QTest::newRow("old session") << ErrorPromptsMediator::SESSION_RENEW_AFTER_MS + 60000 << true;
+    }
+    void aLoginScreenOverASignedInUser()
+    {
+        QFETCH(qint64, sessionAge);
+        QFETCH(bool, renews);
+        startSignIn(true);
+        QTRY_VERIFY_WITH_TIMEOUT(signedInAtHome(), WAIT_MS);
+        QTRY_COMPARE_WITH_TIMEOUT(HttpService::instance().activeCount(), 0, WAIT_MS);
+        m_servers->portal().server().clearLog();
+        const auto shell = ModuleShell::getInstance();
+        QVariantMap parameters = shell->getInitParameters();
+        parameters.insert(Marvoss::SESSION_START_TIME_MILLIS, double(QDateTime::currentMSecsSinceEpoch() - sessionAge));
+        shell->setInitParametersFromMap(parameters);
+
+        QSignalSpy created(nav(), &ViewNavigator::viewCreated);
+        m_app->facade()->sendNotification(Constants::VALIDATE_LOGIN, true);
+        QTRY_VERIFY_WITH_TIMEOUT(!created.isEmpty(), WAIT_MS); // then the home screen, made anew
+        QVERIFY(qobject_cast<LoginView *>(created.first().first().value<OvView *>()));
+        QTRY_VERIFY_WITH_TIMEOUT(signedInAtHome() && nav()->length() == 1, WAIT_MS);
+        QCOMPARE(m_servers->portal().server().requests().size(), renews ? 1 : 0);
+        QCOMPARE(count(ApplicationFacade::MOBILE_MODULE_SHELL_INITIALIZED), renews ? 2 : 1);
         QVERIFY(popUps<ErrorDialog>().isEmpty());
     }
 
