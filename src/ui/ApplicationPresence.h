@@ -22,7 +22,6 @@ public:
 
     // Takes the next report and tells the change it makes.
     Edge update(const Report &report);
-    const Report &current() const { return m_current; }
 
 private:
     Report m_current; // a program starts in the background: no window is shown yet
