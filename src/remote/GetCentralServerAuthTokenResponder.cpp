@@ -3,6 +3,7 @@
 #include "model/CSAuthTokenVO.h"
 
 #include <QLoggingCategory>
+#include <QUrl>
 
 Q_LOGGING_CATEGORY(lcGetCentralServerAuthTokenResponder, "common.remote.GetCentralServerAuthTokenResponder", QtCriticalMsg)
 
@@ -14,6 +15,13 @@ GetCentralServerAuthTokenResponder::GetCentralServerAuthTokenResponder(QString d
       m_userName(std::move(userName)),
       m_password(std::move(password))
 {
+}
+
+bool GetCentralServerAuthTokenResponder::isDeviceAddress(const QString &address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
 }
 
 void GetCentralServerAuthTokenResponder::fault(const FaultEvent &event)
@@ -32,10 +40,18 @@ void GetCentralServerAuthTokenResponder::onSuccess(const XmlElement::Ptr &docume
             onFault(unreadableReplyErrors());
             return;
         }
+        auto token = std::make_shared<CSAuthTokenVO>(session);
+        // Without an address of its own the token login would go to the device of the
+        // session before, with that session's id.
+        if (!isDeviceAddress(token->cpeURL())) {
+            qCWarning(lcGetCentralServerAuthTokenResponder) << "portal reply without a device address";
+            onFault({MarvossError(NO_DEVICE_ADDRESS_MESSAGE, MarvossError::OV_ERR_CS_RESPONSE_NOT_ENOUGH_INFO)});
+            return;
+        }
         const QString device = m_deviceName;
         const QString user = m_userName;
         const QString password = m_password;
-        succeed(device, user, password, std::make_shared<CSAuthTokenVO>(session));
+        succeed(device, user, password, token);
     } else if (code == u"1") {
         onFault({MarvossError(INVALID_CREDENTIALS_MESSAGE, MarvossError::INVALID_LOGIN)});
     } else if (code == u"2") {

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStyle>
 
 namespace {
@@ -41,6 +42,25 @@ protected:
 private:
     LoginView *m_view;
 };
+
+// A click is a tap only when the button's own handling of a pointer release emits it; a press
+// that ends off the button leaves nothing behind for a later keyboard activation.
+class SubmitButton : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+    bool inPointerRelease() const { return m_inPointerRelease; }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        const QScopedValueRollback<bool> releasing(m_inPointerRelease, true);
+        QPushButton::mouseReleaseEvent(event);
+    }
+
+private:
+    bool m_inPointerRelease = false;
+};
 } // namespace
 
 LoginView::LoginView(QWidget *parent) : OvView(parent)
@@ -55,17 +75,12 @@ LoginView::LoginView(QWidget *parent) : OvView(parent)
     title->setAlignment(Qt::AlignCenter);
     setTitleContent(title);
 
-    m_submitBtn = new QPushButton(text(QStringLiteral("signin.login.submit")));
+    auto *submit = new SubmitButton(text(QStringLiteral("signin.login.submit")));
+    m_submitBtn = submit;
     m_submitBtn->setObjectName(QStringLiteral("submitBtn"));
     setActionContent(m_submitBtn);
-    // A press of the pointer on the button makes the next click a tap; any other activation
-    // (keyboard, shortcut) carries no pointer position.
-    m_submitBtn->installEventFilter(this);
-    connect(m_submitBtn, &QPushButton::clicked, this, [this] {
-        const bool tap = m_pointerPressed;
-        m_pointerPressed = false;
-        onLoginSubmit(tap);
-    });
+    // Any activation other than the pointer's (keyboard, shortcut) carries no pointer position.
+    connect(m_submitBtn, &QPushButton::clicked, this, [this, submit] { onLoginSubmit(submit->inPointerRelease()); });
 
     m_frm = new QWidget(contentArea());
     m_frm->setObjectName(QStringLiteral("frm"));
@@ -128,13 +143,6 @@ void LoginView::onLoginSubmit(bool fromPointer)
     Q_EMIT login();
     if (QWidget *focused = focusWidget())
         focused->clearFocus();
-}
-
-bool LoginView::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_submitBtn && event->type() == QEvent::MouseButtonPress)
-        m_pointerPressed = true;
-    return OvView::eventFilter(watched, event);
 }
 
 void LoginView::resizeEvent(QResizeEvent *event)

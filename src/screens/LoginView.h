@@ -42,7 +42,6 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void applyOrientation();
@@ -56,5 +55,4 @@ private:
     QFormLayout *m_formLayout;
     bool m_displayForm = false;
     bool m_landscape = false;
-    bool m_pointerPressed = false;
 };

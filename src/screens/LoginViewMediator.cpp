@@ -70,7 +70,7 @@ QStringList LoginViewMediator::listNotificationInterests() const
 {
     return {Constants::VALIDATE_LOGIN_SUCCESS, Constants::VALIDATE_LOGIN_FAULT,
             ApplicationFacade::MOBILE_MODULE_SHELL_INITIALIZED, Constants::FATAL_SYSTEM_ERROR,
-            Constants::SERVER_MISMATCH};
+            Constants::SYSTEM_ERROR, Constants::SERVER_MISMATCH};
 }
 
 void LoginViewMediator::handleNotification(const Notification &notification)
@@ -82,10 +82,10 @@ void LoginViewMediator::handleNotification(const Notification &notification)
         onLoginFault(notification.getBody().value<MarvossErrors>());
     else if (name == ApplicationFacade::MOBILE_MODULE_SHELL_INITIALIZED)
         onShellInitialized();
-    else if (name == Constants::FATAL_SYSTEM_ERROR)
+    else if (name == Constants::FATAL_SYSTEM_ERROR || name == Constants::SYSTEM_ERROR)
         onSystemError(notification.getBody().value<MarvossErrors>());
     else if (name == Constants::SERVER_MISMATCH)
-        onSystemError({MarvossError(QString(), MarvossError::RELEASE_VERSION)});
+        onServerMismatch();
 }
 
 void LoginViewMediator::onViewActivate()
@@ -182,6 +182,7 @@ void LoginViewMediator::doLogin(const QString &portalURL, const QString &marvoss
 void LoginViewMediator::onLoginSuccess()
 {
     m_signingIn = false;
+    m_initializing = true;
     g_silentSignInSuspended = false;
     sendNotification(ApplicationFacade::INITIALIZE_MOBILE_MODULE_SHELL);
     if (m_username.isEmpty()) {
@@ -204,8 +205,24 @@ void LoginViewMediator::onLoginFault(const MarvossErrors &errors)
     ModuleShell::getInstance()->reportSystemErrors(errors, false);
 }
 
+void LoginViewMediator::onServerMismatch()
+{
+    // Reported, the user sees it, and the report ends the sign-in below. A mismatch in the
+    // configuration loading after the sign-in is the application mediator's to report.
+    if (m_signingIn)
+        ModuleShell::getInstance()->reportSystemErrors({MarvossError(QString(), MarvossError::RELEASE_VERSION)}, true);
+}
+
 void LoginViewMediator::onSystemError(const MarvossErrors &errors)
 {
+    if (m_initializing) {
+        // The configuration loading stopped on this failure and its dialog is down: the
+        // screen must not stay empty under the error.
+        qCDebug(lcLoginViewMediator) << "loading after the sign-in failed; showing the form";
+        m_initializing = false;
+        endSignIn(true);
+        return;
+    }
     if (!m_signingIn || !ToolBox::hasErrors(errors, UNANSWERED_CODES))
         return;
     // The error prompts show the error; the sign-in's reply will not come.
@@ -226,6 +243,7 @@ void LoginViewMediator::endSignIn(bool failed)
 
 void LoginViewMediator::onShellInitialized()
 {
+    m_initializing = false;
     LoginView *view = loginView();
     ViewNavigator *navigator = view ? view->navigator() : nullptr;
     if (navigator && navigator->length() > 1) {

@@ -42,6 +42,7 @@ private:
     void onLoginFault(const MarvossErrors &errors);
     void onShellInitialized();
     void onSystemError(const MarvossErrors &errors);
+    void onServerMismatch();
     void endSignIn(bool failed);
     void fillPortalDefault();
 
@@ -50,6 +51,8 @@ private:
     QString m_username;
     QString m_password;
     bool m_signingIn = false;
+    // Signed in, the configurations and the user still loading.
+    bool m_initializing = false;
     bool m_silent = false;
     QMetaObject::Connection m_settingsConnection;
 };

@@ -19,6 +19,9 @@ void MarvossSessionProxy::loginCentralServer(const QString &portalURL, const QSt
                                              const QString &username, const QString &password)
 {
     qCDebug(lcMarvossSessionProxy) << "sign-in through the portal";
+    // The device may have been upgraded since the last session: each session takes the
+    // release from its own server configuration, and none is sent before it.
+    Marvoss::getInstance()->setReleaseVersion(QString());
     IModuleShell::instance()->showProgressDialog(
         ResourceManager::instance().getString(Constants::BUNDLE_NAME, PROGRESS_PROMPT_KEY), true);
 

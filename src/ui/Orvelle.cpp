@@ -84,8 +84,10 @@ Orvelle::Orvelle(QWidget *parent, const QString &firstView) : QWidget(parent)
             setViewMenuOpen(false);
     });
 
-    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        m_applicationState = QGuiApplication::applicationState();
         connect(app, &QGuiApplication::applicationStateChanged, this, &Orvelle::onApplicationStateChanged);
+    }
     if (g_instance == this)
         MediaCacheManager::setApplicationIdSource([] { return g_instance ? g_instance->getApplicationID() : QString(); });
 }
@@ -147,7 +149,23 @@ void Orvelle::loadStyles()
 void Orvelle::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    m_windowShown = true;
+    updatePresence();
     start();
+}
+
+void Orvelle::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_windowShown = false;
+    updatePresence();
+}
+
+void Orvelle::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        updatePresence();
 }
 
 void Orvelle::start()
@@ -225,6 +243,11 @@ QString Orvelle::getPortalURL() const
     return m_mobileClientConfig ? m_mobileClientConfig->attribute(QStringLiteral("portalURL")) : QString();
 }
 
+QString Orvelle::getAdMobHost() const
+{
+    return m_mobileClientConfig ? m_mobileClientConfig->attribute(QStringLiteral("adMobHost")) : QString();
+}
+
 bool Orvelle::settingSwitch(const QString &attribute) const
 {
     return m_mobileClientConfig && ToolBox::parseBoolean(m_mobileClientConfig->attribute(attribute));
@@ -282,15 +305,20 @@ void Orvelle::onSearchKey()
 
 void Orvelle::onApplicationStateChanged(Qt::ApplicationState state)
 {
-    const bool wasActive = m_applicationState == Qt::ApplicationActive;
     m_applicationState = state;
-    if (wasActive && (state == Qt::ApplicationSuspended || state == Qt::ApplicationHidden)) {
-        // Only the disk media cache acts; nothing else stops or saves. A cache never used this
-        // run has nothing to trim.
-        if (MediaCacheManager::hasInstance())
-            MediaCacheManager::instance().cleanCache();
-        Q_EMIT deactivated();
-    }
+    updatePresence();
+}
+
+void Orvelle::updatePresence()
+{
+    const ApplicationPresence::Report report{m_applicationState, m_windowShown, isMinimized()};
+    if (m_presence.update(report) != ApplicationPresence::Edge::ToBackground)
+        return;
+    // Only the disk media cache acts; nothing else stops or saves, and nothing is done when
+    // the application comes back. A cache never used this run has nothing to trim.
+    if (MediaCacheManager::hasInstance())
+        MediaCacheManager::instance().cleanCache();
+    Q_EMIT deactivated();
 }
 
 std::shared_ptr<IMediator> Orvelle::createApplicationMediator()

@@ -3,6 +3,7 @@
 #include "common/IApplication.h"
 #include "common/IErrorDialogFactory.h"
 #include "platform/XmlElement.h"
+#include "ui/ApplicationPresence.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -61,6 +62,8 @@ public:
     void setMobileClientConfig(const XmlElement::Ptr &config);
     bool isSettingsLoaded() const { return m_settingsLoaded; }
     QString getPortalURL() const;
+    // The host of the advertisement page (attribute "adMobHost"); empty while none is set.
+    QString getAdMobHost() const;
     bool isRoamingEnabled() const;
     bool isAdMobEnabled() const;
     QString getApplicationID() const;
@@ -82,11 +85,14 @@ public:
 Q_SIGNALS:
     void mobileClientConfigChanged();
     void showSearchView();
-    // The application went to the background.
+    // The application went to the background (its window minimised or hidden, or another
+    // application active); once per going.
     void deactivated();
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void initialize();
@@ -94,6 +100,7 @@ private:
     void onSettingsRead(const QByteArray &content, const QString &failure);
     void onSearchKey();
     void onApplicationStateChanged(Qt::ApplicationState state);
+    void updatePresence();
     bool settingSwitch(const QString &attribute) const;
     static void loadStyles();
 
@@ -105,5 +112,7 @@ private:
     XmlElement::Ptr m_mobileClientConfig;
     bool m_settingsLoaded = false;
     bool m_started = false;
-    Qt::ApplicationState m_applicationState = Qt::ApplicationActive;
+    Qt::ApplicationState m_applicationState = Qt::ApplicationInactive;
+    bool m_windowShown = false;
+    ApplicationPresence m_presence;
 };

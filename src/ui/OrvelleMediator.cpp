@@ -63,7 +63,8 @@ QStringList OrvelleMediator::listNotificationInterests() const
             ApplicationFacade::POP_TO_FIRST_VIEW,
             // A failure while the chain runs must not leave the user behind its modal dialog.
             Constants::FATAL_SYSTEM_ERROR,
-            Constants::SYSTEM_ERROR};
+            Constants::SYSTEM_ERROR,
+            Constants::SERVER_MISMATCH};
 }
 
 void OrvelleMediator::handleNotification(const Notification &notification)
@@ -108,6 +109,10 @@ void OrvelleMediator::handleNotification(const Notification &notification)
             app->setViewMenuOpen(false);
             app->navigator()->popToFirstView();
         }
+    } else if (name == Constants::SERVER_MISMATCH) {
+        // A release mismatch calls back no one: reported, it stops the chain as any failure does.
+        if (m_chainRunning)
+            ModuleShell::getInstance()->reportSystemErrors({MarvossError(QString(), MarvossError::RELEASE_VERSION)}, true);
     } else if (name == Constants::FATAL_SYSTEM_ERROR || name == Constants::SYSTEM_ERROR) {
         if (m_chainRunning) {
             qCDebug(lcOrvelleMediator) << "post-login chain stopped by an error";

@@ -36,9 +36,9 @@ OvView::WebViewFactory defaultWebViewFactory()
 struct AdState
 {
     OvView::WebViewFactory factory = defaultWebViewFactory();
+    bool defaultFactory = true; // the platform's web views, which may be missing at run time
     std::unique_ptr<IWebView> webView;
     QUrl pageAddress;
-    QUrl adMobUri = QUrl(QStringLiteral("http://support.example.net/support/admob/indexLive.html"));
 };
 
 AdState &ads()
@@ -67,91 +67,107 @@ OvView::OvView(QWidget *parent) : QWidget(parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-
-    m_titleBar = new QWidget(this);
-    m_titleBar->setObjectName(QStringLiteral("titleBar"));
-    m_titleBar->setAttribute(Qt::WA_StyledBackground);
-    m_titleBarLayout = new QHBoxLayout(m_titleBar);
-    m_titleBarLayout->setContentsMargins(4, 4, 4, 4);
-    m_titleBarLayout->setSpacing(4);
-
-    m_navigationContent = new QWidget(m_titleBar);
-    auto *navigation = new QHBoxLayout(m_navigationContent);
-    navigation->setContentsMargins(0, 0, 0, 0);
-    m_back = new QToolButton(m_navigationContent);
-    m_back->setObjectName(QStringLiteral("back"));
-    m_back->setIcon(QIcon(QStringLiteral(":/images/ui/back.png")));
-    m_back->setIconSize(QSize(BACK_ICON_SIZE, BACK_ICON_SIZE));
-    m_back->setAutoRaise(true);
-    m_back->setAccessibleName(text(QStringLiteral("mobile.view.back")));
-    m_back->setVisible(false);
-    navigation->addWidget(m_back);
-    connect(m_back, &QToolButton::clicked, this, [this] { onBackClick(); });
-
-    m_titleContent = new QWidget(m_titleBar);
-    m_titleContent->setObjectName(QStringLiteral("titleContent"));
-    auto *titles = new QVBoxLayout(m_titleContent);
-    titles->setContentsMargins(0, 0, 0, 0);
-    titles->setSpacing(0);
-    m_titleLabel = new QLabel(m_titleContent);
-    m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
-    m_titleLabel->setTextFormat(Qt::PlainText);
-    m_titleLabel->setAlignment(Qt::AlignCenter);
-    m_subTitleLabel = new QLabel(m_titleContent);
-    m_subTitleLabel->setObjectName(QStringLiteral("subTitleLabel"));
-    m_subTitleLabel->setTextFormat(Qt::PlainText);
-    m_subTitleLabel->setAlignment(Qt::AlignCenter);
-    m_subTitleLabel->setVisible(false);
-    titles->addWidget(m_titleLabel);
-    titles->addWidget(m_subTitleLabel);
-    m_titleLabel->installEventFilter(this);
-    m_subTitleLabel->installEventFilter(this);
-
-    m_actionContent = new QWidget(m_titleBar);
-    auto *action = new QHBoxLayout(m_actionContent);
-    action->setContentsMargins(0, 0, 0, 0);
-    m_nowPlaying = new QToolButton(m_actionContent);
-    m_nowPlaying->setObjectName(QStringLiteral("nowPlaying"));
-    m_nowPlaying->setIcon(QIcon(QStringLiteral(":/images/ui/nowPlaying.png")));
-    m_nowPlaying->setIconSize(QSize(40, 40));
-    m_nowPlaying->setAutoRaise(true);
-    m_nowPlaying->setAccessibleName(text(QStringLiteral("mobile.view.nowPlaying")));
-    m_nowPlaying->setVisible(false);
-    action->addWidget(m_nowPlaying);
-    connect(m_nowPlaying, &QToolButton::clicked, this, [this] { onNowPlayingClick(); });
-
-    m_menuButton = new QToolButton(m_titleBar);
-    m_menuButton->setObjectName(QStringLiteral("menuButton"));
-    m_menuButton->setIcon(QIcon(QStringLiteral(":/images/ui/menu.png")));
-    m_menuButton->setIconSize(QSize(32, 32));
-    m_menuButton->setAutoRaise(true);
-    m_menuButton->setAccessibleName(text(QStringLiteral("mobile.view.menu")));
-    m_menuButton->setVisible(false);
-    connect(m_menuButton, &QToolButton::clicked, this, [] {
-        if (Orvelle *app = Orvelle::instance())
-            app->setViewMenuOpen(!app->viewMenuOpen());
-    });
-
-    m_titleBarLayout->addWidget(m_navigationContent);
-    m_titleBarLayout->addWidget(m_titleContent, 1);
-    m_titleBarLayout->addWidget(m_actionContent);
-    m_titleBarLayout->addWidget(m_menuButton);
-
+    column->addWidget(buildTitleBar());
     m_content = new QWidget(this);
     m_content->setObjectName(QStringLiteral("content"));
-
+    column->addWidget(m_content, 1);
+    // Keeps the strip's room free at the bottom; the strip itself is drawn over the window.
     m_adRoom = new QWidget(this);
     m_adRoom->setObjectName(QStringLiteral("adRoom"));
     m_adRoom->setFixedHeight(0);
-
-    column->addWidget(m_titleBar);
-    column->addWidget(m_content, 1);
     column->addWidget(m_adRoom);
 
     if (Orvelle *app = Orvelle::instance())
         connect(app, &Orvelle::mobileClientConfigChanged, this, [this] { updateAdRoom(); });
     updateAdRoom();
     onPreInitialize();
+}
+
+QWidget *OvView::buildTitleBar()
+{
+    m_titleBar = new QWidget(this);
+    m_titleBar->setObjectName(QStringLiteral("titleBar"));
+    m_titleBar->setAttribute(Qt::WA_StyledBackground);
+    m_titleBarLayout = new QHBoxLayout(m_titleBar);
+    m_titleBarLayout->setContentsMargins(4, 4, 4, 4);
+    m_titleBarLayout->setSpacing(4);
+    m_titleBarLayout->addWidget(buildNavigationContent());
+    m_titleBarLayout->addWidget(buildTitleContent(), 1);
+    m_titleBarLayout->addWidget(buildActionContent());
+    m_titleBarLayout->addWidget(buildMenuButton());
+    return m_titleBar;
+}
+
+QToolButton *OvView::buildTitleButton(QWidget *parent, const QString &name, const QString &icon, int iconSize,
+                                      const QString &accessibleKey)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setIcon(QIcon(icon));
+    button->setIconSize(QSize(iconSize, iconSize));
+    button->setAutoRaise(true);
+    button->setAccessibleName(text(accessibleKey));
+    button->setVisible(false);
+    return button;
+}
+
+QWidget *OvView::buildNavigationContent()
+{
+    m_navigationContent = new QWidget(m_titleBar);
+    auto *navigation = new QHBoxLayout(m_navigationContent);
+    navigation->setContentsMargins(0, 0, 0, 0);
+    m_back = buildTitleButton(m_navigationContent, QStringLiteral("back"), QStringLiteral(":/images/ui/back.png"),
+                              BACK_ICON_SIZE, QStringLiteral("mobile.view.back"));
+    navigation->addWidget(m_back);
+    connect(m_back, &QToolButton::clicked, this, [this] { onBackClick(); });
+    return m_navigationContent;
+}
+
+QWidget *OvView::buildTitleContent()
+{
+    m_titleContent = new QWidget(m_titleBar);
+    m_titleContent->setObjectName(QStringLiteral("titleContent"));
+    auto *titles = new QVBoxLayout(m_titleContent);
+    titles->setContentsMargins(0, 0, 0, 0);
+    titles->setSpacing(0);
+    const auto titleLine = [this, titles](const QString &name) {
+        auto *label = new QLabel(m_titleContent);
+        label->setObjectName(name);
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(Qt::AlignCenter);
+        label->installEventFilter(this); // a tap on either line is a title tap
+        titles->addWidget(label);
+        return label;
+    };
+    m_titleLabel = titleLine(QStringLiteral("titleLabel"));
+    m_subTitleLabel = titleLine(QStringLiteral("subTitleLabel"));
+    m_subTitleLabel->setVisible(false);
+    return m_titleContent;
+}
+
+QWidget *OvView::buildActionContent()
+{
+    m_actionContent = new QWidget(m_titleBar);
+    auto *action = new QHBoxLayout(m_actionContent);
+    action->setContentsMargins(0, 0, 0, 0);
+    m_nowPlaying = buildTitleButton(m_actionContent, QStringLiteral("nowPlaying"),
+                                    QStringLiteral(":/images/ui/nowPlaying.png"), 40,
+                                    QStringLiteral("mobile.view.nowPlaying"));
+    action->addWidget(m_nowPlaying);
+    connect(m_nowPlaying, &QToolButton::clicked, this, [this] { onNowPlayingClick(); });
+    return m_actionContent;
+}
+
+QWidget *OvView::buildMenuButton()
+{
+    // Shown once the screen has view-menu items.
+    m_menuButton = buildTitleButton(m_titleBar, QStringLiteral("menuButton"), QStringLiteral(":/images/ui/menu.png"), 32,
+                                    QStringLiteral("mobile.view.menu"));
+    connect(m_menuButton, &QToolButton::clicked, this, [] {
+        if (Orvelle *app = Orvelle::instance())
+            app->setViewMenuOpen(!app->viewMenuOpen());
+    });
+    return m_menuButton;
 }
 
 OvView::~OvView()
@@ -206,7 +222,8 @@ void OvView::setTitle(const QString &title)
     if (m_title == title)
         return;
     m_title = title;
-    m_titleLabel->setText(title);
+    if (m_titleLabel) // gone when the screen has title content of its own
+        m_titleLabel->setText(title);
     Q_EMIT titleChanged();
 }
 
@@ -215,8 +232,10 @@ void OvView::setSubTitle(const QString &subTitle)
     if (m_subTitle == subTitle)
         return;
     m_subTitle = subTitle;
-    m_subTitleLabel->setText(subTitle);
-    m_subTitleLabel->setVisible(!subTitle.isEmpty());
+    if (m_subTitleLabel) {
+        m_subTitleLabel->setText(subTitle);
+        m_subTitleLabel->setVisible(!subTitle.isEmpty());
+    }
     Q_EMIT titleChanged();
 }
 
@@ -240,7 +259,8 @@ void OvView::setTitleContent(QWidget *content)
 {
     if (!content || content == m_titleContent)
         return;
-    m_titleBarLayout->replaceWidget(m_titleContent, content);
+    // The layout hands back the old content's item, which is ours to delete.
+    delete m_titleBarLayout->replaceWidget(m_titleContent, content);
     m_titleBarLayout->setStretchFactor(content, 1);
     m_titleContent->hide();
     m_titleContent->deleteLater();
@@ -253,7 +273,7 @@ void OvView::setActionContent(QWidget *content)
 {
     if (!content || content == m_actionContent)
         return;
-    m_titleBarLayout->replaceWidget(m_actionContent, content);
+    delete m_titleBarLayout->replaceWidget(m_actionContent, content);
     m_actionContent->hide();
     m_actionContent->deleteLater();
     m_actionContent = content;
@@ -357,18 +377,21 @@ QString OvView::playingAudioCoverSource(const std::shared_ptr<MediaCollectionVO>
 
 bool OvView::webViewsSupported()
 {
-    return bool(ads().factory);
+    const AdState &state = ads();
+    return state.factory && (!state.defaultFactory || WebEngineWebView::isAvailable());
 }
 
 void OvView::setWebViewFactory(WebViewFactory factory)
 {
     releaseAdWebView();
     ads().factory = std::move(factory);
+    ads().defaultFactory = false;
 }
 
 void OvView::restoreDefaultWebViewFactory()
 {
     setWebViewFactory(defaultWebViewFactory());
+    ads().defaultFactory = true;
 }
 
 IWebView *OvView::adWebView()
@@ -381,14 +404,26 @@ QUrl OvView::adPageAddress()
     return ads().pageAddress;
 }
 
-void OvView::setAdMobUri(const QUrl &uri)
+QUrl OvView::adMobUri(const QString &host)
 {
-    ads().adMobUri = uri;
+    const QString authority = host.trimmed();
+    if (authority.isEmpty())
+        return {};
+    // The setting names a host (and port) only: anything that would change the scheme, the
+    // path or add a user or query makes it unusable.
+    const QUrl uri(QStringLiteral("http://") + authority + ADMOB_PATH, QUrl::StrictMode);
+    if (!uri.isValid() || uri.host().isEmpty() || uri.path() != ADMOB_PATH || !uri.userInfo().isEmpty()
+        || uri.hasQuery() || uri.hasFragment()) {
+        qCWarning(lcOvView) << "ad host setting" << authority << "is no host; no ad page";
+        return {};
+    }
+    return uri;
 }
 
 QUrl OvView::adMobUri()
 {
-    return ads().adMobUri;
+    const Orvelle *app = Orvelle::instance();
+    return app ? adMobUri(app->getAdMobHost()) : QUrl();
 }
 
 void OvView::releaseAdWebView()
@@ -404,7 +439,9 @@ void OvView::showAdMob()
     Orvelle *app = Orvelle::instance();
     const bool allowed = webViewsSupported() && app && app->isAdMobEnabled() && m_enableAds
                          && ModuleShell::getInstance()->user();
-    if (!allowed) {
+    // Without an ad page no web view is made at all; the room stays as the switch says.
+    const QUrl page = allowed ? adMobUri() : QUrl();
+    if (page.isEmpty()) {
         hideAdMob();
         return;
     }
@@ -417,7 +454,7 @@ void OvView::showAdMob()
             return;
         state.webView->attach(window());
         state.webView->setViewport(getAdMobViewPort());
-        state.pageAddress = state.adMobUri;
+        state.pageAddress = page;
         state.webView->setLocationChanging(onLocation);
         state.webView->load(state.pageAddress);
     } else {

@@ -40,6 +40,7 @@ public:
 
     static constexpr int AD_HEIGHT = 72;
     static constexpr int BACK_ICON_SIZE = 48;
+    static inline const QString ADMOB_PATH = QStringLiteral("/support/admob/indexLive.html");
 
     explicit OvView(QWidget *parent = nullptr);
     ~OvView() override;
@@ -92,16 +93,18 @@ public:
     QUrl nowPlayingSource() const { return m_nowPlayingSource; }
     bool isNowPlayingShown() const;
 
-    // The shared advertisement web view.
+    // The shared advertisement web view. Supported while web views can be made: always with a
+    // factory of a test's, for the platform's only when its engine can run here.
     static bool webViewsSupported();
     // Replaces how web views are made (tests); null means the platform has none.
     static void setWebViewFactory(WebViewFactory factory);
     static void restoreDefaultWebViewFactory();
     static IWebView *adWebView();
     static QUrl adPageAddress();
-    // The ad page address: plain HTTP on the support host, path "/support/admob/indexLive.html".
-    static void setAdMobUri(const QUrl &uri);
+    // The ad page address: plain HTTP on the host of the settings' "adMobHost", path ADMOB_PATH;
+    // empty while no usable host is set (the default), and then no page is loaded.
     static QUrl adMobUri();
+    static QUrl adMobUri(const QString &host);
     // Releases the shared web view (the application calls it when it closes).
     static void releaseAdWebView();
 
@@ -149,6 +152,15 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The parts of the title bar, built once by the constructor.
+    QWidget *buildTitleBar();
+    QWidget *buildNavigationContent();
+    QWidget *buildTitleContent();
+    QWidget *buildActionContent();
+    QWidget *buildMenuButton();
+    static QToolButton *buildTitleButton(QWidget *parent, const QString &name, const QString &icon, int iconSize,
+                                         const QString &accessibleKey);
+
     void updateNowPlaying();
     void updateAdRoom();
     void updateTitleBar();

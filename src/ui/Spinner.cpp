@@ -14,6 +14,20 @@ Spinner::Spinner(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("spinner"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFixedSize(sizeHint());
+    // Running from creation, shown or not; the ring is drawn at the first paint, and steps
+    // before it light nothing.
+    if (m_autoPlay) {
+        play();
+        m_autoStarted = true;
+    }
+}
+
+void Spinner::setAutoPlay(bool autoPlay)
+{
+    m_autoPlay = autoPlay;
+    // Cleared right after creation, as a declared property would be: no start by itself.
+    if (!autoPlay && m_autoStarted)
+        stop();
 }
 
 Spinner::~Spinner()
@@ -109,6 +123,7 @@ double Spinner::fadeDuration() const
 
 void Spinner::play()
 {
+    m_autoStarted = false;
     if (m_playing || m_speed <= 0)
         return;
     if (!m_timer) {
@@ -124,6 +139,7 @@ void Spinner::play()
 
 void Spinner::stop()
 {
+    m_autoStarted = false;
     if (m_timer && m_timer->isActive())
         m_timer->stop();
     m_playing = false;
@@ -183,14 +199,4 @@ void Spinner::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     for (const Tick *tick : std::as_const(m_ticks))
         tick->paint(painter);
-}
-
-void Spinner::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_autoPlay && !m_autoPlayed) {
-        m_autoPlayed = true;
-        ensureRing();
-        play();
-    }
 }

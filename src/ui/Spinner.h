@@ -43,8 +43,10 @@ public:
     int fadeSpeed() const { return m_fadeSpeed; }
     // 1: speed * 6 / 10.
     void setFadeSpeed(int fadeSpeed);
+    // On by default: the spinner runs from its creation. Turning it off stops a spinner that
+    // runs only because it started by itself (no play() or stop() since).
     bool autoPlay() const { return m_autoPlay; }
-    void setAutoPlay(bool autoPlay) { m_autoPlay = autoPlay; }
+    void setAutoPlay(bool autoPlay);
     bool isPlaying() const { return m_playing; }
     // The stroke colour; unset, the "tickColor" style of "Spinner" (black without one).
     QColor tickColor() const;
@@ -65,7 +67,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     void markDirty();
@@ -79,7 +80,7 @@ private:
     bool m_autoPlay = true;
     bool m_playing = false;
     bool m_ringDirty = true;
-    bool m_autoPlayed = false;
+    bool m_autoStarted = false;
     std::optional<QColor> m_tickColor;
     QPointer<QTimer> m_timer;
     qint64 m_step = 0;

@@ -11,16 +11,17 @@ Tick::Tick(QPointF from, QPointF to, int thickness, QColor color, QObject *paren
 
 void Tick::fade(double milliseconds)
 {
-    if (m_fade)
-        m_fade->stop();
-    auto *animation = new QVariantAnimation(this);
-    animation->setDuration(qMax(0, int(milliseconds)));
-    animation->setStartValue(1.0);
-    animation->setEndValue(DIMMED);
-    connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { setOpacity(v.toDouble()); });
-    m_fade = animation;
+    // One animation for the stroke's life: a running ring creates nothing at its steps.
+    if (!m_fade) {
+        m_fade = new QVariantAnimation(this);
+        m_fade->setStartValue(1.0);
+        m_fade->setEndValue(DIMMED);
+        connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { setOpacity(v.toDouble()); });
+    }
+    m_fade->stop();
+    m_fade->setDuration(qMax(0, int(milliseconds)));
     setOpacity(1.0);
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    m_fade->start();
 }
 
 bool Tick::isFading() const

@@ -3,7 +3,6 @@
 #include <QColor>
 #include <QLineF>
 #include <QObject>
-#include <QPointer>
 
 class QPainter;
 class QVariantAnimation;
@@ -37,5 +36,5 @@ private:
     int m_thickness;
     QColor m_color;
     double m_opacity = 1.0;
-    QPointer<QVariantAnimation> m_fade;
+    QVariantAnimation *m_fade = nullptr; // a child, made at the first fade
 };

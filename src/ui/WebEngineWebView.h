@@ -13,6 +13,10 @@ public:
     WebEngineWebView();
     ~WebEngineWebView() override;
 
+    // Whether the engine can run here: a widgets application, the engine's helper process
+    // installed, and, for root, the sandbox turned off (the engine refuses root inside it).
+    static bool isAvailable();
+
     void attach(QWidget *surface) override;
     void detach() override;
     void setViewport(const QRect &viewport) override;

@@ -52,15 +52,17 @@ private:
     static void run(QProcess &process, const QStringList &wrapper, const QString &platform)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // Under a real display too the leak check runs: what the D-Bus and GL client libraries
+        // keep at exit is suppressed by name (tests/lsan.supp), nothing else. The GL driver's
+        // frames carry no frame pointers, so only a full unwind shows which library it was.
         if (platform.isEmpty()) {
             env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-            // Under a real display the X and GL client libraries are loaded and unloaded by the
-            // platform; what they keep at exit is not ours to find (the offscreen run checks ours).
             const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
-            env.insert(QStringLiteral("ASAN_OPTIONS"), asan + (asan.isEmpty() ? "" : ":") + QStringLiteral("detect_leaks=0"));
-        }
-        else
+            env.insert(QStringLiteral("ASAN_OPTIONS"),
+                       asan + (asan.isEmpty() ? "" : ":") + QStringLiteral("fast_unwind_on_malloc=0"));
+        } else {
             env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+        }
         env.insert(QStringLiteral("QT_LOGGING_RULES"),
                    QStringLiteral("clients.mobile.common.view.components.ViewNavigator.debug=true"));
         process.setProcessEnvironment(env);

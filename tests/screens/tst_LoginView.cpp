@@ -78,6 +78,26 @@ private Q_SLOTS:
         QCOMPARE(login.count(), 1);
     }
 
+    // A press that ends off the button submits nothing and leaves no tap behind: the
+    // keyboard's activation that follows visits the empty field.
+    void aPressDraggedOffTheButtonIsNoTap()
+    {
+        showView();
+        QSignalSpy login(m_view.get(), &LoginView::login);
+        fill({"portal", "box", "ann", ""});
+        QPushButton *submit = m_view->submitBtn();
+        const QPoint outside(-10, submit->height() / 2);
+        QTest::mousePress(submit, Qt::LeftButton);
+        QTest::mouseMove(submit, outside);
+        QTest::mouseRelease(submit, Qt::LeftButton, {}, outside);
+        QCOMPARE(login.count(), 0);
+        QTest::keyClick(submit, Qt::Key_Space);
+        QCOMPARE(login.count(), 0);
+        QVERIFY(m_view->password()->hasFocus());
+        QTest::mouseClick(submit, Qt::LeftButton);
+        QCOMPARE(login.count(), 1);
+    }
+
     void keyboardSubmitVisitsTheFirstEmptyField_data()
     {
         QTest::addColumn<QStringList>("values");

@@ -2,6 +2,8 @@
 #include "common/Constants.h"
 #include "model/UserVO.h"
 #include "platform/Facade.h"
+#include "platform/HttpService.h"
+#include "remote/Marvoss.h"
 #include "screens/HomeView.h"
 #include "screens/LoginView.h"
 #include "screens/LoginViewMediator.h"
@@ -9,6 +11,7 @@
 #include "services/AccountDAO.h"
 #include "services/DatabaseHelper.h"
 #include "shell/ApplicationFacade.h"
+#include "shell/ErrorPromptsMediator.h"
 #include "shell/ModuleShell.h"
 #include "ui/ErrorDialog.h"
 #include "ui/Orvelle.h"
@@ -25,6 +28,7 @@
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -145,6 +149,28 @@ class TestLoginViewMediator : public QObject
         QTRY_VERIFY(popUps<ErrorDialog>().isEmpty());
     }
 
+    // The fixture's account as the most recent stored one: the first screen signs in silently.
+    void storeFixtureAccount()
+    {
+        QCOMPARE(DatabaseHelper::openDatabase(DatabaseHelper::databasePath(Orvelle::DB_FILE)),
+                 DatabaseHelper::OpenResult::Created);
+        QVERIFY(AccountDAO::insertAccount(AccountVO(-1, portalURL(), FakeServerFixture::DEVICE_NAME,
+                                                    FakeServerFixture::USER_NAME, FakeServerFixture::PASSWORD)));
+        DatabaseHelper::closeDatabase();
+    }
+
+    // Starts the application and signs in, silently with the stored account or by the form.
+    void startSignIn(bool silent)
+    {
+        if (silent)
+            storeFixtureAccount();
+        startApp();
+        if (!silent) {
+            QTRY_VERIFY_WITH_TIMEOUT(loginView() && loginView()->displayForm(), WAIT_MS);
+            submitForm(FakeServerFixture::USER_NAME, FakeServerFixture::PASSWORD);
+        }
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -185,6 +211,8 @@ private Q_SLOTS:
     {
         qInstallMessageHandler(nullptr);
         QLoggingCategory::setFilterRules(QString());
+        // No answer of this test (the home screen's quiet search) may land in the next one.
+        QTRY_COMPARE_WITH_TIMEOUT(HttpService::instance().activeCount(), 0, WAIT_MS);
         stopApp();
         m_servers.reset();
         FakeServerFixture::resetClientState();
@@ -443,6 +471,95 @@ private Q_SLOTS:
         QCOMPARE(popUps<ErrorDialog>().size(), earlierSession ? 1 : 0);
         QCOMPARE(count(Constants::VALIDATE_LOGIN_SUCCESS), 0);
         QCOMPARE(AccountDAO::dumpAccounts(), 0);
+    }
+
+    // The device was upgraded since the release was learnt: a new sign-in sends no release
+    // until its own server configuration has given it one.
+    void aSignInStartsWithoutTheEarlierRelease_data()
+    {
+        QTest::addColumn<bool>("silent");
+        QTest::newRow("silent") << true;
+        QTest::newRow("form") << false;
+    }
+    void aSignInStartsWithoutTheEarlierRelease()
+    {
+        QFETCH(bool, silent);
+        Marvoss::getInstance()->setReleaseVersion(QStringLiteral("3.1.0"));
+        startSignIn(silent);
+        QTRY_VERIFY_WITH_TIMEOUT(signedInAtHome(), WAIT_MS);
+        QVERIFY(popUps<ErrorDialog>().isEmpty());
+        QCOMPARE(m_road, (QStringList{"portal", "tokenLogin", "clientConfig", "serverConfig", "user"}));
+        QCOMPARE(Marvoss::getInstance()->getReleaseVersion(), m_servers->device().release());
+    }
+
+    // A release mismatch calls back no one: the loading after the sign-in still ends, with
+    // the error over the form, and the form signs in once the device agrees.
+    void aReleaseMismatchWhileLoadingShowsTheErrorAndTheForm_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<bool>("silent");
+        const QString config = QStringLiteral("/api/2.0/rest/server/config");
+        const QString user = QStringLiteral("/api/2.0/rest/accounts/users/") + FakeServerFixture::USER_NAME;
+        QTest::newRow("server configuration, silent") << config << true;
+        QTest::newRow("user, silent") << user << true;
+        QTest::newRow("server configuration, form") << config << false;
+        QTest::newRow("user, form") << user << false;
+    }
+    void aReleaseMismatchWhileLoadingShowsTheErrorAndTheForm()
+    {
+        QFETCH(QString, route);
+        QFETCH(bool, silent);
+        FakeFault mismatch;
+        mismatch.errors = {{15, "Release version mismatch"}};
+        m_servers->device().server().script("GET", route, mismatch);
+        startSignIn(silent);
+
+        QTRY_COMPARE_WITH_TIMEOUT(popUps<ErrorDialog>().size(), 1, WAIT_MS);
+        QCOMPARE(popUps<ErrorDialog>().first()->error().errorID(), 15);
+        QVERIFY(!popUps<ErrorDialog>().first()->messageText().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(popUps<ProgressIndicator>().isEmpty(), WAIT_MS);
+        QVERIFY(loginView() && loginView()->displayForm());
+        QCOMPARE(count(Constants::VALIDATE_LOGIN_SUCCESS), 1);
+        QCOMPARE(count(ApplicationFacade::MOBILE_MODULE_SHELL_INITIALIZED), 0);
+        QVERIFY(!ModuleShell::getInstance()->user());
+
+        m_servers->device().server().clearScripts();
+        closeErrorDialog();
+        submitForm(FakeServerFixture::USER_NAME, FakeServerFixture::PASSWORD);
+        QTRY_VERIFY_WITH_TIMEOUT(signedInAtHome(), WAIT_MS);
+        QVERIFY(popUps<ErrorDialog>().isEmpty());
+    }
+
+    // A login screen pushed over a signed-in user leaves at once while the session is younger
+    // than the renewal age, and renews an older one silently.
+    void aLoginScreenOverASignedInUser_data()
+    {
+        QTest::addColumn<qint64>("sessionAge");
+        QTest::addColumn<bool>("renews");
+        QTest::newRow("fresh session") << qint64(60000) << false;
+        QTest::newRow("old session") << ErrorPromptsMediator::SESSION_RENEW_AFTER_MS + 60000 << true;
+    }
+    void aLoginScreenOverASignedInUser()
+    {
+        QFETCH(qint64, sessionAge);
+        QFETCH(bool, renews);
+        startSignIn(true);
+        QTRY_VERIFY_WITH_TIMEOUT(signedInAtHome(), WAIT_MS);
+        QTRY_COMPARE_WITH_TIMEOUT(HttpService::instance().activeCount(), 0, WAIT_MS);
+        m_servers->portal().server().clearLog();
+        const auto shell = ModuleShell::getInstance();
+        QVariantMap parameters = shell->getInitParameters();
+        parameters.insert(Marvoss::SESSION_START_TIME_MILLIS, double(QDateTime::currentMSecsSinceEpoch() - sessionAge));
+        shell->setInitParametersFromMap(parameters);
+
+        QSignalSpy created(nav(), &ViewNavigator::viewCreated);
+        m_app->facade()->sendNotification(Constants::VALIDATE_LOGIN, true);
+        QTRY_VERIFY_WITH_TIMEOUT(!created.isEmpty(), WAIT_MS); // then the home screen, made anew
+        QVERIFY(qobject_cast<LoginView *>(created.first().first().value<OvView *>()));
+        QTRY_VERIFY_WITH_TIMEOUT(signedInAtHome() && nav()->length() == 1, WAIT_MS);
+        QCOMPARE(m_servers->portal().server().requests().size(), renews ? 1 : 0);
+        QCOMPARE(count(ApplicationFacade::MOBILE_MODULE_SHELL_INITIALIZED), renews ? 2 : 1);
+        QVERIFY(popUps<ErrorDialog>().isEmpty());
     }
 
     void loginAloneOnTheStackPushesTheHomeScreen()

@@ -11,6 +11,10 @@
 
 #include <QtTest>
 
+#include <optional>
+
+Q_DECLARE_METATYPE(std::optional<QString>)
+
 namespace {
 const QString KEY = QStringLiteral("orvelle");
 const QStringList HEARD = {Constants::VALIDATE_LOGIN_SUCCESS, Constants::VALIDATE_LOGIN_FAULT,
@@ -54,7 +58,8 @@ private Q_SLOTS:
         m_heard = std::make_shared<RecordingMediator>("heard", HEARD);
         facade->registerMediator(m_heard);
         // Left from an earlier session: must not survive a new one.
-        ModuleShell::getInstance()->setInitParametersFromMap({{"stale", 1}, {Marvoss::SESSION_ID, "old-sid"}});
+        ModuleShell::getInstance()->setInitParametersFromMap(
+            {{"stale", 1}, {Marvoss::MARVOSS_URI, m_servers->device().baseUrl()}, {Marvoss::SESSION_ID, "old-sid"}});
     }
     void cleanup()
     {
@@ -99,18 +104,31 @@ private Q_SLOTS:
         QTest::addColumn<QString>("password");
         QTest::addColumn<bool>("offline");
         QTest::addColumn<bool>("portalDown");
+        QTest::addColumn<std::optional<QString>>("deviceUrl");
         QTest::addColumn<int>("code");
-        QTest::newRow("wrong password (code 1)") << "wrong" << false << false << 13;
-        QTest::newRow("device offline (code 2)") << FakeServerFixture::PASSWORD << true << false << 52;
-        QTest::newRow("portal unreachable") << FakeServerFixture::PASSWORD << false << true << 500;
+        const std::optional<QString> own;
+        const int incomplete = MarvossError::OV_ERR_CS_RESPONSE_NOT_ENOUGH_INFO;
+        QTest::newRow("wrong password (code 1)") << "wrong" << false << false << own << 13;
+        QTest::newRow("device offline (code 2)") << FakeServerFixture::PASSWORD << true << false << own << 52;
+        QTest::newRow("portal unreachable") << FakeServerFixture::PASSWORD << false << true << own << 500;
+        // Nothing may go to the device of the session before.
+        QTest::newRow("no device address") << FakeServerFixture::PASSWORD << false << false
+                                           << std::optional<QString>(QString()) << incomplete;
+        QTest::newRow("device address without a host") << FakeServerFixture::PASSWORD << false << false
+                                                       << std::optional<QString>("/api") << incomplete;
+        QTest::newRow("device address not http") << FakeServerFixture::PASSWORD << false << false
+                                                 << std::optional<QString>("file:///tmp") << incomplete;
     }
     void portalRefusalEndsWithoutReport()
     {
         QFETCH(QString, password);
         QFETCH(bool, offline);
         QFETCH(bool, portalDown);
+        QFETCH(std::optional<QString>, deviceUrl);
         QFETCH(int, code);
         m_servers->portal().setDeviceOffline(FakeServerFixture::DEVICE_NAME, offline);
+        if (deviceUrl)
+            m_servers->portal().setDeviceUrl(FakeServerFixture::DEVICE_NAME, *deviceUrl);
         const QString url = m_servers->portal().signInUrl();
         if (portalDown)
             m_servers->portal().server().close();

@@ -1,6 +1,7 @@
 #include "platform/Facade.h"
 #include "screens/HomeView.h"
 #include "screens/SearchView.h"
+#include "services/MediaCacheManager.h"
 #include "shell/ApplicationFacade.h"
 #include "shell/ModuleShell.h"
 #include "support/widgets/ScreenRegistration.h"
@@ -8,6 +9,7 @@
 #include "ui/ViewNavigator.h"
 
 #include <QLoggingCategory>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -58,12 +60,13 @@ private Q_SLOTS:
         QTest::addColumn<bool>("roaming");
         QTest::addColumn<bool>("ads");
         QTest::addColumn<QString>("portal");
-        QTest::newRow("shipped") << QByteArray(R"(<clientConfig enableRoaming="false" portalURL="p.example" enableAdMob="false"/>)")
-                                 << false << false << "p.example";
-        QTest::newRow("capitals and one") << QByteArray(R"(<settings enableRoaming="TRUE" enableAdMob="1"/>)") << true
-                                          << true << "";
+        QTest::addColumn<QString>("adHost");
+        QTest::newRow("shipped") << QByteArray(R"(<clientConfig enableRoaming="false" portalURL="p.example" enableAdMob="false" adMobHost=""/>)")
+                                 << false << false << "p.example" << "";
+        QTest::newRow("capitals and one") << QByteArray(R"(<settings enableRoaming="TRUE" enableAdMob="1" adMobHost="ads.example"/>)")
+                                          << true << true << "" << "ads.example";
         QTest::newRow("other texts are off") << QByteArray(R"(<c enableRoaming="yes" enableAdMob=" true"/>)") << false
-                                             << false << "";
+                                             << false << "" << "";
     }
 
     void theSwitchesAndThePortal()
@@ -72,6 +75,7 @@ private Q_SLOTS:
         QFETCH(bool, roaming);
         QFETCH(bool, ads);
         QFETCH(QString, portal);
+        QFETCH(QString, adHost);
         startWith(settings(content));
         // Nothing waits for the file: until it is read, the switches are off.
         QVERIFY(!m_app->isSettingsLoaded());
@@ -82,6 +86,7 @@ private Q_SLOTS:
         QCOMPARE(m_app->isRoamingEnabled(), roaming);
         QCOMPARE(m_app->isAdMobEnabled(), ads);
         QCOMPARE(m_app->getPortalURL(), portal);
+        QCOMPARE(m_app->getAdMobHost(), adHost);
     }
 
     void anUnusableFileLeavesTheDefaultsWithAWarning_data()
@@ -144,6 +149,43 @@ private Q_SLOTS:
         m_app->hide();
         m_app->show();
         QCOMPARE(m_app->navigator()->length(), length);
+    }
+
+    // What the desktop reports: the window minimised or hidden, or the application inactive.
+    // Each going to the background trims the disk cache once, however many reports it takes.
+    void goingToTheBackgroundTrimsTheDiskCacheOnce()
+    {
+        MediaCacheManager::setDocumentsFolder(m_dir.filePath(QStringLiteral("documents")));
+        MediaCacheManager &cache = MediaCacheManager::instance();
+        QTRY_COMPARE(cache.pendingOperations(), 0);
+        const auto applicationState = [](Qt::ApplicationState state) {
+            QMetaObject::invokeMethod(qApp, "applicationStateChanged", Q_ARG(Qt::ApplicationState, state));
+        };
+        startWith(settings("<c/>"));
+        m_app->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_app.get()));
+        applicationState(Qt::ApplicationActive);
+        QSignalSpy trims(m_app.get(), &Orvelle::deactivated);
+
+        cache.setNewEntriesEnabled(false); // as after a write error; the trim allows writes again
+        m_app->showMinimized();
+        applicationState(Qt::ApplicationInactive);
+        QCOMPARE(trims.count(), 1);
+        QVERIFY(cache.newEntriesEnabled());
+
+        m_app->showNormal();
+        applicationState(Qt::ApplicationActive);
+        QCOMPARE(trims.count(), 1);
+        applicationState(Qt::ApplicationInactive);
+        QCOMPARE(trims.count(), 2);
+        applicationState(Qt::ApplicationActive);
+        m_app->hide();
+        QCOMPARE(trims.count(), 3);
+
+        m_app.reset();
+        QTRY_COMPARE(cache.pendingOperations(), 0);
+        MediaCacheManager::resetInstance();
+        MediaCacheManager::setDocumentsFolder(QString());
     }
 
     void theSearchKeyOpensTheSearchScreen()

@@ -21,9 +21,12 @@
 #include "support/widgets/ScreenRegistration.h"
 
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
+
+#include <unistd.h>
 
 namespace {
 struct WebViewLog
@@ -57,6 +60,25 @@ private:
     LocationChanging m_handler;
 };
 
+// Puts an environment variable back as it was.
+class ScopedVariable
+{
+public:
+    explicit ScopedVariable(const char *name) : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_value(qgetenv(name)) {}
+    ~ScopedVariable()
+    {
+        if (m_had)
+            qputenv(m_name, m_value);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char *m_name;
+    bool m_had;
+    QByteArray m_value;
+};
+
 int g_handledActivations = 0;
 
 class PlainMediator : public OvViewMediator
@@ -82,6 +104,20 @@ public:
     }
 };
 
+// A screen with title content and right-hand content of its own, as the search and viewer
+// screens have.
+class OwnTitleView : public OvView
+{
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE explicit OwnTitleView(QWidget *parent = nullptr) : OvView(parent)
+    {
+        setTitleContent(new QLabel(QStringLiteral("own title")));
+        setActionContent(new QToolButton);
+    }
+};
+
 class TestOvView : public QObject
 {
     Q_OBJECT
@@ -98,7 +134,9 @@ private:
     FakeWebView *web() const { return static_cast<FakeWebView *>(OvView::adWebView()); }
     static std::shared_ptr<UserVO> user() { return std::make_shared<UserVO>(XmlElement::parse("<user username=\"ann\"/>")); }
 
-    void startApp(bool signedIn, bool adSwitch, bool webViews = true)
+    static inline const QUrl AD_PAGE = QUrl(QStringLiteral("http://ads.example.net/support/admob/indexLive.html"));
+
+    void startApp(bool signedIn, bool adSwitch, bool webViews = true, const QString &adHost = QStringLiteral("ads.example.net"))
     {
         if (webViews)
             OvView::setWebViewFactory([] { return std::unique_ptr<IWebView>(new FakeWebView); });
@@ -119,8 +157,10 @@ private:
         nav()->setTransitionDuration(0);
         m_app->start();
         QTRY_VERIFY(m_app->isSettingsLoaded());
-        if (adSwitch)
-            m_app->setMobileClientConfig(XmlElement::parse("<clientConfig enableAdMob=\"TRUE\"/>"));
+        XmlElement::Ptr settings = XmlElement::create(u"clientConfig");
+        settings->setAttribute(u"enableAdMob", adSwitch ? QStringLiteral("TRUE") : QStringLiteral("false"));
+        settings->setAttribute(u"adMobHost", adHost);
+        m_app->setMobileClientConfig(settings);
         m_recorder = std::make_shared<RecordingMediator>(
             QStringLiteral("recorder"), QStringList{Constants::VALIDATE_LOGIN, Constants::LOGOUT, ApplicationFacade::POP_VIEW,
                                                     ApplicationFacade::PUSH_VIEW});
@@ -166,12 +206,16 @@ private Q_SLOTS:
         QTest::addColumn<bool>("adSwitch");
         QTest::addColumn<bool>("enableAds");
         QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<QString>("adHost");
         QTest::addColumn<bool>("shown");
-        QTest::newRow("all") << true << true << true << true << true;
-        QTest::newRow("no web views") << false << true << true << true << false;
-        QTest::newRow("switch off") << true << false << true << true << false;
-        QTest::newRow("screen without ads") << true << true << false << true << false;
-        QTest::newRow("signed out") << true << true << true << false << false;
+        const QString host = QStringLiteral("ads.example.net");
+        QTest::newRow("all") << true << true << true << true << host << true;
+        QTest::newRow("no web views") << false << true << true << true << host << false;
+        QTest::newRow("switch off") << true << false << true << true << host << false;
+        QTest::newRow("screen without ads") << true << true << false << true << host << false;
+        QTest::newRow("signed out") << true << true << true << false << host << false;
+        // No ad page set (the shipped default): nothing is loaded, the room is still kept.
+        QTest::newRow("no ad host") << true << true << true << true << QString() << false;
     }
 
     void theStripNeedsAllFourConditions()
@@ -180,14 +224,18 @@ private Q_SLOTS:
         QFETCH(bool, adSwitch);
         QFETCH(bool, enableAds);
         QFETCH(bool, signedIn);
+        QFETCH(QString, adHost);
         QFETCH(bool, shown);
-        startApp(signedIn, adSwitch, webViews);
+        startApp(signedIn, adSwitch, webViews, adHost);
         pushPlain(enableAds);
         QCOMPARE(web() != nullptr, shown);
+        QCOMPARE(g_web.made, shown ? 1 : 0);
         if (shown) {
             QCOMPARE(web()->surface(), m_app.get());
             QCOMPARE(web()->viewport(), QRect(0, 800 - OvView::AD_HEIGHT, 480, OvView::AD_HEIGHT));
-            QCOMPARE(g_web.loads, QList<QUrl>{OvView::adMobUri()});
+            QCOMPARE(g_web.loads, QList<QUrl>{AD_PAGE});
+        } else {
+            QVERIFY(g_web.loads.isEmpty());
         }
         // The room is kept whenever the switch is on.
         QCOMPARE(pushPlain(false)->getAdViewBottom(), adSwitch ? OvView::AD_HEIGHT : 0);
@@ -223,7 +271,7 @@ private Q_SLOTS:
         QTest::addColumn<QUrl>("target");
         QTest::addColumn<bool>("stays");
         QTest::addColumn<bool>("opened");
-        QTest::newRow("the ad page") << OvView::adMobUri() << true << false;
+        QTest::newRow("the ad page") << AD_PAGE << true << false;
         QTest::newRow("http link") << QUrl(QStringLiteral("http://shop.example.com/x?a=1")) << false << true;
         QTest::newRow("https link") << QUrl(QStringLiteral("https://shop.example.com/")) << false << true;
         QTest::newRow("script") << QUrl(QStringLiteral("javascript:alert(1)")) << false << false;
@@ -239,6 +287,51 @@ private Q_SLOTS:
         pushPlain();
         QCOMPARE(web()->navigate(target), stays);
         QCOMPARE(m_opened, opened ? QStringList{target.toString(QUrl::FullyEncoded)} : QStringList());
+    }
+
+    // The setting names the host and, if need be, the port; scheme and path are fixed.
+    void theAdPageAddressComesFromTheHostSetting_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QUrl>("address");
+        QTest::newRow("host") << "ads.example.net" << AD_PAGE;
+        QTest::newRow("host and port") << " ads.example.net:8080 "
+                                       << QUrl("http://ads.example.net:8080/support/admob/indexLive.html");
+        QTest::newRow("unset") << "" << QUrl();
+        QTest::newRow("blank") << "  " << QUrl();
+        QTest::newRow("with a path") << "ads.example.net/other" << QUrl();
+        QTest::newRow("with a query") << "ads.example.net?x=1" << QUrl();
+        QTest::newRow("with a user") << "me@ads.example.net" << QUrl();
+        QTest::newRow("not a host") << "ads example" << QUrl();
+    }
+
+    void theAdPageAddressComesFromTheHostSetting()
+    {
+        QFETCH(QString, host);
+        QFETCH(QUrl, address);
+        if (address.isEmpty() && !host.trimmed().isEmpty())
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("ad host setting .* no ad page")));
+        QLoggingCategory::setFilterRules(QStringLiteral("clients.mobile.common.view.components.OvView.warning=true"));
+        QCOMPARE(OvView::adMobUri(host), address);
+        QLoggingCategory::setFilterRules(QString());
+    }
+
+    // The platform's web views are there only when their engine can run.
+    void webViewsFollowTheEngineThatIsThere()
+    {
+        const ScopedVariable helper("QTWEBENGINEPROCESS_PATH");
+        const ScopedVariable sandbox("QTWEBENGINE_DISABLE_SANDBOX");
+        OvView::restoreDefaultWebViewFactory();
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        qputenv("QTWEBENGINEPROCESS_PATH", "/nonexistent/QtWebEngineProcess");
+        QVERIFY(!OvView::webViewsSupported());
+        qputenv("QTWEBENGINEPROCESS_PATH", "/bin/true");
+        QVERIFY(OvView::webViewsSupported());
+        qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+        QCOMPARE(OvView::webViewsSupported(), ::geteuid() != 0);
+        // A factory of one's own is taken as it is.
+        OvView::setWebViewFactory([] { return std::unique_ptr<IWebView>(new FakeWebView); });
+        QVERIFY(OvView::webViewsSupported());
     }
 
     void oneMediatorPerActivation()
@@ -303,6 +396,8 @@ private Q_SLOTS:
     void aSignedInActivationSendsTheQuietSearch()
     {
         startApp(true, false);
+        // The first screen's own search must not be counted as this screen's.
+        QTRY_COMPARE(HttpService::instance().activeCount(), 0);
         QList<QByteArray> keywords;
         QObject listening; // ends the connection with this function
         connect(&m_fixture->device().server(), &FakeHttpServer::requestReceived, &listening, [&](const FakeHttpRequest &r) {
@@ -326,6 +421,21 @@ private Q_SLOTS:
         active()->setEnableTitleNavigation(true);
         QTest::mouseClick(title, Qt::LeftButton);
         QCOMPARE(history.count(), 1);
+    }
+
+    // The base's title lines and cover are gone; the titles are still kept, and activation
+    // does not touch the cover.
+    void aScreenWithItsOwnTitleContentKeepsItsTitles()
+    {
+        startApp(true, false);
+        nav()->pushView(&OwnTitleView::staticMetaObject);
+        auto *view = qobject_cast<OwnTitleView *>(active());
+        QVERIFY(view);
+        view->setTitle(QStringLiteral("Search"));
+        view->setSubTitle(QStringLiteral("all media"));
+        QCOMPARE(view->title(), QStringLiteral("Search"));
+        QCOMPARE(view->subTitle(), QStringLiteral("all media"));
+        QVERIFY(!view->isNowPlayingShown());
     }
 
     void theNowPlayingCoverShowsTheSongThatPlays()

@@ -2,7 +2,9 @@
 #include "ui/Spinner.h"
 #include "ui/Tick.h"
 
+#include <QPointer>
 #include <QTimer>
+#include <QVariantAnimation>
 #include <QtTest>
 
 #include <cmath>
@@ -88,6 +90,33 @@ private Q_SLOTS:
         spinner.advance();
         QVERIFY(spinner.ticks()[1]->isFading());
         QCOMPARE(spinner.ticks()[1]->opacity(), 1.0);
+        // Stroke 1 is still fading from the first run: only the unlit stroke 3 tells where
+        // the highlight went on.
+        QVERIFY(!spinner.ticks()[3]->isFading());
+        QCOMPARE(spinner.ticks()[3]->opacity(), Tick::DIMMED);
+    }
+
+    // Each stroke fades with the one animation it made at its first fade.
+    void aRunningRingCreatesNothing()
+    {
+        Spinner spinner;
+        spinner.ensureRing();
+        for (int i = 0; i < spinner.numTicks(); ++i)
+            spinner.advance();
+        QList<QPointer<QVariantAnimation>> fades;
+        for (const Tick *tick : spinner.ticks()) {
+            QCOMPARE(tick->findChildren<QVariantAnimation *>().size(), 1);
+            fades << tick->findChild<QVariantAnimation *>();
+        }
+        const int objects = spinner.findChildren<QObject *>().size();
+        for (int i = 0; i < 3 * spinner.numTicks(); ++i)
+            spinner.advance();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(spinner.findChildren<QObject *>().size(), objects);
+        for (int i = 0; i < fades.size(); ++i) {
+            QVERIFY(fades[i]);
+            QCOMPARE(spinner.ticks()[i]->findChild<QVariantAnimation *>(), fades[i].data());
+        }
     }
 
     void aNewStrokeCountRebuildsAndKeepsRunning()
@@ -109,6 +138,7 @@ private Q_SLOTS:
     void aStoppedSpinnerStaysStoppedWhenItsSpeedChanges()
     {
         Spinner spinner;
+        spinner.stop();
         spinner.setSpeed(500);
         QVERIFY(!spinner.isPlaying());
         spinner.play();
@@ -143,16 +173,29 @@ private Q_SLOTS:
         QVERIFY(spinner.ticks().isEmpty());
     }
 
-    void startsByItselfWhenShown()
+    // Running from creation, hidden or shown; what the owner says before the first show holds.
+    void startsByItselfAtCreation()
     {
         Spinner spinner;
-        QVERIFY(!spinner.isPlaying());
-        spinner.show();
+        QVERIFY(!spinner.isVisible());
         QVERIFY(spinner.isPlaying());
+        QVERIFY(spinner.findChild<QTimer *>()->isActive());
+
+        Spinner stopped;
+        stopped.stop();
+        stopped.show();
+        QVERIFY(!stopped.isPlaying());
+
         Spinner still;
         still.setAutoPlay(false);
+        QVERIFY(!still.isPlaying());
         still.show();
         QVERIFY(!still.isPlaying());
+
+        Spinner started;
+        started.play();
+        started.setAutoPlay(false); // asked to run: turning the self-start off does not stop it
+        QVERIFY(started.isPlaying());
     }
 };
 
