@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/IDisplayState.h"
 #include "platform/XmlElement.h"
 #include "shell/IApplication.h"
 #include "shell/IErrorDialogFactory.h"
@@ -19,7 +20,7 @@ class ViewNavigator;
 //
 // Start-up runs when the window is first shown (or on start()): the bus is started once, the
 // settings file is read in the background, then the first screen activates.
-class Orvelle : public QWidget, public IApplication, public IErrorDialogFactory
+class Orvelle : public QWidget, public IApplication, public IErrorDialogFactory, public IDisplayState
 {
     Q_OBJECT
 
@@ -70,6 +71,10 @@ public:
     // Runs start-up once and activates the first screen.
     void start();
 
+    // Full screen or a normal window; the application object is the program's display state.
+    void setDisplayMode(Mode mode) override;
+    Mode displayMode() const override { return m_displayMode; }
+
     std::shared_ptr<IMediator> createApplicationMediator() override;
     IErrorDialogFactory *errorDialogFactory() override { return this; }
     QObject *createErrorDialog(const MarvossError &error) override;
@@ -103,4 +108,5 @@ private:
     bool m_settingsLoaded = false;
     bool m_started = false;
     Qt::ApplicationState m_applicationState = Qt::ApplicationActive;
+    Mode m_displayMode = Mode::Normal;
 };
