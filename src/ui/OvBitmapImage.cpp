@@ -92,7 +92,7 @@ void OvBitmapImage::setSource(const OvImageSource &source)
 void OvBitmapImage::startLoad()
 {
     IContentLoader *loader = contentLoader();
-    const ContentRequest request = loader->load(m_source.contentSource());
+    const ContentRequest request = loader->load(m_source.contentSource().withDecodeSize(m_decodeSize));
     m_handle = request.handle;
     if (!m_handle) {
         onFailed();

@@ -55,6 +55,10 @@ public:
     FillMode fillMode() const { return m_fillMode; }
     void setFillMode(FillMode mode);
     void setFailurePicture(const QPixmap &picture) { m_failurePicture = picture; }
+    // The largest size, in pixels, that external pictures are decoded at (keeping their
+    // shape); empty: their natural size. Taken by the next load.
+    QSize decodeSize() const { return m_decodeSize; }
+    void setDecodeSize(const QSize &size) { m_decodeSize = size; }
 
     Status status() const { return m_status; }
     bool hasPicture() const { return !m_picture.isNull() || !m_image.isNull(); }
@@ -96,5 +100,6 @@ private:
     Status m_status = Status::Empty;
     ScaleMode m_scaleMode = ScaleMode::Stretch;
     FillMode m_fillMode = FillMode::Scale;
+    QSize m_decodeSize;
     bool m_clearOnLoad = true;
 };

@@ -41,6 +41,7 @@ public:
     void setContentLoader(IContentLoader *loader) { m_imageDisplay->setContentLoader(loader); }
     void setScaleMode(OvBitmapImage::ScaleMode mode) { m_imageDisplay->setScaleMode(mode); }
     void setFillMode(OvBitmapImage::FillMode mode) { m_imageDisplay->setFillMode(mode); }
+    void setDecodeSize(const QSize &size) { m_imageDisplay->setDecodeSize(size); }
 
     QString skinState() const { return m_skinState; }
     // The picture's natural size; empty until it is ready.
