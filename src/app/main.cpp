@@ -1,5 +1,7 @@
 #include "shell/ModuleShell.h"
 #include "ui/Orvelle.h"
+#include "ui/ViewNavigator.h"
+#include "viewers/PhotoView.h"
 
 #include <QApplication>
 #include <QKeySequence>
@@ -50,6 +52,9 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Orvelle"));
     QApplication::setApplicationVersion(QStringLiteral(ORVELLE_VERSION));
     quitOnTerminationSignals(app);
+
+    // Screens that the browsing screens open by name.
+    ViewNavigator::registerViewClass(&PhotoView::staticMetaObject);
 
     int status = 0;
     {
