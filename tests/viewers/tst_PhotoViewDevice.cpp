@@ -1,6 +1,7 @@
 // The photo viewer against the fake device: the image-filtered load of a folder, the
 // slideshow's timing with a photo that is slow to arrive, and how the screen looks.
 
+#include "model/AssetCache.h"
 #include "model/FolderVO.h"
 #include "model/ImageVO.h"
 #include "model/MediaCollectionVO.h"
@@ -92,11 +93,24 @@ private:
         QTRY_VERIFY(m_app->isSettingsLoaded());
     }
 
+    const FakeAsset *fakeAlbum(const QString &name)
+    {
+        for (const FakeAsset *album : library().albums()) {
+            if (album->name == name)
+                return album;
+        }
+        return nullptr;
+    }
+
     // Opens the viewer the way the contents screen does.
     PhotoView *openViewer(const QStringList &folderPath, const QString &startName)
     {
-        const FakeAsset *folder = fakeFolder(folderPath);
-        const FakeAsset *start = childNamed(library(), folder, startName);
+        return openViewer(fakeFolder(folderPath), startName);
+    }
+
+    PhotoView *openViewer(const FakeAsset *folder, const QString &startName)
+    {
+        const FakeAsset *start = folder ? childNamed(library(), folder, startName) : nullptr;
         if (!folder || !start)
             return nullptr;
         auto collection = std::make_shared<MediaCollectionVO>(clientNode(folder), clientNode(start));
@@ -123,37 +137,83 @@ private Q_SLOTS:
         m_clock.reset();
         m_fixture.reset();
         ModuleShell::resetInstance();
+        // Each test starts from nodes that know nothing of their content.
+        AssetCache::instance().dispose();
     }
 
-    // A folder that is not a photo collection yet: one request for all of its photos, the
-    // title without a position until the answer is in.
-    void aMixedFolderLoadsItsPhotosOnce()
+    // A folder or album that is not a photo collection yet: one request for all of its
+    // photos, the title without a position until the answer is in.
+    void aFolderOrAlbumLoadsItsPhotosOnce_data()
     {
+        QTest::addColumn<QString>("album"); // empty: the mixed folder "Photos"
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("sort");
+        QTest::newRow("mixed folder") << QString() << "Old town.jpg" << "Old town.jpg (2/2)" << 2 << "name";
+        QTest::newRow("album") << "Best of the holiday" << "Beach.jpg" << "Beach.jpg (2/3)" << 3 << "userOrdered";
+    }
+
+    void aFolderOrAlbumLoadsItsPhotosOnce()
+    {
+        QFETCH(QString, album);
+        QFETCH(QString, start);
+        QFETCH(QString, title);
+        QFETCH(int, length);
+        QFETCH(QString, sort);
         startApp();
-        PhotoView *view = openViewer({QStringLiteral("Photos")}, QStringLiteral("Old town.jpg"));
+        const FakeAsset *container = album.isEmpty() ? fakeFolder({QStringLiteral("Photos")}) : fakeAlbum(album);
+        PhotoView *view = openViewer(container, start);
         QVERIFY(view);
-        QCOMPARE(view->title(), QStringLiteral("Old town.jpg "));
+        QCOMPARE(view->title(), start + u' ');
         QVERIFY(view->animation()->isPlaying());
         QVERIFY(!view->animation()->isHidden());
         view->onPlayPauseClick();
         QVERIFY(!view->isPlayingSlideshow());
 
-        QTRY_COMPARE(view->title(), QStringLiteral("Old town.jpg (2/2)"));
+        QTRY_COMPARE(view->title(), title);
         QVERIFY(!view->animation()->isPlaying());
-        QCOMPARE(view->images()->size(), 2);
+        QCOMPARE(view->images()->size(), length);
         for (const AssetVO::Ptr &entry : view->images()->toVector())
             QVERIFY(std::dynamic_pointer_cast<ImageVO>(entry));
 
-        const FakeAsset *photos = fakeFolder({QStringLiteral("Photos")});
-        const auto listings = m_fixture->device().server().requestsTo(QRegularExpression::escape(photos->href));
+        const auto listings = m_fixture->device().server().requestsTo(QRegularExpression::escape(container->href));
         QCOMPARE(listings.size(), 1);
         const FakeHttpRequest &listing = listings.first();
         QCOMPARE(listing.queryValue(QStringLiteral("mediafilter")), QStringLiteral("image"));
         QCOMPARE(listing.queryValue(QStringLiteral("offset")), QStringLiteral("0"));
-        QCOMPARE(listing.queryValue(QStringLiteral("length")), QStringLiteral("2"));
+        QCOMPARE(listing.queryValue(QStringLiteral("length")), QString::number(length));
         QCOMPARE(listing.queryValue(QStringLiteral("folderfilter")), QStringLiteral("false"));
-        QCOMPARE(listing.queryValue(QStringLiteral("sort")), QStringLiteral("name"));
+        QCOMPARE(listing.queryValue(QStringLiteral("sort")), sort);
         QVERIFY(!listing.hasQueryKey(QStringLiteral("startHref")));
+    }
+
+    void aFailedLoadStopsTheIndicatorAndLeavesThePhotoAlone_data()
+    {
+        QTest::addColumn<QString>("album"); // empty: the mixed folder "Photos"
+        QTest::addColumn<QString>("start");
+        QTest::newRow("folder") << QString() << "Old town.jpg";
+        QTest::newRow("album") << "Best of the holiday" << "Beach.jpg";
+    }
+
+    void aFailedLoadStopsTheIndicatorAndLeavesThePhotoAlone()
+    {
+        QFETCH(QString, album);
+        QFETCH(QString, start);
+        startApp();
+        const FakeAsset *container = album.isEmpty() ? fakeFolder({QStringLiteral("Photos")}) : fakeAlbum(album);
+        FakeFault failing;
+        failing.errors = {{7, QStringLiteral("Storage unavailable")}};
+        m_fixture->device().server().script("GET", QRegularExpression::escape(container->href), failing);
+        PhotoView *view = openViewer(container, start);
+        QVERIFY(view);
+        QVERIFY(view->animation()->isPlaying());
+        QTRY_VERIFY(!view->animation()->isPlaying());
+        QVERIFY(!view->images());
+        QCOMPARE(view->title(), start + u' ');
+        QCOMPARE(view->getForegroundImage()->asset()->name(), start);
+        view->onSwipe(-1);
+        QCOMPARE(view->currentImageIndex(), -1);
     }
 
     // From photo 2 of 4, photo 3 slow to arrive: each change comes 4000 ms after the photo
