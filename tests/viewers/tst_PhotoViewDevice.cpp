@@ -222,7 +222,7 @@ private Q_SLOTS:
     {
         startApp();
         FakeFault slow;
-        slow.delayMs = 2500;
+        slow.delayMs = 4000;
         const FakeAsset *lighthouse = childNamed(library(), fakeFolder({QStringLiteral("Photos"), QStringLiteral("Holiday 2024")}),
                                                  QStringLiteral("Lighthouse.jpg"));
         QVERIFY(lighthouse);
