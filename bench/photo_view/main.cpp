@@ -237,6 +237,7 @@ struct Round
     double swipeMs = 0;
     double decodeMs = 0;
     double aheadMs = 0;
+    double idleGapMs = 0;
     bool ok = false;
 };
 
@@ -270,6 +271,8 @@ Round runRound(int round)
 
     // Opening: the start photo and the next one from the network, both 12 megapixels.
     FrameWatch frames(&view);
+    QElapsedTimer opening;
+    opening.start();
     frames.start();
     auto bothReady = [&] {
         return view.getForegroundImage()->skinState() == OvImage::READY && view.getBackgroundImage()->skinState() == OvImage::READY;
@@ -280,6 +283,11 @@ Round runRound(int round)
                             .wait();
     const bool stored = settled();
     result.longestGapMs = frames.stop();
+    // The same time again with nothing to load: what the machine itself leaves of the loop.
+    const int openingMs = int(opening.elapsed());
+    frames.start();
+    Waiter([] { return false; }).wait(openingMs);
+    result.idleGapMs = frames.stop();
     if (!loaded || !stored) {
         std::printf("  round %d: the viewer's photos did not load\n", round);
         return result;
@@ -354,7 +362,7 @@ int main(int argc, char **argv)
     shell->setMarvossSession(std::make_shared<MarvossSessionVO>(session));
     shell->setUser(std::make_shared<UserVO>(XmlElement::parse("<user username=\"demo\"/>")));
 
-    QList<double> gaps, swipes, decodes, ratios, aheads;
+    QList<double> gaps, idleGaps, swipes, decodes, ratios, aheads;
     int failures = 0;
     // One unmeasured round first: thread pools, the HTTP service and the page cache warm up.
     for (int round = -1; round < rounds; ++round) {
@@ -366,6 +374,7 @@ int main(int argc, char **argv)
         if (round < 0)
             continue;
         gaps.append(r.longestGapMs);
+        idleGaps.append(r.idleGapMs);
         swipes.append(r.swipeMs);
         decodes.append(r.decodeMs);
         ratios.append(r.swipeMs / r.decodeMs);
@@ -381,6 +390,8 @@ int main(int argc, char **argv)
                 PHOTO_SIZE.height(), double(bytes) / PHOTO_COUNT / 1048576.0, rounds);
     std::printf("  longest gap between UI frames, opening on two photos from the network   %6.1f ms (worst %.1f)\n", gap,
                 worstGap);
+    std::printf("  the same, idle for as long (the machine's own share)                  %6.1f ms (worst %.1f)\n",
+                median(idleGaps), idleGaps.isEmpty() ? 0 : *std::max_element(idleGaps.begin(), idleGaps.end()));
     std::printf("  swipe to the photo on screen, from the disk cache                     %6.1f ms\n", median(swipes));
     std::printf("  QImageReader decoding the same file at screen size                    %6.1f ms\n", median(decodes));
     std::printf("  swipe to the photo on screen, decoded in memory                       %6.1f ms\n", median(aheads));
