@@ -3,10 +3,10 @@
 #include <QByteArray>
 #include <QImage>
 #include <QList>
-#include <QSize>
 #include <QMutex>
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QThreadPool>
 
