@@ -4,10 +4,12 @@
 #include "screens/LoginView.h"
 #include "screens/SearchView.h"
 #include "ui/ViewRegistry.h"
+#include "viewers/PhotoView.h"
 
 void OrvelleScreens::registerAll()
 {
     ViewRegistry::registerView<HomeView>();
     ViewRegistry::registerView<LoginView>();
     ViewRegistry::registerView<SearchView>();
+    ViewRegistry::registerView<PhotoView>();
 }

@@ -1,6 +1,7 @@
 #include "app/OrvelleScreens.h"
 #include "shell/ModuleShell.h"
 #include "ui/Orvelle.h"
+#include "ui/ViewNavigator.h"
 
 #include <QApplication>
 #include <QKeySequence>

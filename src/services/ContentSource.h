@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 
 // What an image display hands its content loader: a URL text, or a URL request. The cache
@@ -21,12 +22,31 @@ public:
         return source;
     }
 
-    // The cache key: the text itself, or the request's URL.
     const QString &url() const { return m_url; }
     bool isRequest() const { return m_request; }
     bool isEmpty() const { return m_url.isEmpty(); }
 
+    // The largest size the picture is decoded at, keeping its shape (a full photo shown on a
+    // screen needs no more pixels than the screen has); empty: its natural size.
+    QSize decodeSize() const { return m_decodeSize; }
+    ContentSource withDecodeSize(const QSize &size) const
+    {
+        ContentSource source = *this;
+        source.m_decodeSize = size.isEmpty() ? QSize() : size;
+        return source;
+    }
+
+    // The cache key: the URL text (a request's URL), with the decode size when one is set,
+    // since the same picture at two sizes is two pictures in memory.
+    QString cacheKey() const
+    {
+        if (m_decodeSize.isEmpty())
+            return m_url;
+        return m_url + QStringLiteral(" @%1x%2").arg(m_decodeSize.width()).arg(m_decodeSize.height());
+    }
+
 private:
     QString m_url;
     bool m_request = false;
+    QSize m_decodeSize;
 };

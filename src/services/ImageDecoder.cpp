@@ -15,10 +15,18 @@ Q_LOGGING_CATEGORY(lcImageDecoder, "platform.ImageDecoder", QtCriticalMsg)
 
 namespace {
 
-ImageDecoder::Result read(QImageReader &reader)
+ImageDecoder::Result read(QImageReader &reader, const QSize &maximum)
 {
     // Photos carry their orientation in their metadata.
     reader.setAutoTransform(true);
+    if (!maximum.isEmpty()) {
+        // The reader's size is before the orientation is applied; so is the scaled size.
+        const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+        const QSize bound = turned ? maximum.transposed() : maximum;
+        const QSize natural = reader.size();
+        if (natural.width() > bound.width() || natural.height() > bound.height())
+            reader.setScaledSize(natural.scaled(bound, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    }
     ImageDecoder::Result result;
     result.image = reader.read();
     if (result.image.isNull())
@@ -34,19 +42,19 @@ ImageDecoder *&instancePointer()
 
 } // namespace
 
-ImageDecoder::Result ImageDecoder::decodeBytes(const QByteArray &bytes)
+ImageDecoder::Result ImageDecoder::decodeBytes(const QByteArray &bytes, const QSize &maximum)
 {
     QByteArray data = bytes; // shares the bytes; QBuffer wants a modifiable array
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    return read(reader);
+    return read(reader, maximum);
 }
 
-ImageDecoder::Result ImageDecoder::decodeFile(const QString &path)
+ImageDecoder::Result ImageDecoder::decodeFile(const QString &path, const QSize &maximum)
 {
     QImageReader reader(path);
-    return read(reader);
+    return read(reader, maximum);
 }
 
 ImageDecoder::ImageDecoder()

@@ -6,6 +6,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QThreadPool>
 
@@ -26,8 +27,10 @@ public:
     using Job = std::function<Result()>;
     using Done = std::function<void(const Result &result)>;
 
-    static Result decodeBytes(const QByteArray &bytes);
-    static Result decodeFile(const QString &path);
+    // With a maximum size, a larger picture is decoded straight at the largest size of its
+    // shape that fits (JPEG decodes it at a fraction of the full cost); a smaller one as is.
+    static Result decodeBytes(const QByteArray &bytes, const QSize &maximum = {});
+    static Result decodeFile(const QString &path, const QSize &maximum = {});
 
     // Runs job on a decoding thread, then done on the receiver's thread if the receiver
     // still exists. Call from the thread that made the first call.

@@ -86,7 +86,7 @@ void ImageLoader::load(const QString &url, bool checkPolicy)
             failLater(undecodable(QStringLiteral("caches.image.fileUnreadable"), QStringLiteral("untrusted path")), generation);
             return;
         }
-        decode([path] { return ImageDecoder::decodeFile(path); }, url, checkPolicy, generation);
+        decode([path, size = m_decodeSize] { return ImageDecoder::decodeFile(path, size); }, url, checkPolicy, generation);
         return;
     }
     if (!m_fetcher) {
@@ -106,14 +106,16 @@ void ImageLoader::load(const QString &url, bool checkPolicy)
             return;
         }
         const QByteArray bytes = reply.body;
-        guard->decode([bytes] { return ImageDecoder::decodeBytes(bytes); }, url, checkPolicy, generation);
+        guard->decode([bytes, size = guard->m_decodeSize] { return ImageDecoder::decodeBytes(bytes, size); }, url,
+                      checkPolicy, generation);
     });
 }
 
 void ImageLoader::loadBytes(const QByteArray &bytes, const QString &url, bool checkPolicy)
 {
     start(url);
-    decode([bytes] { return ImageDecoder::decodeBytes(bytes); }, url, checkPolicy, m_generation);
+    decode([bytes, size = m_decodeSize] { return ImageDecoder::decodeBytes(bytes, size); }, url, checkPolicy,
+           m_generation);
 }
 
 void ImageLoader::close()

@@ -41,6 +41,9 @@ public:
     void close();
 
     void setFailureFilter(FailureFilter filter) { m_failureFilter = std::move(filter); }
+    // The largest size the loads of this loader decode at (see ImageDecoder); empty: natural.
+    void setDecodeSize(const QSize &size) { m_decodeSize = size; }
+    QSize decodeSize() const { return m_decodeSize; }
 
     static void setSharingPolicy(SharingPolicy policy);
     static bool isFileURL(const QString &url);
@@ -54,5 +57,6 @@ private:
     std::shared_ptr<IByteFetcher> m_fetcher;
     std::shared_ptr<ImageLoadHandle> m_handle;
     FailureFilter m_failureFilter;
+    QSize m_decodeSize;
     quint64 m_generation = 0;
 };

@@ -54,7 +54,7 @@ OvContentCache::~OvContentCache()
 
 ContentRequest OvContentCache::load(const ContentSource &source, const QString &group)
 {
-    const QString key = source.url();
+    const QString key = source.cacheKey();
     const auto found = m_cachedData.constFind(key);
     const bool hasEntry = found != m_cachedData.cend();
 
@@ -66,11 +66,12 @@ ContentRequest OvContentCache::load(const ContentSource &source, const QString &
 
     auto node = std::make_shared<QueueEntryNode>();
     node->value = std::make_shared<ImageLoader>(m_fetcher);
+    node->value->setDecodeSize(source.decodeSize());
     node->queueGroup = group;
-    node->networkURL = key;
-    node->urlRequest = key;
+    node->networkURL = source.url();
+    node->urlRequest = source.url();
     if (!source.isRequest()) {
-        node->diskKey = ToolBox::removeVarodadiIDFromURL(key);
+        node->diskKey = ToolBox::removeVarodadiIDFromURL(source.url());
         const QString stored = MediaCacheManager::instance().getEntryByURL(node->diskKey);
         if (stored != node->diskKey) {
             node->urlRequest = stored;
@@ -96,7 +97,7 @@ ContentRequest OvContentCache::load(const ContentSource &source, const QString &
 
 std::optional<CacheEntryNode> OvContentCache::getCacheEntry(const ContentSource &source) const
 {
-    const auto found = m_cachedData.constFind(source.url());
+    const auto found = m_cachedData.constFind(source.cacheKey());
     if (found == m_cachedData.cend())
         return std::nullopt;
     return **found;
@@ -106,7 +107,7 @@ void OvContentCache::addCacheEntry(const ContentSource &source, const std::share
 {
     CacheEntryNode entry;
     entry.value = value;
-    entry.source = source.url();
+    entry.source = source.cacheKey();
     storeEntry(std::move(entry));
 }
 
@@ -114,7 +115,7 @@ void OvContentCache::addUntrustedEntry(const ContentSource &source)
 {
     CacheEntryNode entry;
     entry.untrusted = true;
-    entry.source = source.url();
+    entry.source = source.cacheKey();
     storeEntry(std::move(entry));
 }
 
@@ -144,7 +145,7 @@ void OvContentCache::unlinkEntry(EntryList::iterator it)
 
 void OvContentCache::removeCacheEntry(const ContentSource &source)
 {
-    const auto found = m_cachedData.find(source.url());
+    const auto found = m_cachedData.find(source.cacheKey());
     if (found != m_cachedData.end())
         unlinkEntry(*found);
 }

@@ -19,8 +19,8 @@ class OvURLLoader;
 
 // The image loader behind every list icon and thumbnail.
 //
-// Memory: up to maxCacheEntries pictures by source URL text, least recently used evicted
-// first; every display of one URL shares one load and one decoded picture, also while it
+// Memory: up to maxCacheEntries pictures by source URL text (and decode size, when the
+// source asks for one), least recently used evicted first; every display of one URL shares one load and one decoded picture, also while it
 // is still loading. Queue: with queueing on, loads wait in line and at most
 // maxActiveRequests downloads or decodes of stored files run at once; downloaded bytes are
 // decoded on worker threads beside the next downloads. Disk: a network picture is

@@ -1,5 +1,6 @@
 #include "ui/Orvelle.h"
 
+#include "platform/DisplayState.h"
 #include "platform/Facade.h"
 #include "platform/StyleManager.h"
 #include "remote/ToolBox.h"
@@ -88,8 +89,10 @@ Orvelle::Orvelle(QWidget *parent, const QString &firstView) : QWidget(parent)
         m_applicationState = QGuiApplication::applicationState();
         connect(app, &QGuiApplication::applicationStateChanged, this, &Orvelle::onApplicationStateChanged);
     }
-    if (g_instance == this)
+    if (g_instance == this) {
         MediaCacheManager::setApplicationIdSource([] { return g_instance ? g_instance->getApplicationID() : QString(); });
+        DisplayState::setInstance(this);
+    }
 }
 
 Orvelle::~Orvelle()
@@ -110,6 +113,8 @@ Orvelle::~Orvelle()
         contentCacheSlot().reset();
         MediaCacheManager::setApplicationIdSource({});
     }
+    if (DisplayState::instance() == this)
+        DisplayState::setInstance(nullptr);
 }
 
 Orvelle *Orvelle::instance()
@@ -144,6 +149,15 @@ void Orvelle::loadStyles()
     }
     if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()); app && app->styleSheet() != sheet)
         app->setStyleSheet(sheet);
+}
+
+void Orvelle::setDisplayMode(Mode mode)
+{
+    if (mode == m_displayMode)
+        return;
+    m_displayMode = mode;
+    const Qt::WindowStates state = windowState();
+    setWindowState(mode == Mode::FullScreenInteractive ? state | Qt::WindowFullScreen : state & ~Qt::WindowFullScreen);
 }
 
 void Orvelle::showEvent(QShowEvent *event)

@@ -2,6 +2,7 @@
 
 #include "common/IApplication.h"
 #include "common/IErrorDialogFactory.h"
+#include "platform/IDisplayState.h"
 #include "platform/XmlElement.h"
 #include "ui/ApplicationPresence.h"
 
@@ -21,7 +22,7 @@ class ViewNavigator;
 //
 // Start-up runs when the window is first shown (or on start()): the bus is started once, the
 // settings file is read in the background, then the first screen activates.
-class Orvelle : public QWidget, public IApplication, public IErrorDialogFactory
+class Orvelle : public QWidget, public IApplication, public IErrorDialogFactory, public IDisplayState
 {
     Q_OBJECT
 
@@ -76,6 +77,10 @@ public:
     // Runs start-up once and activates the first screen.
     void start();
 
+    // Full screen or a normal window; the application object is the program's display state.
+    void setDisplayMode(Mode mode) override;
+    Mode displayMode() const override { return m_displayMode; }
+
     std::shared_ptr<IMediator> createApplicationMediator() override;
     IErrorDialogFactory *errorDialogFactory() override { return this; }
     QObject *createErrorDialog(const MarvossError &error) override;
@@ -115,4 +120,5 @@ private:
     Qt::ApplicationState m_applicationState = Qt::ApplicationInactive;
     bool m_windowShown = false;
     ApplicationPresence m_presence;
+    Mode m_displayMode = Mode::Normal;
 };

@@ -65,6 +65,7 @@ OvView::OvView(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("ovView"));
 
     auto *column = new QVBoxLayout(this);
+    m_column = column;
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(buildTitleBar());
@@ -533,6 +534,27 @@ bool OvView::actionBarVisible() const
     return !m_titleBar->isHidden();
 }
 
+void OvView::setActionBarOverlay(bool overlay)
+{
+    if (overlay == m_actionBarOverlay)
+        return;
+    m_actionBarOverlay = overlay;
+    if (overlay) {
+        m_column->removeWidget(m_titleBar);
+        placeOverlayActionBar();
+    } else {
+        m_column->insertWidget(0, m_titleBar);
+    }
+}
+
+void OvView::placeOverlayActionBar()
+{
+    if (!m_actionBarOverlay)
+        return;
+    m_titleBar->setGeometry(0, 0, width(), m_titleBar->sizeHint().height());
+    m_titleBar->raise();
+}
+
 void OvView::onBackClick()
 {
     Q_EMIT navigateBack();
@@ -587,6 +609,7 @@ void OvView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     updateTitleBar();
+    placeOverlayActionBar();
     if (IWebView *view = adWebView())
         view->setViewport(getAdMobViewPort());
 }

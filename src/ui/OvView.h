@@ -14,6 +14,7 @@ class MediaCollectionVO;
 class OvViewMediator;
 class QAction;
 class QBoxLayout;
+class QVBoxLayout;
 class QLabel;
 class QToolButton;
 class ViewNavigator;
@@ -83,6 +84,10 @@ public:
     virtual void hideAdMob();
     virtual void setActionBarVisible(bool visible);
     bool actionBarVisible() const;
+    // The action bar lies over the top of the content instead of above it; the content then
+    // takes the whole height.
+    void setActionBarOverlay(bool overlay);
+    bool actionBarOverlay() const { return m_actionBarOverlay; }
 
     QList<QAction *> viewMenuItems() const { return m_viewMenuItems; }
     // Room the strip takes at the bottom: AD_HEIGHT while the settings switch it on.
@@ -164,6 +169,7 @@ private:
     void updateNowPlaying();
     void updateAdRoom();
     void updateTitleBar();
+    void placeOverlayActionBar();
     QString playingAudioCoverSource(const std::shared_ptr<MediaCollectionVO> &collection) const;
 
     MediatorFactory m_mediatorFactory;
@@ -173,6 +179,7 @@ private:
     bool m_enableTitleNavigation = false;
     bool m_enableAds = false;
     bool m_initialized = false;
+    bool m_actionBarOverlay = false;
     QString m_title;
     QString m_subTitle;
     QVariant m_data;
@@ -180,6 +187,7 @@ private:
     QUrl m_nowPlayingSource;
     QList<QAction *> m_viewMenuItems;
 
+    QVBoxLayout *m_column = nullptr;
     QWidget *m_titleBar = nullptr;
     QWidget *m_navigationContent = nullptr;
     QWidget *m_titleContent = nullptr;

@@ -52,6 +52,7 @@ private Q_SLOTS:
     void unshareablePictureBecomesUntrusted();
     void unreadableStoredFileIsFetchedAgain();
     void newSessionReadsStoredPicture();
+    void decodeSizeIsAPictureOfItsOwn();
 
 private:
     OvContentCache &makeCache(const OvContentCache::Settings &settings);
@@ -393,6 +394,33 @@ void TestOvContentCache::newSessionReadsStoredPicture()
     QVERIFY(again.handle->url().startsWith(QLatin1String("file://")));
     QCOMPARE(m_fetcher->fetched, QStringList{first});
     QCOMPARE(cache.numCacheEntries(), 2);
+}
+
+void TestOvContentCache::decodeSizeIsAPictureOfItsOwn()
+{
+    OvContentCache &cache = makeCache(OvContentCache::applicationSettings());
+    m_fetcher->responder = [](const QString &) { return FakeByteFetcher::ok(pictureBytes(Qt::cyan, "JPEG", 400)); };
+    const ContentSource natural(picture(1));
+    const ContentSource small = natural.withDecodeSize(QSize(100, 50));
+
+    const ContentRequest scaled = cache.load(small);
+    QVERIFY(loadEnded(scaled.handle));
+    QCOMPARE(scaled.handle->content().size(), QSize(50, 50));
+    QVERIFY(diskSettled());
+    // The disk keeps the picture as downloaded; the natural size is another memory entry,
+    // decoded from that file.
+    const ContentRequest full = cache.load(natural);
+    QVERIFY(!full.shared);
+    QVERIFY(loadEnded(full.handle));
+    QCOMPARE(full.handle->content().size(), QSize(400, 400));
+    QVERIFY(full.handle->url().startsWith(QLatin1String("file://")));
+    QCOMPARE(m_fetcher->fetched.size(), 1);
+    QCOMPARE(cache.numCacheEntries(), 2);
+
+    const ContentRequest again = cache.load(small);
+    QVERIFY(again.shared);
+    QCOMPARE(again.handle, scaled.handle);
+    QVERIFY(cache.getCacheEntry(small).has_value());
 }
 
 QTEST_GUILESS_MAIN(TestOvContentCache)

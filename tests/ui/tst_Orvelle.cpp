@@ -1,3 +1,4 @@
+#include "platform/DisplayState.h"
 #include "platform/Facade.h"
 #include "screens/HomeView.h"
 #include "screens/SearchView.h"
@@ -198,6 +199,20 @@ private Q_SLOTS:
         const int length = m_app->navigator()->length();
         QTest::keyClick(m_app.get(), Qt::Key_F, Qt::ControlModifier);
         QCOMPARE(m_app->navigator()->length(), length);
+    }
+
+    void theWindowIsTheDisplayStateAndGoesFullScreenAndBack()
+    {
+        startWith(settings("<c/>"));
+        m_app->show();
+        QCOMPARE(DisplayState::instance(), static_cast<IDisplayState *>(m_app.get()));
+        DisplayState::setMode(IDisplayState::Mode::FullScreenInteractive);
+        QVERIFY(m_app->windowState() & Qt::WindowFullScreen);
+        QCOMPARE(m_app->displayMode(), IDisplayState::Mode::FullScreenInteractive);
+        DisplayState::setMode(IDisplayState::Mode::Normal);
+        QVERIFY(!(m_app->windowState() & Qt::WindowFullScreen));
+        m_app.reset();
+        QCOMPARE(DisplayState::instance(), nullptr);
     }
 };
 

@@ -438,6 +438,28 @@ private Q_SLOTS:
         QVERIFY(!view->isNowPlayingShown());
     }
 
+    void anOverlaidActionBarLiesOverTheContent()
+    {
+        PlainView view;
+        view.resize(480, 800);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto *bar = view.findChild<QWidget *>(QStringLiteral("titleBar"));
+        auto *content = view.findChild<QWidget *>(QStringLiteral("content"));
+        QVERIFY(content->geometry().top() >= bar->geometry().bottom());
+
+        view.setActionBarOverlay(true);
+        QTRY_COMPARE(content->geometry(), QRect(0, 0, 480, 800));
+        QCOMPARE(bar->geometry().topLeft(), QPoint(0, 0));
+        QCOMPARE(bar->width(), 480);
+        QVERIFY(bar->isAncestorOf(view.childAt(bar->geometry().center())) || view.childAt(bar->geometry().center()) == bar);
+        view.resize(800, 480);
+        QTRY_COMPARE(bar->width(), 800);
+
+        view.setActionBarOverlay(false);
+        QTRY_VERIFY(content->geometry().top() >= bar->geometry().bottom());
+    }
+
     void theNowPlayingCoverShowsTheSongThatPlays()
     {
         startApp(true, false);

@@ -1,0 +1,408 @@
+// The photo viewer with 12-megapixel JPEGs from the fake device on loopback (the device on a
+// thread of its own). Each round, on new picture URLs:
+//
+// - the viewer opens on a photo that is neither in memory nor on disk: it downloads that
+//   photo and the one it loads ahead, decodes both at screen size and stores both. Measured:
+//   the longest the user-interface thread went without turning its event loop while that
+//   happens (a frame can be drawn at every turn; the window is repainted every 16 ms);
+// - a swipe back to the photo before it, which lies in the disk cache only: the time from
+//   the swipe to that photo drawn on screen, against QImageReader decoding the same file at
+//   the same screen size on its own.
+//
+// Usage: bench_photo_view [rounds]; prints the medians and the targets, and exits with 1 when
+// a target is missed.
+
+#include "fakes/FakeDevice.h"
+#include "fakes/FakeMediaFactory.h"
+#include "model/FolderVO.h"
+#include "model/ImageVO.h"
+#include "model/MarvossSessionVO.h"
+#include "model/MediaCollectionVO.h"
+#include "model/UserVO.h"
+#include "platform/Facade.h"
+#include "platform/KeepAwake.h"
+#include "remote/Marvoss.h"
+#include "services/HttpByteFetcher.h"
+#include "services/MediaCacheManager.h"
+#include "services/OvContentCache.h"
+#include "shell/ModuleShell.h"
+#include "remote/ToolBox.h"
+#include "ui/Orvelle.h"
+#include "ui/OvImage.h"
+#include "viewers/PhotoView.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QImageReader>
+#include <QMouseEvent>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr QSize PHOTO_SIZE(4000, 3000);
+constexpr int PHOTO_COUNT = 4;
+constexpr double GAP_TARGET_MS = 16.0;
+constexpr double SWIPE_TARGET = 1.2;
+const QString FOLDER = QStringLiteral("/api/2.0/rest/files/Camera");
+
+// A camera-like picture: the fake's gradient and shapes with sensor noise, so that it weighs
+// what a real photo of that size weighs.
+QByteArray cameraJpeg(int seed)
+{
+    QImage image = QImage::fromData(FakeMediaFactory::jpeg(seed, PHOTO_SIZE, 100)).convertToFormat(QImage::Format_RGB32);
+    QRandomGenerator noise{quint32(seed)};
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int n = int(noise.bounded(25)) - 12;
+            const QRgb p = line[x];
+            line[x] = qRgb(std::clamp(qRed(p) + n, 0, 255), std::clamp(qGreen(p) + n, 0, 255), std::clamp(qBlue(p) + n, 0, 255));
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 90);
+    return bytes;
+}
+
+struct Device
+{
+    QThread thread;
+    QObject context;
+    FakeDevice *device = nullptr;
+    QString baseUrl;
+    QString session;
+    QList<QByteArray> photos;
+
+    void start()
+    {
+        thread.start();
+        context.moveToThread(&thread);
+        onThread([this] {
+            for (int i = 0; i < PHOTO_COUNT; ++i)
+                photos.append(cameraJpeg(i + 11));
+            device = new FakeDevice();
+            FakeDevice::Account account;
+            account.userName = QStringLiteral("demo");
+            account.password = QStringLiteral("pw");
+            device->addAccount(account);
+            device->server().setLogging(false);
+            device->start();
+            session = device->openSession(account.userName);
+            const QList<QByteArray> served = photos;
+            device->addRoute("GET", QRegularExpression::escape(FOLDER) + QStringLiteral("/p(\\d)\\.jpg/webview"),
+                             [served](const FakeHttpRequest &request) {
+                                 return FakeHttpResponse::bytes(served.value(request.captures.value(1).toInt()), "image/jpeg");
+                             });
+            baseUrl = device->baseUrl();
+        });
+    }
+    void stop()
+    {
+        onThread([this] { delete device; });
+        thread.quit();
+        thread.wait();
+    }
+    void onThread(const std::function<void()> &work) { QMetaObject::invokeMethod(&context, work, Qt::BlockingQueuedConnection); }
+};
+
+// Runs the event loop until the condition holds, checking it whenever one of the watched
+// signals is raised (and every 50 ms for what raises none).
+class Waiter
+{
+public:
+    explicit Waiter(std::function<bool()> condition) : m_condition(std::move(condition)) {}
+    template<class Sender, class Signal> Waiter &on(Sender *sender, Signal signal)
+    {
+        m_connections.append(QObject::connect(sender, signal, &m_loop, [this] { check(); }));
+        return *this;
+    }
+    bool wait(int timeoutMs = 60000)
+    {
+        if (m_condition())
+            return true;
+        QTimer poll;
+        poll.setInterval(50);
+        QObject::connect(&poll, &QTimer::timeout, &m_loop, [this] { check(); });
+        poll.start();
+        QTimer::singleShot(timeoutMs, &m_loop, [this] { m_loop.quit(); });
+        m_loop.exec();
+        for (const QMetaObject::Connection &c : std::as_const(m_connections))
+            QObject::disconnect(c);
+        return m_condition();
+    }
+
+private:
+    void check()
+    {
+        if (m_condition())
+            m_loop.quit();
+    }
+    std::function<bool()> m_condition;
+    QEventLoop m_loop;
+    QList<QMetaObject::Connection> m_connections;
+};
+
+// Records the longest time between two turns of the event loop, and repaints the window
+// every 16 ms as a display would ask for frames.
+class FrameWatch : public QObject
+{
+public:
+    explicit FrameWatch(QWidget *window) : m_window(window)
+    {
+        m_tick.setTimerType(Qt::PreciseTimer);
+        m_tick.setInterval(1);
+        connect(&m_tick, &QTimer::timeout, this, [this] { onTick(); });
+    }
+    void start()
+    {
+        m_longestNs = 0;
+        m_clock.start();
+        m_last = m_lastFrame = 0;
+        m_tick.start();
+    }
+    double stop()
+    {
+        m_tick.stop();
+        onTick();
+        return double(m_longestNs) / 1e6;
+    }
+
+private:
+    void onTick()
+    {
+        const qint64 now = m_clock.nsecsElapsed();
+        m_longestNs = std::max(m_longestNs, now - m_last);
+        if (now - m_lastFrame >= 16'000'000) {
+            m_lastFrame = now;
+            m_window->repaint();
+        }
+        m_last = m_clock.nsecsElapsed();
+    }
+    QWidget *m_window;
+    QTimer m_tick;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_lastFrame = 0;
+    qint64 m_longestNs = 0;
+};
+
+std::shared_ptr<FolderVO> cameraFolder(int round)
+{
+    auto folder = FolderVO::create();
+    folder->setHref(FOLDER);
+    for (int i = 0; i < PHOTO_COUNT; ++i) {
+        auto e = XmlElement::parse("<file type=\"image\"/>");
+        e->setAttribute(u"href", QString(FOLDER + QStringLiteral("/p%1.jpg").arg(i)));
+        e->setAttribute(u"name", QStringLiteral("IMG_%1.jpg").arg(i));
+        // A new modification time each round: new picture URLs, nothing cached from before.
+        e->setAttribute(u"mtime", QString::number(1700000000 + round));
+        folder->addChild(ImageVO::create(e));
+    }
+    return folder;
+}
+
+bool settled()
+{
+    return Waiter([] { return MediaCacheManager::instance().pendingOperations() == 0; }).wait();
+}
+
+void mouse(QWidget *target, QEvent::Type type, const QPoint &at)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, at, at, target->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &event);
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values[values.size() / 2];
+}
+
+struct Round
+{
+    double longestGapMs = 0;
+    double swipeMs = 0;
+    double decodeMs = 0;
+    double aheadMs = 0;
+    double idleGapMs = 0;
+    bool ok = false;
+};
+
+Round runRound(int round)
+{
+    Round result;
+    const std::shared_ptr<FolderVO> folder = cameraFolder(round);
+    const QString before = PhotoView::getImageSource(*folder->getChildAt(1));
+
+    // The photo before the start one goes to the disk cache only.
+    {
+        OvContentCache warm(HttpByteFetcher::shared(), OvContentCache::applicationSettings());
+        const ContentRequest stored = warm.load(before);
+        Waiter([&] { return stored.handle->isComplete() || stored.handle->state() == ImageLoadHandle::State::Failed; })
+            .on(stored.handle.get(), &ImageLoadHandle::completed)
+            .wait();
+        if (!settled() || !stored.handle->isComplete()) {
+            std::printf("  round %d: the photo to store did not load: %s\n", round,
+                        qPrintable(stored.handle->errors().isEmpty() ? QString() : stored.handle->errors().first().message()));
+            return result;
+        }
+    }
+
+    OvContentCache cache(HttpByteFetcher::shared(), OvContentCache::applicationSettings());
+    PhotoView view;
+    view.setContentLoader(&cache);
+    view.resize(480, 800);
+    view.setData(QVariant::fromValue(std::make_shared<MediaCollectionVO>(folder, folder->getChildAt(2))));
+    view.show();
+    view.activate();
+
+    // Opening: the start photo and the next one from the network, both 12 megapixels.
+    FrameWatch frames(&view);
+    QElapsedTimer opening;
+    opening.start();
+    frames.start();
+    auto bothReady = [&] {
+        return view.getForegroundImage()->skinState() == OvImage::READY && view.getBackgroundImage()->skinState() == OvImage::READY;
+    };
+    const bool loaded = Waiter(bothReady)
+                            .on(view.image0(), &OvImage::skinStateChanged)
+                            .on(view.image1(), &OvImage::skinStateChanged)
+                            .wait();
+    const bool stored = settled();
+    result.longestGapMs = frames.stop();
+    // The same time again with nothing to load: what the machine itself leaves of the loop.
+    const int openingMs = int(opening.elapsed());
+    frames.start();
+    Waiter([] { return false; }).wait(openingMs);
+    result.idleGapMs = frames.stop();
+    if (!loaded || !stored) {
+        std::printf("  round %d: the viewer's photos did not load\n", round);
+        return result;
+    }
+
+    // Back to the photo in the disk cache: a drag to the right, as the user swipes.
+    QWidget *area = view.findChild<QWidget *>(QStringLiteral("viewContent"));
+    // The layer behind takes the photo the swipe brings in.
+    OvImage *incoming = view.getBackgroundImage();
+    QElapsedTimer swipe;
+    swipe.start();
+    mouse(area, QEvent::MouseButtonPress, QPoint(80, 400));
+    mouse(area, QEvent::MouseButtonRelease, QPoint(400, 400));
+    if (incoming->asset() != folder->getChildAt(1)) {
+        std::printf("  round %d: the swipe brought no photo in\n", round);
+        return result;
+    }
+    Waiter([&] { return incoming->skinState() == OvImage::READY; }).on(incoming, &OvImage::ready).wait();
+    area->repaint();
+    result.swipeMs = double(swipe.nsecsElapsed()) / 1e6;
+
+    // Forward again to the photo still decoded in memory: what a swipe costs by itself.
+    Waiter([&] { return !view.isTransitioning(); }).on(&view, &PhotoView::transitionEnded).wait();
+    QElapsedTimer ahead;
+    ahead.start();
+    mouse(area, QEvent::MouseButtonPress, QPoint(400, 400));
+    mouse(area, QEvent::MouseButtonRelease, QPoint(80, 400));
+    area->repaint();
+    result.aheadMs = double(ahead.nsecsElapsed()) / 1e6;
+    Waiter([&] { return !view.isTransitioning(); }).on(&view, &PhotoView::transitionEnded).wait();
+
+    // The same file, decoded at the same size by QImageReader alone.
+    const QString diskKey = ToolBox::removeVarodadiIDFromURL(before);
+    const QString path = QUrl(MediaCacheManager::instance().getEntryByURL(diskKey)).toLocalFile();
+    QElapsedTimer decode;
+    decode.start();
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    reader.setScaledSize(reader.size().scaled(area->size() * area->devicePixelRatioF(), Qt::KeepAspectRatio));
+    const QImage plain = reader.read();
+    result.decodeMs = double(decode.nsecsElapsed()) / 1e6;
+    result.ok = !plain.isNull() && plain.size() == incoming->naturalSize();
+    if (!result.ok)
+        std::printf("  round %d: the viewer shows %dx%d, the reader made %dx%d (longest gap %.1f ms, swipe %.1f ms)\n", round,
+                    incoming->naturalSize().width(), incoming->naturalSize().height(), plain.width(), plain.height(),
+                    result.longestGapMs, result.swipeMs);
+    view.deactivate();
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+
+    Device device;
+    device.start();
+    QTemporaryDir documents;
+    MediaCacheManager::setDocumentsFolder(documents.path());
+    MediaCacheManager::setApplicationIdSource([] { return QStringLiteral("com.example.orvelle.bench"); });
+    MediaCacheManager::instance();
+    settled();
+    // Signed in to the device, as the viewer's mediator expects.
+    const std::shared_ptr<ModuleShell> shell = ModuleShell::getInstance();
+    shell->setInitParametersFromMap({{Marvoss::MARVOSS_URI, device.baseUrl}, {Marvoss::SESSION_ID, device.session}});
+    XmlElement::Ptr session = XmlElement::create(u"session");
+    session->setAttribute(u"href", QString(FakeDevice::API + QStringLiteral("/sessions/") + device.session));
+    shell->setMarvossSession(std::make_shared<MarvossSessionVO>(session));
+    shell->setUser(std::make_shared<UserVO>(XmlElement::parse("<user username=\"demo\"/>")));
+
+    QList<double> gaps, idleGaps, swipes, decodes, ratios, aheads;
+    int failures = 0;
+    // One unmeasured round first: thread pools, the HTTP service and the page cache warm up.
+    for (int round = -1; round < rounds; ++round) {
+        const Round r = runRound(round + 1);
+        if (!r.ok) {
+            ++failures;
+            continue;
+        }
+        if (round < 0)
+            continue;
+        gaps.append(r.longestGapMs);
+        idleGaps.append(r.idleGapMs);
+        swipes.append(r.swipeMs);
+        decodes.append(r.decodeMs);
+        ratios.append(r.swipeMs / r.decodeMs);
+        aheads.append(r.aheadMs);
+    }
+
+    const double gap = median(gaps), ratio = median(ratios);
+    const double worstGap = gaps.isEmpty() ? 0 : *std::max_element(gaps.begin(), gaps.end());
+    qint64 bytes = 0;
+    for (const QByteArray &photo : std::as_const(device.photos))
+        bytes += photo.size();
+    std::printf("photo viewer: %dx%d JPEGs (%.1f MiB each on average), %d rounds, medians\n", PHOTO_SIZE.width(),
+                PHOTO_SIZE.height(), double(bytes) / PHOTO_COUNT / 1048576.0, rounds);
+    std::printf("  longest gap between UI frames, opening on two photos from the network   %6.1f ms (worst %.1f)\n", gap,
+                worstGap);
+    std::printf("  the same, idle for as long (the machine's own share)                  %6.1f ms (worst %.1f)\n",
+                median(idleGaps), idleGaps.isEmpty() ? 0 : *std::max_element(idleGaps.begin(), idleGaps.end()));
+    std::printf("  swipe to the photo on screen, from the disk cache                     %6.1f ms\n", median(swipes));
+    std::printf("  QImageReader decoding the same file at screen size                    %6.1f ms\n", median(decodes));
+    std::printf("  swipe to the photo on screen, decoded in memory                       %6.1f ms\n", median(aheads));
+    std::printf("  longest gap        %.1f ms (target <= %.0f) %s\n", gap, GAP_TARGET_MS, gap <= GAP_TARGET_MS ? "ok" : "MISSED");
+    std::printf("  swipe / decode     %.3f (target <= %.2f) %s\n", ratio, SWIPE_TARGET, ratio <= SWIPE_TARGET ? "ok" : "MISSED");
+    std::printf("  failed rounds: %d\n", failures);
+
+    ModuleShell::resetInstance();
+    Facade::removeCore(Orvelle::NAME);
+    KeepAwake::setInstance(nullptr);
+    device.stop();
+    MediaCacheManager::resetInstance();
+    return gap <= GAP_TARGET_MS && ratio <= SWIPE_TARGET && failures == 0 ? 0 : 1;
+}
