@@ -21,6 +21,7 @@
 #include "ui/PopUpManager.h"
 #include "ui/ViewMenu.h"
 #include "ui/ViewNavigator.h"
+#include "viewers/VideoView.h"
 
 #include <QApplication>
 #include <QDir>
@@ -66,6 +67,7 @@ Orvelle::Orvelle(QWidget *parent) : QWidget(parent)
     ViewNavigator::registerViewClass(&HomeView::staticMetaObject);
     ViewNavigator::registerViewClass(&LoginView::staticMetaObject);
     ViewNavigator::registerViewClass(&SearchView::staticMetaObject);
+    ViewNavigator::registerViewClass(&VideoView::staticMetaObject);
     connect(m_navigator, &ViewNavigator::viewCreated, this, [this](OvView *view) {
         connect(view, &OvView::showSearchView, this, &Orvelle::showSearchView);
     });
