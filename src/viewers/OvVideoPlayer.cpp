@@ -78,6 +78,11 @@ void OvVideoPlayer::ensurePlayer()
     });
 }
 
+void OvVideoPlayer::prepare()
+{
+    ensurePlayer();
+}
+
 void OvVideoPlayer::setSource(const QUrl &source)
 {
     m_source = source;

@@ -29,6 +29,9 @@ public:
     // The skin's controls bar.
     QWidget *playerControls() const;
 
+    // Makes the media framework's player now (setSource() would otherwise), so that the
+    // first source starts without that cost.
+    virtual void prepare();
     virtual QUrl source() const { return m_source; }
     // Starts playing the address from its beginning; an empty one stops and releases the stream.
     virtual void setSource(const QUrl &source);

@@ -70,6 +70,8 @@ VideoView::VideoView(QWidget *parent) : OvView(parent)
     m_videoPlayer->setObjectName(QStringLiteral("videoPlayer"));
     connect(m_videoPlayer, &OvVideoPlayer::complete, this, &VideoView::onVideoComplete);
     connect(m_videoPlayer, &OvVideoPlayer::playingChanged, this, &VideoView::updatePlayButton);
+    // Made with the screen, so that the stream starts the moment the details allow it.
+    m_videoPlayer->prepare();
 
     m_loadingPrompt = new QWidget(contentArea());
     m_loadingPrompt->setObjectName(QStringLiteral("loadingPrompt"));

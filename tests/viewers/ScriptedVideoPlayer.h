@@ -9,6 +9,7 @@
 class ScriptedVideoPlayer : public OvVideoPlayer
 {
 public:
+    void prepare() override { calls << QStringLiteral("prepare"); }
     QUrl source() const override { return m_source; }
     void setSource(const QUrl &source) override
     {
