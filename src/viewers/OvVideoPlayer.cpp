@@ -33,8 +33,17 @@ OvVideoPlayer::OvVideoPlayer(QWidget *parent) : QWidget(parent)
 
 OvVideoPlayer::~OvVideoPlayer()
 {
-    if (m_player)
+    // Gone before this stops being a player: taking the sink off the pipeline hands it one
+    // last (empty) frame.
+    if (m_sink)
+        disconnect(m_sink, nullptr, this, nullptr);
+    if (m_player) {
+        disconnect(m_player, nullptr, this, nullptr);
         m_player->stop();
+    }
+    delete m_player;
+    delete m_audio;
+    delete m_sink;
 }
 
 QWidget *OvVideoPlayer::playerControls() const

@@ -118,8 +118,16 @@ VideoView::~VideoView()
 void VideoView::setData(const QVariant &data)
 {
     OvView::setData(data);
-    const auto video = data.value<std::shared_ptr<VideoVO>>();
-    m_titleText->setText(video ? video->name() : QString());
+    const std::shared_ptr<VideoVO> shown = video();
+    m_titleText->setText(shown ? shown->name() : QString());
+}
+
+std::shared_ptr<VideoVO> VideoView::video() const
+{
+    const QVariant value = data();
+    if (auto video = value.value<std::shared_ptr<VideoVO>>())
+        return video;
+    return std::dynamic_pointer_cast<VideoVO>(value.value<std::shared_ptr<AssetVO>>());
 }
 
 void VideoView::showLoadingPrompt()
@@ -166,9 +174,11 @@ void VideoView::setWindowFullScreen(bool fullScreen)
             return;
         m_fullScreenWindow = w;
         m_windowStateBefore = w->windowState();
+        qCDebug(lcVideoView) << "window to full screen";
         w->setWindowState(m_windowStateBefore | Qt::WindowFullScreen);
     } else if (QWidget *w = m_fullScreenWindow) {
         m_fullScreenWindow.clear();
+        qCDebug(lcVideoView) << "window back to its display state";
         w->setWindowState(m_windowStateBefore);
     }
 }

@@ -6,12 +6,14 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 class ClockTimer;
 class OvVideoPlayer;
 class QLabel;
 class QToolButton;
 class Spinner;
+class VideoVO;
 
 // The video screen: plays the VideoVO it was pushed with, full screen, with the title bar
 // laid over the picture. Its mediator asks for the video's details first and starts the
@@ -38,6 +40,8 @@ public:
     static void setVideoPlayerFactory(PlayerFactory factory);
 
     void setData(const QVariant &data) override;
+    // The screen's data as the video it plays (pushed as a VideoVO or as its AssetVO).
+    std::shared_ptr<VideoVO> video() const;
 
     OvVideoPlayer *videoPlayer() const { return m_videoPlayer; }
     QWidget *loadingPrompt() const { return m_loadingPrompt; }

@@ -72,13 +72,8 @@ VideoView *VideoViewMediator::videoView() const
 
 std::shared_ptr<VideoVO> VideoViewMediator::currentVideo() const
 {
-    OvView *screen = view();
-    if (!screen)
-        return nullptr;
-    const QVariant data = screen->data();
-    if (auto video = data.value<std::shared_ptr<VideoVO>>())
-        return video;
-    return std::dynamic_pointer_cast<VideoVO>(data.value<std::shared_ptr<AssetVO>>());
+    const VideoView *screen = videoView();
+    return screen ? screen->video() : nullptr;
 }
 
 bool VideoViewMediator::isThisVideo(const std::shared_ptr<AssetVO> &asset) const
