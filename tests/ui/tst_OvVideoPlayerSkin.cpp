@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QGraphicsOpacityEffect>
+#include <QDir>
 #include <QLabel>
 #include <QtTest>
 
@@ -134,6 +135,7 @@ private Q_SLOTS:
         QCOMPARE(s.widthLimitedGroup()->width(), 755);
         const QRect group = inSkin(s, s.widthLimitedGroup());
         QVERIFY(qAbs(group.center().x() - s.width() / 2) <= 1);
+        QVERIFY(s.grab().save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("video-skin-full-screen.png"))));
     }
 
     void leavingFullScreenRestoresTheDeclaredLook_data()
