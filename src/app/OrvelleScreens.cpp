@@ -5,6 +5,7 @@
 #include "screens/SearchView.h"
 #include "ui/ViewRegistry.h"
 #include "viewers/PhotoView.h"
+#include "viewers/VideoView.h"
 
 void OrvelleScreens::registerAll()
 {
@@ -12,4 +13,5 @@ void OrvelleScreens::registerAll()
     ViewRegistry::registerView<LoginView>();
     ViewRegistry::registerView<SearchView>();
     ViewRegistry::registerView<PhotoView>();
+    ViewRegistry::registerView<VideoView>();
 }

@@ -49,7 +49,8 @@ protected:
 
     // Subscribes to an event of the screen until dispose(); the handler runs with this
     // mediator kept alive, so it may navigate away and remove itself.
-    template<class Sender, class Signal, class Handler> void listen(Sender *sender, Signal signal, Handler handler);
+    template<class Sender, class Signal, class Handler>
+    QMetaObject::Connection listen(Sender *sender, Signal signal, Handler handler);
 
 private:
     QPointer<OvView> m_view;
@@ -58,10 +59,11 @@ private:
 };
 
 template<class Sender, class Signal, class Handler>
-void OvViewMediator::listen(Sender *sender, Signal signal, Handler handler)
+QMetaObject::Connection OvViewMediator::listen(Sender *sender, Signal signal, Handler handler)
 {
     m_connections.append(QObject::connect(sender, signal, sender, [this, handler]() {
         const std::shared_ptr<OvViewMediator> keepAlive = weak_from_this().lock();
         handler();
     }));
+    return m_connections.last();
 }

@@ -234,7 +234,7 @@ QByteArray FakeLibrary::content(const QString &href) const
     else if (a->type == u"audio")
         bytes = FakeMediaFactory::wav(a->seed, a->seconds);
     else if (a->type == u"video")
-        bytes = FakeMediaFactory::avi(a->seed, QSize(a->width, a->height), int(a->seconds * 10), 10);
+        bytes = FakeMediaFactory::avi(a->seed, QSize(a->width, a->height), int(a->seconds * 10), 10, true);
     else if (a->mimeType == u"application/pdf")
         bytes = FakeMediaFactory::pdf(a->name.toUtf8());
     else

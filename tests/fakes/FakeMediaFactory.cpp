@@ -95,7 +95,12 @@ QByteArray FakeMediaFactory::wav(int seed, double seconds)
     return out;
 }
 
-QByteArray FakeMediaFactory::avi(int seed, QSize size, int frames, int fps)
+QImage FakeMediaFactory::videoFrame(int seed, QSize size, int frame)
+{
+    return picture(seed, size, frame);
+}
+
+QByteArray FakeMediaFactory::avi(int seed, QSize size, int frames, int fps, bool withSound)
 {
     QList<QByteArray> jpegs;
     quint32 largest = 0;
@@ -109,7 +114,11 @@ QByteArray FakeMediaFactory::avi(int seed, QSize size, int frames, int fps)
     putLE32(out, 0); // patched below
     out.append("AVI ");
 
-    // hdrl: main header and one video stream
+    // hdrl: main header, the video stream and, with sound, a PCM stream (8 kHz, 16-bit mono)
+    // whose chunks interleave with the frames
+    const quint32 sampleRate = 8000;
+    const quint32 samplesPerFrame = sampleRate / quint32(qMax(1, fps));
+    const QByteArray tone = withSound ? wav(seed, double(frames) / qMax(1, fps)).mid(44) : QByteArray();
     QByteArray strl;
     strl.append("strh");
     putLE32(strl, 56);
@@ -154,7 +163,7 @@ QByteArray FakeMediaFactory::avi(int seed, QSize size, int frames, int fps)
     putLE32(hdrl, 0x10); // has index
     putLE32(hdrl, quint32(frames));
     putLE32(hdrl, 0);
-    putLE32(hdrl, 1); // streams
+    putLE32(hdrl, withSound ? 2 : 1); // streams
     putLE32(hdrl, largest);
     putLE32(hdrl, quint32(size.width()));
     putLE32(hdrl, quint32(size.height()));
@@ -164,6 +173,39 @@ QByteArray FakeMediaFactory::avi(int seed, QSize size, int frames, int fps)
     putLE32(hdrl, quint32(strl.size() + 4));
     hdrl.append("strl");
     hdrl.append(strl);
+    if (withSound) {
+        QByteArray auds;
+        auds.append("strh");
+        putLE32(auds, 56);
+        auds.append("auds");
+        putLE32(auds, 0);                      // handler
+        putLE32(auds, 0);                      // flags
+        putLE16(auds, 0);                      // priority
+        putLE16(auds, 0);                      // language
+        putLE32(auds, 0);                      // initial frames
+        putLE32(auds, 2);                      // scale: block align
+        putLE32(auds, sampleRate * 2);         // rate: bytes per second
+        putLE32(auds, 0);                      // start
+        putLE32(auds, quint32(tone.size() / 2)); // length in blocks
+        putLE32(auds, samplesPerFrame * 2);    // suggested buffer
+        putLE32(auds, 0xFFFFFFFF);             // quality
+        putLE32(auds, 2);                      // sample size
+        for (int i = 0; i < 4; ++i)
+            putLE16(auds, 0);
+        auds.append("strf");
+        putLE32(auds, 18);
+        putLE16(auds, 1); // PCM
+        putLE16(auds, 1); // mono
+        putLE32(auds, sampleRate);
+        putLE32(auds, sampleRate * 2);
+        putLE16(auds, 2);
+        putLE16(auds, 16);
+        putLE16(auds, 0);
+        hdrl.append("LIST");
+        putLE32(hdrl, quint32(auds.size() + 4));
+        hdrl.append("strl");
+        hdrl.append(auds);
+    }
 
     out.append("LIST");
     putLE32(out, quint32(hdrl.size()));
@@ -171,7 +213,8 @@ QByteArray FakeMediaFactory::avi(int seed, QSize size, int frames, int fps)
 
     QByteArray movi("movi");
     QByteArray index;
-    for (const QByteArray &frame : std::as_const(jpegs)) {
+    for (qsizetype f = 0; f < jpegs.size(); ++f) {
+        const QByteArray &frame = jpegs[f];
         index.append("00dc");
         putLE32(index, 0x10); // key frame
         putLE32(index, quint32(movi.size()));
@@ -181,6 +224,16 @@ QByteArray FakeMediaFactory::avi(int seed, QSize size, int frames, int fps)
         movi.append(frame);
         if (frame.size() % 2)
             movi.append('\0');
+        if (withSound) {
+            const QByteArray samples = tone.mid(f * samplesPerFrame * 2, samplesPerFrame * 2);
+            index.append("01wb");
+            putLE32(index, 0x10);
+            putLE32(index, quint32(movi.size()));
+            putLE32(index, quint32(samples.size()));
+            movi.append("01wb");
+            putLE32(movi, quint32(samples.size()));
+            movi.append(samples);
+        }
     }
     out.append("LIST");
     putLE32(out, quint32(movi.size()));

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QImage>
 #include <QSize>
 
 // Small media files made on the spot for the fake device's demo library: pictures (JPEG),
@@ -14,8 +15,10 @@ public:
     static QByteArray jpeg(int seed, QSize size, int quality = 80);
     // A tone of `seconds` (8 kHz, 16-bit mono), its pitch picked by the seed.
     static QByteArray wav(int seed, double seconds);
-    // `frames` Motion-JPEG frames at `fps`.
-    static QByteArray avi(int seed, QSize size, int frames, int fps = 10);
+    // `frames` Motion-JPEG frames at `fps`; with sound also the tone of wav() as PCM.
+    static QByteArray avi(int seed, QSize size, int frames, int fps = 10, bool withSound = false);
+    // The picture that frame `frame` of avi() encodes.
+    static QImage videoFrame(int seed, QSize size, int frame);
     // A one-page PDF that shows the title.
     static QByteArray pdf(const QByteArray &title);
     static QByteArray text(const QByteArray &title, int lines = 20);

@@ -1,0 +1,278 @@
+#include "viewers/VideoView.h"
+
+#include "model/VideoVO.h"
+#include "platform/ClockTimer.h"
+#include "platform/ResourceManager.h"
+#include "common/Constants.h"
+#include "ui/SkinPictures.h"
+#include "ui/Spinner.h"
+#include "viewers/OvVideoPlayer.h"
+#include "viewers/VideoViewMediator.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QMouseEvent>
+#include <QToolButton>
+
+Q_LOGGING_CATEGORY(lcVideoView, "clients.mobile.common.view.components.VideoView", QtCriticalMsg)
+
+namespace {
+QString text(const QString &key)
+{
+    return ResourceManager::instance().getString(Constants::BUNDLE_NAME, key);
+}
+
+VideoView::PlayerFactory &playerFactory()
+{
+    static VideoView::PlayerFactory factory;
+    return factory;
+}
+
+constexpr int PLAY_ICON_SIZE = 40;
+} // namespace
+
+void VideoView::setVideoPlayerFactory(PlayerFactory factory)
+{
+    playerFactory() = std::move(factory);
+}
+
+VideoView::VideoView(QWidget *parent) : OvView(parent)
+{
+    setObjectName(QStringLiteral("videoView"));
+    setViewMediatorClass<VideoViewMediator>();
+    setBackButtonVisible(true);
+    setEnableAds(false);
+
+    m_titleText = new QLabel;
+    m_titleText->setObjectName(QStringLiteral("titleText"));
+    m_titleText->setTextFormat(Qt::PlainText);
+    m_titleText->setAlignment(Qt::AlignCenter);
+    // Not setTitle(): the base's title lines are gone once the screen has its own.
+    setTitleContent(m_titleText);
+
+    m_playImage = SkinPictures::play(PLAY_ICON_SIZE);
+    m_pauseImage = SkinPictures::pause(PLAY_ICON_SIZE);
+    m_playBtn = new QToolButton;
+    m_playBtn->setObjectName(QStringLiteral("playBtn"));
+    m_playBtn->setIconSize(QSize(PLAY_ICON_SIZE, PLAY_ICON_SIZE));
+    m_playBtn->setAutoRaise(true);
+    setActionContent(m_playBtn);
+    connect(m_playBtn, &QToolButton::clicked, this, &VideoView::onPlayPauseClick);
+
+    addSearchMenuItem();
+    addLogoutMenuItem();
+
+    m_videoPlayer = playerFactory() ? playerFactory()() : new OvVideoPlayer;
+    m_videoPlayer->setParent(contentArea());
+    m_videoPlayer->setObjectName(QStringLiteral("videoPlayer"));
+    connect(m_videoPlayer, &OvVideoPlayer::complete, this, &VideoView::onVideoComplete);
+    connect(m_videoPlayer, &OvVideoPlayer::playingChanged, this, &VideoView::updatePlayButton);
+    // Made with the screen, so that the stream starts the moment the details allow it.
+    m_videoPlayer->prepare();
+
+    m_loadingPrompt = new QWidget(contentArea());
+    m_loadingPrompt->setObjectName(QStringLiteral("loadingPrompt"));
+    m_loadingPrompt->setAttribute(Qt::WA_StyledBackground);
+    auto *prompt = new QVBoxLayout(m_loadingPrompt);
+    prompt->setContentsMargins(16, 16, 16, 16);
+    prompt->setSpacing(12);
+    m_loadingLabel = new QLabel(text(QStringLiteral("mobile.video.loadingPrompt")), m_loadingPrompt);
+    m_loadingLabel->setObjectName(QStringLiteral("loadingLabel"));
+    m_loadingLabel->setTextFormat(Qt::PlainText);
+    m_loadingLabel->setAlignment(Qt::AlignCenter);
+    m_progressAnimation = new Spinner(m_loadingPrompt);
+    m_progressAnimation->setObjectName(QStringLiteral("progressAnimation"));
+    m_progressAnimation->setAutoPlay(false);
+    prompt->addWidget(m_loadingLabel, 0, Qt::AlignHCenter);
+    prompt->addWidget(m_progressAnimation, 0, Qt::AlignHCenter);
+    m_loadingPrompt->hide();
+
+    auto *stack = new QGridLayout(contentArea());
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->addWidget(m_videoPlayer, 0, 0);
+    stack->addWidget(m_loadingPrompt, 0, 0, Qt::AlignCenter);
+
+    // The title bar lies over the picture: out of the column, placed by hand, on top.
+    m_titleBar = findChild<QWidget *>(QStringLiteral("titleBar"), Qt::FindDirectChildrenOnly);
+    if (m_titleBar && layout())
+        layout()->removeWidget(m_titleBar);
+    placeTitleBar();
+
+    m_hideControlsTimer = new ClockTimer(this);
+    m_hideControlsTimer->setSingleShot(true);
+    m_hideControlsTimer->setInterval(HIDE_CONTROLS_DELAY_MS);
+    connect(m_hideControlsTimer, &ClockTimer::timeout, this, &VideoView::onHideControlsAlarm);
+
+    qApp->installEventFilter(this);
+    updatePlayButton();
+}
+
+VideoView::~VideoView()
+{
+    setWindowFullScreen(false);
+}
+
+void VideoView::setData(const QVariant &data)
+{
+    OvView::setData(data);
+    const std::shared_ptr<VideoVO> shown = video();
+    m_titleText->setText(shown ? shown->name() : QString());
+}
+
+std::shared_ptr<VideoVO> VideoView::video() const
+{
+    const QVariant value = data();
+    if (auto video = value.value<std::shared_ptr<VideoVO>>())
+        return video;
+    return std::dynamic_pointer_cast<VideoVO>(value.value<std::shared_ptr<AssetVO>>());
+}
+
+void VideoView::showLoadingPrompt()
+{
+    m_loadingPrompt->show();
+    m_progressAnimation->play();
+}
+
+void VideoView::hideLoadingPrompt()
+{
+    m_loadingPrompt->hide();
+    m_progressAnimation->stop();
+}
+
+bool VideoView::isLoadingPromptShown() const
+{
+    return !m_loadingPrompt->isHidden();
+}
+
+void VideoView::onViewActivate()
+{
+    if (isActive())
+        return;
+    OvView::onViewActivate();
+    startHideControlsTimer();
+    setWindowFullScreen(true);
+}
+
+void VideoView::onViewDeactivate()
+{
+    if (!isActive())
+        return;
+    OvView::onViewDeactivate();
+    m_hideControlsTimer->stop();
+    hideLoadingPrompt();
+    setWindowFullScreen(false);
+}
+
+void VideoView::setWindowFullScreen(bool fullScreen)
+{
+    if (fullScreen) {
+        QWidget *w = window();
+        if (!w || m_fullScreenWindow)
+            return;
+        m_fullScreenWindow = w;
+        m_windowStateBefore = w->windowState();
+        qCDebug(lcVideoView) << "window to full screen";
+        w->setWindowState(m_windowStateBefore | Qt::WindowFullScreen);
+    } else if (QWidget *w = m_fullScreenWindow) {
+        m_fullScreenWindow.clear();
+        qCDebug(lcVideoView) << "window back to its display state";
+        w->setWindowState(m_windowStateBefore);
+    }
+}
+
+void VideoView::startHideControlsTimer()
+{
+    m_hideControlsTimer->start();
+}
+
+void VideoView::showControls()
+{
+    m_hideControlsTimer->stop();
+    setActionBarVisible(true);
+    if (QWidget *controls = m_videoPlayer->playerControls())
+        controls->setVisible(true);
+}
+
+bool VideoView::areControlsShown() const
+{
+    QWidget *controls = m_videoPlayer->playerControls();
+    return actionBarVisible() && controls && !controls->isHidden();
+}
+
+void VideoView::onHideControlsAlarm()
+{
+    if (!isLoadingPromptShown() && m_videoPlayer->currentTime() > HIDE_CONTROLS_AFTER_S) {
+        setActionBarVisible(false);
+        if (QWidget *controls = m_videoPlayer->playerControls())
+            controls->setVisible(false);
+        return;
+    }
+    startHideControlsTimer();
+}
+
+void VideoView::onTap()
+{
+    showControls();
+    startHideControlsTimer();
+}
+
+void VideoView::onPlayPauseClick()
+{
+    if (m_videoPlayer->playing()) {
+        m_videoPlayer->pause();
+        m_hideControlsTimer->stop();
+        showControls();
+        Q_EMIT videoPaused();
+    } else {
+        m_videoPlayer->play();
+        startHideControlsTimer();
+        Q_EMIT videoPlaying();
+    }
+    updatePlayButton();
+}
+
+void VideoView::onVideoComplete()
+{
+    showControls();
+}
+
+void VideoView::updatePlayButton()
+{
+    const bool playing = m_videoPlayer->playing();
+    m_playBtn->setIcon(playing ? m_pauseImage : m_playImage);
+    m_playBtn->setAccessibleName(text(playing ? QStringLiteral("mobile.video.pause") : QStringLiteral("mobile.video.play")));
+}
+
+bool VideoView::eventFilter(QObject *watched, QEvent *event)
+{
+    // Every tap on the content: the picture, the controls bar, the loading prompt. Dialogs
+    // and the title bar lie outside it.
+    if (event->type() == QEvent::MouseButtonRelease && isActive()) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        // A release handed on to the parents arrives once per widget: one tap.
+        if (widget && mouse->button() == Qt::LeftButton && mouse->timestamp() != m_lastTapTimestamp
+            && (widget == contentArea() || contentArea()->isAncestorOf(widget))) {
+            m_lastTapTimestamp = mouse->timestamp();
+            onTap();
+        }
+    }
+    return OvView::eventFilter(watched, event);
+}
+
+void VideoView::resizeEvent(QResizeEvent *event)
+{
+    OvView::resizeEvent(event);
+    placeTitleBar();
+}
+
+void VideoView::placeTitleBar()
+{
+    if (!m_titleBar)
+        return;
+    m_titleBar->setGeometry(0, 0, width(), m_titleBar->sizeHint().height());
+    m_titleBar->raise();
+}
