@@ -1,3 +1,5 @@
+#include "app/StartupMarks.h"
+
 #include "shell/ModuleShell.h"
 #include "ui/Orvelle.h"
 
@@ -50,6 +52,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Orvelle"));
     QApplication::setApplicationVersion(QStringLiteral(ORVELLE_VERSION));
     quitOnTerminationSignals(app);
+    StartupMarks::installIfAsked(app);
 
     int status = 0;
     {

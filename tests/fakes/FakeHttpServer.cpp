@@ -2,9 +2,8 @@
 
 #include "platform/EcmaScript.h"
 #include "platform/XmlElement.h"
+#include "support/EventWait.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QSslConfiguration>
 #include <QSslServer>
 #include <QSslSocket>
@@ -222,10 +221,7 @@ QList<FakeHttpRequest> FakeHttpServer::requestsTo(const QString &pathPattern) co
 
 bool FakeHttpServer::waitForRequests(int count, int timeoutMs)
 {
-    QDeadlineTimer deadline(timeoutMs);
-    while (m_log.size() < count && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    return m_log.size() >= count;
+    return EventWait::until([this, count] { return m_log.size() >= count; }, timeoutMs);
 }
 
 void FakeHttpServer::onNewConnection()
