@@ -2,13 +2,19 @@
 
 #include <sqlite3.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QSettings>
 #include <QStandardPaths>
+
+#include <future>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcDatabaseHelper, "clients.mobile.common.dao.DatabaseHelper", QtCriticalMsg)
 
@@ -134,18 +140,31 @@ bool moveAside(const QString &file, QString *aside)
     return true;
 }
 
-} // namespace
-
-DatabaseHelper::OpenResult DatabaseHelper::openDatabase(const QString &file)
+bool createTable(sqlite3 *db)
 {
-    closeDatabase();
+    QString error;
+    if (!db || !exec(db, CREATE_TABLE_SQL, &error)) {
+        qCWarning(lcDatabaseHelper) << "cannot create the account table:" << error;
+        return false;
+    }
+    return true;
+}
 
-    PASSWORD = readPassPhraseSetting();
-    QByteArray key = buildKey(PASSWORD);
+struct Opened
+{
+    sqlite3 *db = nullptr;
+    DatabaseHelper::OpenResult result = DatabaseHelper::OpenResult::Failed;
+    QString phrase;
+};
+
+// The whole open of a file, touching no shared state, so that it may run on any thread.
+Opened openFile(const QString &file, QString phrase)
+{
+    QByteArray key = DatabaseHelper::buildKey(phrase);
     if (key.isEmpty()) {
         qCWarning(lcDatabaseHelper) << "pass phrase setting is not 14 UTF-8 bytes long; using the default";
-        PASSWORD = DEFAULT_PASS_PHRASE;
-        key = buildKey(PASSWORD);
+        phrase = DatabaseHelper::DEFAULT_PASS_PHRASE;
+        key = DatabaseHelper::buildKey(phrase);
     }
 
     const QFileInfo info(file);
@@ -155,14 +174,14 @@ DatabaseHelper::OpenResult DatabaseHelper::openDatabase(const QString &file)
     bool isNew = false;
     QString error;
     sqlite3 *db = openKeyed(file, key, &isNew, &error);
-    OpenResult result = isNew ? OpenResult::Created : OpenResult::Opened;
+    DatabaseHelper::OpenResult result = isNew ? DatabaseHelper::OpenResult::Created : DatabaseHelper::OpenResult::Opened;
     if (!db && info.exists()) {
         QString aside;
         if (moveAside(file, &aside)) {
             qCWarning(lcDatabaseHelper).nospace() << "account database " << file << " could not be opened (" << error
                                                   << "); moved to " << aside << ", creating a new one";
             db = openKeyed(file, key, &isNew, &error);
-            result = OpenResult::Recreated;
+            result = DatabaseHelper::OpenResult::Recreated;
         } else {
             qCWarning(lcDatabaseHelper) << "account database" << file << "could not be opened (" << error
                                         << ") nor moved aside";
@@ -171,25 +190,88 @@ DatabaseHelper::OpenResult DatabaseHelper::openDatabase(const QString &file)
     key.fill('\0');
     if (!db) {
         qCWarning(lcDatabaseHelper) << "account database unavailable:" << file << error;
-        return OpenResult::Failed;
+        return {nullptr, DatabaseHelper::OpenResult::Failed, phrase};
     }
-
-    g_connection = db;
-    if (isNew && !createDatabase()) {
-        closeDatabase();
-        return OpenResult::Failed;
+    if (isNew && !createTable(db)) {
+        sqlite3_close(db);
+        return {nullptr, DatabaseHelper::OpenResult::Failed, phrase};
     }
     qCDebug(lcDatabaseHelper) << "account database open:" << file << (isNew ? "(new)" : "");
-    return result;
+    return {db, result, phrase};
+}
+
+// An open running on its thread, and the work that waits for its end.
+std::future<Opened> g_pendingOpen;
+QList<std::pair<QPointer<QObject>, std::function<void()>>> g_waitingForOpen;
+
+// The process must not end under a running key derivation (its crypto library is torn down at
+// exit): the application's end waits for it.
+void waitForPendingOpen()
+{
+    if (g_pendingOpen.valid())
+        g_pendingOpen.wait();
+}
+
+} // namespace
+
+// Takes over the connection of an open that has ended (waiting for it if need be) and runs
+// the work that waited for it.
+void DatabaseHelper::settlePendingOpen()
+{
+    if (!g_pendingOpen.valid())
+        return;
+    const Opened opened = g_pendingOpen.get();
+    g_connection = opened.db;
+    PASSWORD = opened.phrase;
+    const auto waiting = std::exchange(g_waitingForOpen, {});
+    for (const auto &[context, work] : waiting) {
+        if (context)
+            work();
+    }
+}
+
+DatabaseHelper::OpenResult DatabaseHelper::openDatabase(const QString &file)
+{
+    closeDatabase();
+    const Opened opened = openFile(file, readPassPhraseSetting());
+    g_connection = opened.db;
+    PASSWORD = opened.phrase;
+    return opened.result;
+}
+
+void DatabaseHelper::openDatabaseInBackground(const QString &file)
+{
+    closeDatabase();
+    if (QCoreApplication::instance()) {
+        qRemovePostRoutine(waitForPendingOpen); // once in the list
+        qAddPostRoutine(waitForPendingOpen);
+    }
+    g_pendingOpen = std::async(std::launch::async, [file, phrase = readPassPhraseSetting()] {
+        Opened opened = openFile(file, phrase);
+        if (QCoreApplication *app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, &DatabaseHelper::settlePendingOpen, Qt::QueuedConnection);
+        return opened;
+    });
+}
+
+void DatabaseHelper::whenOpen(QObject *context, std::function<void()> work)
+{
+    if (!g_pendingOpen.valid()) {
+        work();
+        return;
+    }
+    g_waitingForOpen.append({QPointer<QObject>(context), std::move(work)});
 }
 
 sqlite3 *DatabaseHelper::sqlConnection()
 {
+    settlePendingOpen();
     return g_connection;
 }
 
 void DatabaseHelper::closeDatabase()
 {
+    settlePendingOpen();
     if (g_connection) {
         sqlite3_close_v2(g_connection);
         g_connection = nullptr;
@@ -198,12 +280,7 @@ void DatabaseHelper::closeDatabase()
 
 bool DatabaseHelper::createDatabase()
 {
-    QString error;
-    if (!g_connection || !exec(g_connection, CREATE_TABLE_SQL, &error)) {
-        qCWarning(lcDatabaseHelper) << "cannot create the account table:" << error;
-        return false;
-    }
-    return true;
+    return createTable(g_connection);
 }
 
 QString DatabaseHelper::storageDirectory()

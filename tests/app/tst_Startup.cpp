@@ -108,8 +108,9 @@ private Q_SLOTS:
         QByteArray output;
         const QRegularExpression signIn(QStringLiteral("active screen LoginView of 2"));
         // The benchmarks' mark of the first paint, with the monotonic clock read after this
-        // test started the program.
-        const QRegularExpression mark(QStringLiteral("^orvelle-mark first-screen (\\d+) \\w+View$"),
+        // test started the program. The first screen painted is the sign-in: the home screen
+        // gives way to it at once.
+        const QRegularExpression mark(QStringLiteral("^orvelle-mark first-screen (\\d+) LoginView$"),
                                       QRegularExpression::MultilineOption);
         const auto seen = [&output](const QRegularExpression &re) { return re.match(QString::fromUtf8(output)).hasMatch(); };
         QElapsedTimer clock;
