@@ -102,3 +102,10 @@ void WebEngineWebView::setLocationChanging(LocationChanging handler)
 {
     m_locationChanging = std::move(handler);
 }
+
+// The module's one export (WebViewModule::ENTRY_POINT): the program loads the module, and
+// with it the web engine, only when it first wants a web view.
+extern "C" Q_DECL_EXPORT IWebView *orvelleCreateWebView()
+{
+    return new WebEngineWebView();
+}

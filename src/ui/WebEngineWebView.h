@@ -7,6 +7,7 @@
 class QWebEngineView;
 
 // The embedded web view on QtWebEngine. The engine starts only when the first one is made.
+// Built into the web-view module, never into the program (WebViewModule).
 class WebEngineWebView final : public IWebView
 {
 public:

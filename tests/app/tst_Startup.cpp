@@ -132,6 +132,12 @@ private Q_SLOTS:
         // As on Quit: the event loop ends and everything is torn down in order.
         const qint64 pid = programPid(process.processId());
         QVERIFY(pid > 0);
+        // The web engine stays out of the start: it loads when the advertisement strip wants it.
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QByteArray mapped = maps.readAll();
+        QVERIFY(mapped.contains("libQt6Widgets"));
+        QVERIFY(!mapped.contains("libQt6WebEngine"));
         ::kill(pid_t(pid), SIGTERM);
         QVERIFY(process.waitForFinished(30000));
         output += process.readAll();
