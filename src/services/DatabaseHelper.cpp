@@ -13,6 +13,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <chrono>
 #include <future>
 #include <utility>
 
@@ -200,9 +201,18 @@ Opened openFile(const QString &file, QString phrase)
     return {db, result, phrase};
 }
 
-// An open running on its thread, and the work that waits for its end.
+// An open running on its thread, the file it opens, and the work that waits for its end.
 std::future<Opened> g_pendingOpen;
+QString g_openFile;
 QList<std::pair<QPointer<QObject>, std::function<void()>>> g_waitingForOpen;
+
+// Lives on the thread that starts the opens, which may be before the application object
+// exists: the end of an open is posted to it.
+QObject &openNotifier()
+{
+    static QObject notifier;
+    return notifier;
+}
 
 // The process must not end under a running key derivation (its crypto library is torn down at
 // exit): the application's end waits for it.
@@ -235,27 +245,32 @@ DatabaseHelper::OpenResult DatabaseHelper::openDatabase(const QString &file)
     closeDatabase();
     const Opened opened = openFile(file, readPassPhraseSetting());
     g_connection = opened.db;
+    g_openFile = file;
     PASSWORD = opened.phrase;
     return opened.result;
 }
 
 void DatabaseHelper::openDatabaseInBackground(const QString &file)
 {
+    if ((g_pendingOpen.valid() || g_connection) && g_openFile == file)
+        return;
     closeDatabase();
-    if (QCoreApplication::instance()) {
-        qRemovePostRoutine(waitForPendingOpen); // once in the list
-        qAddPostRoutine(waitForPendingOpen);
-    }
-    g_pendingOpen = std::async(std::launch::async, [file, phrase = readPassPhraseSetting()] {
+    g_openFile = file;
+    qRemovePostRoutine(waitForPendingOpen); // once in the list
+    qAddPostRoutine(waitForPendingOpen);
+    QObject *notifier = &openNotifier();
+    g_pendingOpen = std::async(std::launch::async, [file, phrase = readPassPhraseSetting(), notifier] {
         Opened opened = openFile(file, phrase);
-        if (QCoreApplication *app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(app, &DatabaseHelper::settlePendingOpen, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(notifier, &DatabaseHelper::settlePendingOpen, Qt::QueuedConnection);
         return opened;
     });
 }
 
 void DatabaseHelper::whenOpen(QObject *context, std::function<void()> work)
 {
+    // An open that ended before anything could be told (no event loop yet) is taken over now.
+    if (g_pendingOpen.valid() && g_pendingOpen.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        settlePendingOpen();
     if (!g_pendingOpen.valid()) {
         work();
         return;
@@ -276,6 +291,7 @@ void DatabaseHelper::closeDatabase()
         sqlite3_close_v2(g_connection);
         g_connection = nullptr;
     }
+    g_openFile.clear();
 }
 
 bool DatabaseHelper::createDatabase()

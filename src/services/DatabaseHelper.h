@@ -46,6 +46,7 @@ public:
     // The same open on a thread of its own, so that the key derivation (tens of milliseconds by
     // design) runs while the window is built and painted. Whatever needs the connection before
     // the open has ended waits for it: sqlConnection() blocks, whenOpen() runs its work later.
+    // May run before the application object exists. The same file, open or opening, is kept.
     static void openDatabaseInBackground(const QString &file);
     // Runs `work` on this thread once no open is under way: at once when none is, else when
     // the running one has ended (unless `context` is gone by then).
