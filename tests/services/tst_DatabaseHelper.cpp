@@ -307,6 +307,27 @@ private Q_SLOTS:
         QCOMPARE(ran.last(), QString("later"));
     }
 
+    // The program starts the open before its application object exists, and start-up asks for
+    // it again: the same file, open or opening, is kept; another file is opened afresh.
+    void aBackgroundOpenKeepsTheSameFileOpen()
+    {
+        QCOMPARE(DatabaseHelper::openDatabase(m_file), DatabaseHelper::OpenResult::Created);
+        QVERIFY(AccountDAO::insertAccount(AccountVO(-1, "u", "d", "eve", "p")));
+        DatabaseHelper::openDatabaseInBackground(m_file);
+        bool ran = false;
+        QObject context;
+        DatabaseHelper::whenOpen(&context, [&ran] { ran = true; });
+        QVERIFY(ran); // nothing under way
+        QCOMPARE(AccountDAO::dumpAccounts(), 1);
+
+        DatabaseHelper::openDatabaseInBackground(m_dir->filePath("other.db"));
+        ran = false;
+        DatabaseHelper::whenOpen(&context, [&ran] { ran = true; });
+        QVERIFY(!ran);
+        QVERIFY(EventWait::until([&ran] { return ran; }));
+        QCOMPARE(AccountDAO::dumpAccounts(), 0);
+    }
+
     void emptyFileGetsItsTable()
     {
         writeFile(m_file, QByteArray());
