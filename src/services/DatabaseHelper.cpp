@@ -214,14 +214,6 @@ QObject &openNotifier()
     return notifier;
 }
 
-// The process must not end under a running key derivation (its crypto library is torn down at
-// exit): the application's end waits for it.
-void waitForPendingOpen()
-{
-    if (g_pendingOpen.valid())
-        g_pendingOpen.wait();
-}
-
 } // namespace
 
 // Takes over the connection of an open that has ended (waiting for it if need be) and runs
@@ -240,6 +232,15 @@ void DatabaseHelper::settlePendingOpen()
     }
 }
 
+// The process must not end under a running key derivation (its crypto library is torn down at
+// exit): the application's end waits for it and keeps the connection, as an open one is kept.
+// The work that waited belongs to objects that are gone.
+void DatabaseHelper::endPendingOpen()
+{
+    g_waitingForOpen.clear();
+    settlePendingOpen();
+}
+
 DatabaseHelper::OpenResult DatabaseHelper::openDatabase(const QString &file)
 {
     closeDatabase();
@@ -256,8 +257,8 @@ void DatabaseHelper::openDatabaseInBackground(const QString &file)
         return;
     closeDatabase();
     g_openFile = file;
-    qRemovePostRoutine(waitForPendingOpen); // once in the list
-    qAddPostRoutine(waitForPendingOpen);
+    qRemovePostRoutine(&DatabaseHelper::endPendingOpen); // once in the list
+    qAddPostRoutine(&DatabaseHelper::endPendingOpen);
     QObject *notifier = &openNotifier();
     g_pendingOpen = std::async(std::launch::async, [file, phrase = readPassPhraseSetting(), notifier] {
         Opened opened = openFile(file, phrase);

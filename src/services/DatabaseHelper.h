@@ -74,6 +74,7 @@ protected:
 
 private:
     static void settlePendingOpen();
+    static void endPendingOpen();
 
     static QString PASSWORD;
 };

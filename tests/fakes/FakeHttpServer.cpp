@@ -163,7 +163,9 @@ bool FakeHttpServer::listenTls(const QList<QSslCertificate> &chain, const QSslKe
     config.setPrivateKey(key);
     config.setPeerVerifyMode(QSslSocket::VerifyNone); // clients present no certificate
     server->setSslConfiguration(config);
-    // The handshake runs before pendingConnectionAvailable.
+    // The handshake runs before pendingConnectionAvailable; its flights, too, leave at once.
+    connect(server, &QSslServer::startedEncryptionHandshake, this,
+            [](QSslSocket *socket) { socket->setSocketOption(QAbstractSocket::LowDelayOption, 1); });
     connect(server, &QSslServer::pendingConnectionAvailable, this, &FakeHttpServer::onNewConnection);
     m_server = server;
     return m_server->listen(QHostAddress::LocalHost, port);

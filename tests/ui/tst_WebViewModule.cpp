@@ -7,6 +7,13 @@
 #include <QWidget>
 #include <QtTest>
 
+// Read by AddressSanitizer, where it is built in: the web engine, not instrumented, frees some
+// of its objects with a size other than the one they were made with.
+extern "C" const char *__asan_default_options()
+{
+    return "new_delete_type_mismatch=0";
+}
+
 namespace {
 bool webEngineMapped()
 {
