@@ -97,8 +97,8 @@ int main(int argc, char *argv[])
     }
     const QString database = DatabaseHelper::databasePath(Orvelle::DB_FILE);
     DatabaseHelper::openDatabase(database);
-    AccountDAO::insertAccount(AccountVO(-1, fake.signInUrl(), FakeDeviceProcess::DEVICE_NAME, FakeDeviceProcess::USER_NAME,
-                                        FakeDeviceProcess::PASSWORD));
+    AccountDAO::insertAccount(AccountVO(-1, fake.signInUrl(), FakeDeviceProcess::DEVICE_NAME,
+                                        FakeDeviceProcess::USER_NAME, FakeDeviceProcess::PASSWORD));
     DatabaseHelper::closeDatabase();
     const QByteArray key = DatabaseHelper::buildKey(DatabaseHelper::DEFAULT_PASS_PHRASE);
 

@@ -39,9 +39,12 @@ int main(int argc, char **argv)
     // Each start in a home of its own: a first start, with no account store yet.
     const auto startClient = [&] {
         QTemporaryDir home;
-        return TimedLaunch::toMark(client, {}, TimedLaunch::clientEnvironment(home.path()), "orvelle-mark first-screen", &error);
+        return TimedLaunch::toMark(client, {}, TimedLaunch::clientEnvironment(home.path()),
+                                   "orvelle-mark first-screen", &error);
     };
-    const auto startEmpty = [&] { return TimedLaunch::toMark(emptyWindow, {}, bare, "orvelle-mark empty-window", &error); };
+    const auto startEmpty = [&] {
+        return TimedLaunch::toMark(emptyWindow, {}, bare, "orvelle-mark empty-window", &error);
+    };
 
     // Warm-up: the file cache.
     if (startEmpty() < 0 || startClient() < 0) {

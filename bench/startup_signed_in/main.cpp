@@ -56,8 +56,8 @@ int main(int argc, char **argv)
     DatabaseHelper::setStorageDirectory(storage);
     const QString store = DatabaseHelper::databasePath(QStringLiteral("marvoss.db"));
     DatabaseHelper::openDatabase(store);
-    AccountDAO::insertAccount(AccountVO(-1, fake.signInUrl(), FakeDeviceProcess::DEVICE_NAME, FakeDeviceProcess::USER_NAME,
-                                        FakeDeviceProcess::PASSWORD));
+    AccountDAO::insertAccount(AccountVO(-1, fake.signInUrl(), FakeDeviceProcess::DEVICE_NAME,
+                                        FakeDeviceProcess::USER_NAME, FakeDeviceProcess::PASSWORD));
     DatabaseHelper::closeDatabase();
     const QByteArray key = DatabaseHelper::buildKey(DatabaseHelper::DEFAULT_PASS_PHRASE);
 
@@ -66,7 +66,9 @@ int main(int argc, char **argv)
     const auto startClient = [&] {
         return TimedLaunch::toMark(client, {}, env, "orvelle-mark signed-in-home", &error);
     };
-    const auto startEmpty = [&] { return TimedLaunch::toMark(emptyWindow, {}, bare, "orvelle-mark empty-window", &error); };
+    const auto startEmpty = [&] {
+        return TimedLaunch::toMark(emptyWindow, {}, bare, "orvelle-mark empty-window", &error);
+    };
 
     // Warm-up: the file cache, the fake's code paths, the first TLS set-up.
     if (startEmpty() < 0 || startClient() < 0 || !SignInBaseline::curlRoundTrips(fake).ok()) {

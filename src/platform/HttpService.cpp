@@ -47,8 +47,8 @@ bool hasSystemCaDirectory()
 {
     static const bool has = [] {
         const QByteArray path = libcurlDefault(CURLINFO_CAPATH);
-        return !path.isEmpty()
-               && !QDir(QString::fromLocal8Bit(path)).entryList({QStringLiteral("*.0")}, QDir::Files | QDir::System).isEmpty();
+        const QDir directory(QString::fromLocal8Bit(path));
+        return !path.isEmpty() && !directory.entryList({QStringLiteral("*.0")}, QDir::Files | QDir::System).isEmpty();
     }();
     return has;
 }

@@ -175,14 +175,15 @@ Opened openFile(const QString &file, QString phrase)
     bool isNew = false;
     QString error;
     sqlite3 *db = openKeyed(file, key, &isNew, &error);
-    DatabaseHelper::OpenResult result = isNew ? DatabaseHelper::OpenResult::Created : DatabaseHelper::OpenResult::Opened;
+    using Result = DatabaseHelper::OpenResult;
+    Result result = isNew ? Result::Created : Result::Opened;
     if (!db && info.exists()) {
         QString aside;
         if (moveAside(file, &aside)) {
             qCWarning(lcDatabaseHelper).nospace() << "account database " << file << " could not be opened (" << error
                                                   << "); moved to " << aside << ", creating a new one";
             db = openKeyed(file, key, &isNew, &error);
-            result = DatabaseHelper::OpenResult::Recreated;
+            result = Result::Recreated;
         } else {
             qCWarning(lcDatabaseHelper) << "account database" << file << "could not be opened (" << error
                                         << ") nor moved aside";
@@ -191,11 +192,11 @@ Opened openFile(const QString &file, QString phrase)
     key.fill('\0');
     if (!db) {
         qCWarning(lcDatabaseHelper) << "account database unavailable:" << file << error;
-        return {nullptr, DatabaseHelper::OpenResult::Failed, phrase};
+        return {nullptr, Result::Failed, phrase};
     }
     if (isNew && !createTable(db)) {
         sqlite3_close(db);
-        return {nullptr, DatabaseHelper::OpenResult::Failed, phrase};
+        return {nullptr, Result::Failed, phrase};
     }
     qCDebug(lcDatabaseHelper) << "account database open:" << file << (isNew ? "(new)" : "");
     return {db, result, phrase};

@@ -89,7 +89,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("platform");
         QTest::addColumn<bool>("marks"); // the benchmarks' time marks asked for
         QTest::newRow("offscreen") << QStringList() << QStringLiteral("offscreen") << true;
-        QTest::newRow("X display") << QStringList{QStringLiteral("xvfb-run"), QStringLiteral("-a")} << QString() << false;
+        QTest::newRow("X display") << QStringList{QStringLiteral("xvfb-run"), QStringLiteral("-a")} << QString()
+                                   << false;
     }
 
     void startsShowsTheSignInAndQuitsCleanly()
@@ -112,7 +113,9 @@ private Q_SLOTS:
         // gives way to it at once.
         const QRegularExpression mark(QStringLiteral("^orvelle-mark first-screen (\\d+) LoginView$"),
                                       QRegularExpression::MultilineOption);
-        const auto seen = [&output](const QRegularExpression &re) { return re.match(QString::fromUtf8(output)).hasMatch(); };
+        const auto seen = [&output](const QRegularExpression &re) {
+            return re.match(QString::fromUtf8(output)).hasMatch();
+        };
         QElapsedTimer clock;
         clock.start();
         while (!(seen(signIn) && (!marks || seen(mark))) && clock.elapsed() < 60000) {

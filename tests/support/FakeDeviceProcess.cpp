@@ -27,7 +27,8 @@ FakeDeviceProcess::~FakeDeviceProcess()
 QString FakeDeviceProcess::programPath()
 {
     const QDir here(QCoreApplication::applicationDirPath());
-    for (const QString &candidate : {QStringLiteral("orvelle-fake-device"), QStringLiteral("../tests/orvelle-fake-device")}) {
+    const QStringList candidates{QStringLiteral("orvelle-fake-device"), QStringLiteral("../tests/orvelle-fake-device")};
+    for (const QString &candidate : candidates) {
         if (QFileInfo::exists(here.filePath(candidate)))
             return QDir::cleanPath(here.filePath(candidate));
     }
@@ -47,10 +48,12 @@ bool FakeDeviceProcess::start(QString *error)
         return false;
     }
     QByteArray output;
-    QObject::connect(&m_process, &QProcess::readyReadStandardOutput, [&] { output += m_process.readAllStandardOutput(); });
+    QObject::connect(&m_process, &QProcess::readyReadStandardOutput,
+                     [&] { output += m_process.readAllStandardOutput(); });
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(program, {QStringLiteral("--quiet"), QStringLiteral("--ca-out"), caFile(), QStringLiteral("--device-name"),
-                              DEVICE_NAME, QStringLiteral("--user"), USER_NAME, QStringLiteral("--password"), PASSWORD});
+    m_process.start(program, {QStringLiteral("--quiet"), QStringLiteral("--ca-out"), caFile(),
+                              QStringLiteral("--device-name"), DEVICE_NAME, QStringLiteral("--user"), USER_NAME,
+                              QStringLiteral("--password"), PASSWORD});
     const bool ready = EventWait::until(
         [&] { return output.contains("Start the client with") || m_process.state() == QProcess::NotRunning; },
         START_TIMEOUT_MS);

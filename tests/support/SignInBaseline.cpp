@@ -24,8 +24,9 @@ struct CurlReply
 // One request with the curl program; the reply's root element and curl's transfer time.
 CurlReply curl(const QString &url, const QByteArray &body, const QString &caFile)
 {
-    QStringList args{QStringLiteral("-s"), QStringLiteral("-S"), QStringLiteral("-H"), QStringLiteral("Accept: application/xml"),
-                     QStringLiteral("-w"), QStringLiteral("\n%{time_total}")};
+    // The reply, then curl's transfer time on a line of its own.
+    QStringList args{QStringLiteral("-s"), QStringLiteral("-S"), QStringLiteral("-w"),
+                     QStringLiteral("\n%{time_total}"), QStringLiteral("-H"), QStringLiteral("Accept: application/xml")};
     if (!caFile.isEmpty())
         args << QStringLiteral("--cacert") << caFile;
     if (!body.isEmpty())
@@ -105,9 +106,9 @@ SignInBaseline::RoundTrips SignInBaseline::curlRoundTrips(const FakeDeviceProces
     trips.ms << login.ms;
 
     const QString session = QStringLiteral("&VARODADIID=") + login.root->attribute(u"href").section(u'/', -1);
-    const CurlReply client = curl(device + QStringLiteral("/api/2.0/rest/server/config/vekta?noCache=")
-                                      + QString::number(QDateTime::currentMSecsSinceEpoch()) + QStringLiteral("&method=GET")
-                                      + session,
+    const QString noCache = QString::number(QDateTime::currentMSecsSinceEpoch());
+    const CurlReply client = curl(device + QStringLiteral("/api/2.0/rest/server/config/vekta?noCache=") + noCache
+                                      + QStringLiteral("&method=GET") + session,
                                   {}, {});
     if (client.ms < 0 || !client.root)
         return fail("client configuration");

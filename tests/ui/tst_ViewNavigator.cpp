@@ -208,7 +208,9 @@ private Q_SLOTS:
     {
         QFETCH(bool, belowSlides);
         QFETCH(bool, aboveSlides);
-        const auto screenClass = [](bool slides) { return slides ? &ProbeView::staticMetaObject : &InstantView::staticMetaObject; };
+        const auto screenClass = [](bool slides) {
+            return slides ? &ProbeView::staticMetaObject : &InstantView::staticMetaObject;
+        };
         m_app->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_app.get()));
         nav()->pushView(screenClass(belowSlides), QStringLiteral("below"));
