@@ -105,6 +105,11 @@ int main(int argc, char **argv)
     for (int t = 0; t < SignInBaseline::RoundTrips::COUNT; ++t)
         std::printf("  round trip with curl: %-22s %8.2f\n", SignInBaseline::RoundTrips::NAMES[t], median(legs[t]));
     std::printf("  %-44s %8.2f\n", "baseline (sum per round)", b);
+    // A loaded machine slows the program's two threads more than the baseline's one.
+    std::printf("  spread of the rounds: program %.0f to %.0f, baseline %.0f to %.0f\n",
+                *std::min_element(clients.begin(), clients.end()), *std::max_element(clients.begin(), clients.end()),
+                *std::min_element(baselines.begin(), baselines.end()),
+                *std::max_element(baselines.begin(), baselines.end()));
     std::printf("  ratio %.2f, median of the rounds' ratios %.2f (target <= %.2f): %s\n", ratio, median(ratios), TARGET,
                 ratio <= TARGET ? "met" : "NOT met");
     return ratio <= TARGET ? 0 : 1;
