@@ -9,6 +9,7 @@
 #include "remote/Marvoss.h"
 #include "remote/RequestReleaseScope.h"
 #include "shell/ModuleShell.h"
+#include "support/EventWait.h"
 #include "support/FakeServerFixture.h"
 
 #include <QCoreApplication>
@@ -23,6 +24,7 @@
 namespace {
 
 constexpr int REQUESTS = 2000;
+constexpr int WAIT_MS = 120000;
 
 struct Server
 {
@@ -76,8 +78,8 @@ double drive(int count, int parallel, const std::function<void(std::function<voi
     };
     for (; started < qMin(parallel, count); ++started)
         send(next);
-    while (finished < count)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (!EventWait::until([&] { return finished >= count; }, WAIT_MS))
+        qWarning() << "only" << finished << "of" << count << "requests ended";
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
@@ -96,7 +98,7 @@ double runCurl(const QString &url, int count, int parallel)
     QElapsedTimer timer;
     timer.start();
     curl.start(QStringLiteral("curl"), args);
-    curl.waitForFinished(-1);
+    EventWait::until([&] { return curl.state() == QProcess::NotRunning; }, WAIT_MS);
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     if (curl.exitCode() != 0)
         qWarning() << "curl failed:" << curl.readAllStandardError();

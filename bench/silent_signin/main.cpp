@@ -1,11 +1,13 @@
-// Start-up to "mobileModuleShellInitialized" with a stored account against the fake portal
-// and device, set against what it cannot avoid: one key derivation of the account store and
-// the five round trips of the sign-in road, each measured on its own in the same run.
+// Start-up to "mobileModuleShellInitialized" with a stored account: the client in this process,
+// the fake device and portal in a process of their own. Set against what it cannot avoid, each
+// part measured in the same run without any of the client's code: the key derivation of the
+// account store (SQLCipher's C API) and the five round trips of the sign-in road (curl).
+// Target: the client's median at most 1.3 times the median of that sum.
+//
+// Usage: bench_silent_signin [runs]   (default 15; offscreen unless QT_QPA_PLATFORM is set)
 #include "app/OrvelleScreens.h"
-#include "model/CSAuthTokenVO.h"
-#include "model/MarvossSessionVO.h"
 #include "platform/Facade.h"
-#include "remote/Marvoss.h"
+#include "platform/HttpService.h"
 #include "remote/RemoteStubBase.h"
 #include "screens/LoginViewMediator.h"
 #include "services/AccountDAO.h"
@@ -13,28 +15,29 @@
 #include "shell/ApplicationFacade.h"
 #include "shell/ModuleShell.h"
 #include "shell/ShellTestDoubles.h"
-#include "support/FakeServerFixture.h"
+#include "support/EventWait.h"
+#include "support/FakeDeviceProcess.h"
+#include "support/SignInBaseline.h"
 #include "ui/Orvelle.h"
-#include "ui/OvView.h"
-#include "ui/ViewNavigator.h"
+#include "ui/OvView.h" // LoginViewMediator.h needs it whole
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <algorithm>
 #include <cstdio>
 
 namespace {
 
-constexpr int RUNS = 15;
+constexpr double TARGET = 1.3;
 constexpr int WAIT_MS = 30000;
 
 double median(QList<double> values)
 {
     std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
+    return values.isEmpty() ? -1 : values.at(values.size() / 2);
 }
 
 void resetClient()
@@ -55,91 +58,16 @@ double startUp(const QString &settingsFile)
     {
         Orvelle app;
         app.setSettingsFile(settingsFile);
-        app.navigator()->setTransitionDuration(0);
         app.resize(480, 800);
         auto done = std::make_shared<RecordingMediator>(
             QStringLiteral("benchDone"), QStringList{ApplicationFacade::MOBILE_MODULE_SHELL_INITIALIZED});
         app.facade()->registerMediator(done);
         app.show();
-        if (QTest::qWaitFor([&] { return !done->entries.isEmpty(); }, WAIT_MS))
+        if (EventWait::until([&] { return !done->entries.isEmpty(); }, WAIT_MS))
             elapsed = double(timer.nsecsElapsed()) / 1e6;
     }
     resetClient();
     return elapsed;
-}
-
-double keyDerivation(const QString &file)
-{
-    QElapsedTimer timer;
-    timer.start();
-    DatabaseHelper::openDatabase(file);
-    AccountDAO::getLastLoginAccount();
-    const double elapsed = double(timer.nsecsElapsed()) / 1e6;
-    DatabaseHelper::closeDatabase();
-    return elapsed;
-}
-
-// Runs one server call and waits for either callback; its time in milliseconds.
-template<class Call> double roundTrip(Call call)
-{
-    bool finished = false;
-    QElapsedTimer timer;
-    timer.start();
-    call([&] { finished = true; });
-    if (!QTest::qWaitFor([&] { return finished; }, WAIT_MS))
-        return -1;
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-// The five round trips of the road, one after the other: portal, token login, client
-// configuration, server configuration, user.
-QList<double> roundTrips(FakeServerFixture &servers)
-{
-    const auto marvoss = Marvoss::getInstance();
-    std::shared_ptr<CSAuthTokenVO> token;
-    std::shared_ptr<MarvossSessionVO> session;
-    QList<double> times;
-    times << roundTrip([&](auto done) {
-        marvoss->getCentralServerAuthToken(
-            servers.portal().signInUrl(), FakeServerFixture::DEVICE_NAME, FakeServerFixture::USER_NAME,
-            FakeServerFixture::PASSWORD,
-            [&, done](const QString &, const QString &, const QString &, const std::shared_ptr<CSAuthTokenVO> &t) {
-                token = t;
-                done();
-            },
-            [done](const QString &, const QString &, const QString &, const MarvossErrors &) { done(); });
-    });
-    times << roundTrip([&](auto done) {
-        marvoss->tokenLogin(
-            token,
-            [&, done](const std::shared_ptr<CSAuthTokenVO> &, const std::shared_ptr<MarvossSessionVO> &s) {
-                session = s;
-                done();
-            },
-            [done](const std::shared_ptr<CSAuthTokenVO> &, const MarvossErrors &) { done(); });
-    });
-    if (!token || !session)
-        return {};
-    const auto shell = ModuleShell::getInstance();
-    shell->setInitParametersFromMap({{Marvoss::MARVOSS_URI, token->cpeURL()},
-                                     {Marvoss::SESSION_ID, session->id()},
-                                     {Marvoss::USER_URI, session->userURI()},
-                                     {Marvoss::SERVER_CONFIG_URI, session->serverConfigURI()}});
-    shell->setMarvossSession(session);
-    times << roundTrip([&](auto done) {
-        marvoss->getClientConfig([done](const std::shared_ptr<ClientConfigVO> &) { done(); },
-                                 [done](const MarvossErrors &) { done(); });
-    });
-    times << roundTrip([&](auto done) {
-        marvoss->getServerConfig(session->serverConfigURI(), [done](const std::shared_ptr<ServerConfigVO> &) { done(); },
-                                 [done](const MarvossErrors &) { done(); });
-    });
-    times << roundTrip([&](auto done) {
-        marvoss->getUser(session->userURI(), [done](const std::shared_ptr<UserVO> &) { done(); },
-                         [done](const MarvossErrors &) { done(); });
-    });
-    resetClient();
-    return times;
 }
 
 } // namespace
@@ -150,62 +78,65 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     OrvelleScreens::registerAll();
+    const int runs = argc > 1 ? qMax(1, QString::fromLatin1(argv[1]).toInt()) : 15;
+
+    FakeDeviceProcess fake;
+    QString error;
+    if (!fake.start(&error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 2;
+    }
+    qputenv(HttpService::CA_FILE_VARIABLE, fake.caFile().toLocal8Bit());
 
     QTemporaryDir storage;
     DatabaseHelper::setStorageDirectory(storage.path());
-    FakeServerFixture servers;
-    if (!servers.start()) {
-        std::fprintf(stderr, "fake servers: %s\n", qPrintable(servers.errorString()));
-        return 2;
-    }
     const QString settings = storage.filePath(QStringLiteral("Orvelle-settings.xml"));
     {
         QFile file(settings);
         file.open(QIODevice::WriteOnly);
-        file.write("<clientConfig enableRoaming=\"false\" portalURL=\"" + servers.portal().host().toUtf8()
+        file.write("<clientConfig enableRoaming=\"false\" portalURL=\"" + fake.portalHost().toUtf8()
                    + "\" enableAdMob=\"false\"/>");
     }
     const QString database = DatabaseHelper::databasePath(Orvelle::DB_FILE);
     DatabaseHelper::openDatabase(database);
-    AccountDAO::insertAccount(AccountVO(-1, servers.portal().signInUrl(), FakeServerFixture::DEVICE_NAME,
-                                        FakeServerFixture::USER_NAME, FakeServerFixture::PASSWORD));
+    AccountDAO::insertAccount(AccountVO(-1, fake.signInUrl(), FakeDeviceProcess::DEVICE_NAME,
+                                        FakeDeviceProcess::USER_NAME, FakeDeviceProcess::PASSWORD));
     DatabaseHelper::closeDatabase();
+    const QByteArray key = DatabaseHelper::buildKey(DatabaseHelper::DEFAULT_PASS_PHRASE);
 
     // Warm-up: first TLS set-up, styles, code paths.
-    startUp(settings);
-    roundTrips(servers);
+    if (startUp(settings) < 0 || !SignInBaseline::curlRoundTrips(fake).ok()) {
+        std::fprintf(stderr, "warm-up did not complete\n");
+        return 2;
+    }
 
     QList<double> startUps, derivations, baselines;
-    QList<QList<double>> legs(5);
-    for (int i = 0; i < RUNS; ++i) {
+    QList<QList<double>> legs(SignInBaseline::RoundTrips::COUNT);
+    for (int i = 0; i < runs; ++i) {
         const double s = startUp(settings);
-        const double k = keyDerivation(database);
-        const QList<double> trips = roundTrips(servers);
-        if (s < 0 || trips.size() != 5 || trips.contains(-1)) {
-            std::fprintf(stderr, "run %d did not complete\n", i);
+        const double k = SignInBaseline::keyDerivationMs(database, key);
+        const SignInBaseline::RoundTrips trips = SignInBaseline::curlRoundTrips(fake);
+        if (s < 0 || k < 0 || !trips.ok()) {
+            std::fprintf(stderr, "run %d did not complete %s\n", i, qPrintable(trips.error));
             return 2;
         }
         startUps << s;
         derivations << k;
-        double sum = k;
-        for (int t = 0; t < 5; ++t) {
-            legs[t] << trips[t];
-            sum += trips[t];
-        }
-        baselines << sum;
+        for (int t = 0; t < SignInBaseline::RoundTrips::COUNT; ++t)
+            legs[t] << trips.ms.at(t);
+        baselines << k + trips.sum();
     }
 
     const double s = median(startUps);
     const double b = median(baselines);
     const double ratio = s / b;
-    std::printf("silent sign-in, median of %d runs (ms)\n", RUNS);
-    std::printf("  start-up to mobileModuleShellInitialized  %8.2f\n", s);
-    std::printf("  key derivation (open + first read)        %8.2f\n", median(derivations));
-    const char *names[] = {"portal token", "token login", "client configuration", "server configuration", "user"};
-    for (int t = 0; t < 5; ++t)
-        std::printf("  round trip: %-28s %8.2f\n", names[t], median(legs[t]));
-    std::printf("  sum (baseline)                            %8.2f\n", b);
-    std::printf("  ratio %.2f (target <= 1.30): %s\n", ratio, ratio <= 1.3 ? "met" : "NOT met");
+    std::printf("silent sign-in, median of %d runs (ms)\n", runs);
+    std::printf("  %-44s %8.2f\n", "start-up to mobileModuleShellInitialized", s);
+    std::printf("  %-44s %8.2f\n", "key derivation (SQLCipher C API)", median(derivations));
+    for (int t = 0; t < SignInBaseline::RoundTrips::COUNT; ++t)
+        std::printf("  round trip with curl: %-22s %8.2f\n", SignInBaseline::RoundTrips::NAMES[t], median(legs[t]));
+    std::printf("  %-44s %8.2f\n", "sum (baseline)", b);
+    std::printf("  ratio %.2f (target <= %.2f): %s\n", ratio, TARGET, ratio <= TARGET ? "met" : "NOT met");
     DatabaseHelper::setStorageDirectory(QString());
-    return ratio <= 1.3 ? 0 : 1;
+    return ratio <= TARGET ? 0 : 1;
 }

@@ -1,149 +1,70 @@
-// Start-up time: process start to the first painted home screen, against a tiny program that
-// shows an empty Qt Widgets window, both offscreen. Run without arguments; prints the medians
-// and their ratio (target: at most 3).
+// Start-up time: from starting the program (a process of its own, with a fresh home and no
+// stored account) to its first screen painted, against a bare Qt program started to an empty
+// window painted, in the same rounds. Target: the program's median at most 3 times the
+// baseline's. The start to the signed-in home screen is bench_startup_signed_in.
+//
+// Usage: bench_startup [rounds]   (default 9; offscreen unless QT_QPA_PLATFORM is set)
 
-#include "app/OrvelleScreens.h"
-#include "screens/HomeView.h"
-#include "shell/ModuleShell.h"
-#include "ui/Orvelle.h"
+#include "support/TimedLaunch.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QEvent>
-#include <QProcess>
-#include <QTextStream>
-#include <QWidget>
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 
 namespace {
 
-// Prints "painted" once the first paint of a widget that the predicate accepts has ended.
-class FirstPaint : public QObject
-{
-public:
-    explicit FirstPaint(std::function<bool(QObject *)> accept) : m_accept(std::move(accept)) {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (!m_done && event->type() == QEvent::Paint && m_accept(watched)) {
-            m_done = true;
-            // After this paint has been delivered and the frame flushed.
-            QMetaObject::invokeMethod(
-                qApp,
-                [] {
-                    std::fputs("painted\n", stdout);
-                    std::fflush(stdout);
-                    QCoreApplication::exit(0);
-                },
-                Qt::QueuedConnection);
-        }
-        return false;
-    }
-
-private:
-    std::function<bool(QObject *)> m_accept;
-    bool m_done = false;
-};
-
-bool insideHomeView(QObject *object)
-{
-    for (QObject *o = object; o; o = o->parent()) {
-        if (qobject_cast<HomeView *>(o))
-            return true;
-    }
-    return false;
-}
-
-int runEmpty(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    QWidget window;
-    FirstPaint probe([&window](QObject *o) { return o == &window; });
-    app.installEventFilter(&probe);
-    window.resize(480, 800);
-    window.show();
-    return app.exec();
-}
-
-int runOrvelle(int argc, char **argv)
-{
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Orvelle"));
-    FirstPaint probe(insideHomeView);
-    app.installEventFilter(&probe);
-    OrvelleScreens::registerAll();
-    int status = 0;
-    {
-        Orvelle window;
-        window.resize(480, 800);
-        window.show();
-        status = app.exec();
-    }
-    ModuleShell::resetInstance();
-    return status;
-}
-
-// Milliseconds from starting the child to its "painted" line.
-double timeChild(const QString &program, const QString &mode)
-{
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    child.setProcessEnvironment(env);
-    QElapsedTimer clock;
-    clock.start();
-    child.start(program, {mode});
-    double painted = -1;
-    while (child.waitForReadyRead(10000)) {
-        if (child.readAllStandardOutput().contains("painted")) {
-            painted = clock.nsecsElapsed() / 1e6;
-            break;
-        }
-    }
-    child.waitForFinished(10000);
-    return painted;
-}
+constexpr double TARGET = 3.0;
 
 double median(QList<double> values)
 {
     std::sort(values.begin(), values.end());
-    return values.isEmpty() ? -1 : values[values.size() / 2];
+    return values.isEmpty() ? -1 : values.at(values.size() / 2);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc > 1 && qstrcmp(argv[1], "--empty") == 0)
-        return runEmpty(argc, argv);
-    if (argc > 1 && qstrcmp(argv[1], "--orvelle") == 0)
-        return runOrvelle(argc, argv);
-
     QCoreApplication app(argc, argv);
-    const QString self = QCoreApplication::applicationFilePath();
     const int rounds = argc > 1 ? qMax(1, QString::fromLatin1(argv[1]).toInt()) : 9;
-    QList<double> empty, orvelle;
-    timeChild(self, QStringLiteral("--empty")); // warm the file cache
-    timeChild(self, QStringLiteral("--orvelle"));
-    for (int i = 0; i < rounds; ++i) {
-        empty << timeChild(self, QStringLiteral("--empty"));
-        orvelle << timeChild(self, QStringLiteral("--orvelle"));
-    }
-    if (empty.contains(-1) || orvelle.contains(-1)) {
-        QTextStream(stderr) << "a child did not paint\n";
+    const QDir bin(QCoreApplication::applicationDirPath());
+    const QString client = bin.absoluteFilePath(QStringLiteral("../src/app/orvelle"));
+    const QString emptyWindow = bin.absoluteFilePath(QStringLiteral("bench_empty_window"));
+
+    const QProcessEnvironment bare = TimedLaunch::baseEnvironment();
+    QString error;
+    // Each start in a home of its own: a first start, with no account store yet.
+    const auto startClient = [&] {
+        QTemporaryDir home;
+        return TimedLaunch::toMark(client, {}, TimedLaunch::clientEnvironment(home.path()),
+                                   "orvelle-mark first-screen", &error);
+    };
+    const auto startEmpty = [&] {
+        return TimedLaunch::toMark(emptyWindow, {}, bare, "orvelle-mark empty-window", &error);
+    };
+
+    // Warm-up: the file cache.
+    if (startEmpty() < 0 || startClient() < 0) {
+        std::fprintf(stderr, "warm-up failed: %s\n", qPrintable(error));
         return 2;
     }
-    const double e = median(empty), o = median(orvelle);
-    const double ratio = o / e;
-    QTextStream(stdout) << QStringLiteral("empty window: %1 ms, home screen: %2 ms (medians of %3), ratio %4 (target <= 3)\n")
-                               .arg(e, 0, 'f', 1)
-                               .arg(o, 0, 'f', 1)
-                               .arg(rounds)
-                               .arg(ratio, 0, 'f', 2);
-    return ratio <= 3 ? 0 : 1;
+    QList<double> empties, clients;
+    for (int round = 0; round < rounds; ++round) {
+        empties << startEmpty();
+        clients << startClient();
+        if (empties.last() < 0 || clients.last() < 0) {
+            std::fprintf(stderr, "round %d failed: %s\n", round, qPrintable(error));
+            return 2;
+        }
+    }
+    const double e = median(empties), c = median(clients);
+    const double ratio = c / e;
+    std::printf("start-up to the first screen, medians of %d rounds (ms)\n", rounds);
+    std::printf("  %-44s %8.2f\n", "bare Qt program to empty window painted", e);
+    std::printf("  %-44s %8.2f\n", "program start to first screen painted", c);
+    std::printf("  ratio %.2f (target <= %.2f): %s\n", ratio, TARGET, ratio <= TARGET ? "met" : "NOT met");
+    return ratio <= TARGET ? 0 : 1;
 }

@@ -1,4 +1,7 @@
 #include "app/OrvelleScreens.h"
+#include "app/StartupMarks.h"
+
+#include "services/DatabaseHelper.h"
 #include "shell/ModuleShell.h"
 #include "ui/Orvelle.h"
 #include "ui/ViewNavigator.h"
@@ -46,12 +49,17 @@ void quitOnTerminationSignals(QApplication &app)
 
 int main(int argc, char *argv[])
 {
+    // Named first: the account store's folder and settings follow the name.
+    QApplication::setApplicationName(QStringLiteral("Orvelle"));
+    // The store derives its key (tens of milliseconds by design) while the application and its
+    // first screen are built; the start-up's own open finds it under way.
+    DatabaseHelper::openDatabaseInBackground(DatabaseHelper::databasePath(Orvelle::DB_FILE));
     // The advertisement strip's web view needs contexts shared before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Orvelle"));
     QApplication::setApplicationVersion(QStringLiteral(ORVELLE_VERSION));
     quitOnTerminationSignals(app);
+    StartupMarks::installIfAsked(app);
 
     OrvelleScreens::registerAll();
     int status = 0;

@@ -164,10 +164,14 @@ bool HttpCall::prepare()
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "Orvelle/1.0");
-    // curl reads the bundle in place for as long as the handle lives: hold our own reference,
+    // curl reads a bundle in place for as long as the handle lives: hold our own reference,
     // so a bundle rebuilt for a changed CA file cannot be freed under a running call.
-    m_caBundle = HttpService::instance().caBundle();
-    if (!m_caBundle.isEmpty()) {
+    const HttpService::TrustedCas &cas = HttpService::instance().trustedCas();
+    m_caBundle = cas.bundle;
+    if (cas.systemDirectory) {
+        // The system bundle file stays unread; the directory (libcurl's default) serves.
+        curl_easy_setopt(easy, CURLOPT_CAINFO, cas.extraFile.isEmpty() ? nullptr : cas.extraFile.constData());
+    } else if (!m_caBundle.isEmpty()) {
         curl_blob blob{const_cast<char *>(m_caBundle.constData()), size_t(m_caBundle.size()), CURL_BLOB_NOCOPY};
         curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
     }

@@ -1,6 +1,7 @@
 #include "platform/HttpService.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QSocketNotifier>
@@ -27,17 +28,36 @@ HttpService *&theInstance()
     return s;
 }
 
+// One of the CA locations that libcurl was built to use.
+QByteArray libcurlDefault(CURLINFO what)
+{
+    QByteArray path;
+    if (CURL *probe = curl_easy_init()) {
+        char *info = nullptr;
+        if (curl_easy_getinfo(probe, what, &info) == CURLE_OK && info)
+            path = info;
+        curl_easy_cleanup(probe);
+    }
+    return path;
+}
+
+// Whether libcurl's CA directory holds the system's CAs (hashed names, as c_rehash and
+// update-ca-certificates write them), looked at once.
+bool hasSystemCaDirectory()
+{
+    static const bool has = [] {
+        const QByteArray path = libcurlDefault(CURLINFO_CAPATH);
+        const QDir directory(QString::fromLocal8Bit(path));
+        return !path.isEmpty() && !directory.entryList({QStringLiteral("*.0")}, QDir::Files | QDir::System).isEmpty();
+    }();
+    return has;
+}
+
 // The CA bundle that libcurl was built to use, read once.
 QByteArray systemCaBundle()
 {
     static const QByteArray bundle = [] {
-        QByteArray path;
-        if (CURL *probe = curl_easy_init()) {
-            char *info = nullptr;
-            if (curl_easy_getinfo(probe, CURLINFO_CAINFO, &info) == CURLE_OK && info)
-                path = info;
-            curl_easy_cleanup(probe);
-        }
+        QByteArray path = libcurlDefault(CURLINFO_CAINFO);
         if (path.isEmpty())
             path = "/etc/ssl/certs/ca-certificates.crt";
         QFile f(QString::fromLocal8Bit(path));
@@ -107,24 +127,28 @@ qint64 HttpService::defaultTimeoutMs()
     return timeoutSetting();
 }
 
-const QByteArray &HttpService::caBundle()
+const HttpService::TrustedCas &HttpService::trustedCas()
 {
     const QByteArray file = qgetenv(CA_FILE_VARIABLE);
-    if (file != m_caKey) {
+    if (!m_casKnown || file != m_caKey) {
+        m_casKnown = true;
         m_caKey = file;
-        m_caBundle.clear();
+        m_cas = TrustedCas();
+        m_cas.systemDirectory = hasSystemCaDirectory();
         if (!file.isEmpty()) {
             QFile extra(QString::fromLocal8Bit(file));
-            if (extra.open(QIODevice::ReadOnly)) {
-                m_caBundle = systemCaBundle();
-                m_caBundle += '\n';
-                m_caBundle += extra.readAll();
-            } else {
+            if (!extra.open(QIODevice::ReadOnly)) {
                 qCWarning(lcHttpService) << "the extra CA file cannot be read; only the system CAs are trusted";
+            } else if (m_cas.systemDirectory) {
+                m_cas.extraFile = file;
+            } else {
+                m_cas.bundle = systemCaBundle();
+                m_cas.bundle += '\n';
+                m_cas.bundle += extra.readAll();
             }
         }
     }
-    return m_caBundle;
+    return m_cas;
 }
 
 HttpCall::Ptr HttpService::send(const HttpRequest &request, HttpHandlers handlers)

@@ -22,7 +22,9 @@ class QTimer;
 //
 // TLS peer and host verification are always on. The trusted CAs are the system's plus those
 // of the PEM file named by the environment variable ORVELLE_CA_FILE (read when a request
-// starts, so a changed value takes effect for later requests).
+// starts, so a changed value takes effect for later requests). The system's come from its
+// CA directory, where OpenSSL reads only the certificates a chain needs: the bundle file
+// holds some 140 and costs tens of milliseconds to parse for every new TLS connection.
 class HttpService : public QObject
 {
     Q_OBJECT
@@ -63,8 +65,14 @@ private:
     void markReady(HttpCall *call);
     bool startLeg(const HttpCall::Ptr &call);
     void detach(HttpCall *call);
-    // The system CAs followed by those of ORVELLE_CA_FILE; empty when the variable is unset.
-    const QByteArray &caBundle();
+    // Where the trusted CAs come from, for a request that starts now.
+    struct TrustedCas
+    {
+        bool systemDirectory = false; // libcurl's CA directory holds the system's
+        QByteArray extraFile;         // with the directory: ORVELLE_CA_FILE, when readable
+        QByteArray bundle;            // without it: the system bundle and the extra file; empty: libcurl's own
+    };
+    const TrustedCas &trustedCas();
     static void shutdown();
 
     void *m_multi = nullptr; // CURLM*
@@ -72,6 +80,7 @@ private:
     QHash<int, SocketWatch> m_sockets;
     QHash<HttpCall *, HttpCall::Ptr> m_calls; // calls in flight, kept alive here
     QList<HttpCall::Ptr> m_ready;             // calls with something to deliver
+    bool m_casKnown = false;
     QByteArray m_caKey;
-    QByteArray m_caBundle;
+    TrustedCas m_cas;
 };

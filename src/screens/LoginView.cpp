@@ -68,6 +68,8 @@ LoginView::LoginView(QWidget *parent) : OvView(parent)
     setObjectName(QStringLiteral("loginView"));
     setViewMediatorClass<LoginViewMediator>();
     setEnableAds(false);
+    // Put up and taken down by the sign-in road: the silent sign-in starts without a slide.
+    setAnimatedTransitions(false);
 
     auto *title = new QLabel(text(QStringLiteral("signin.login.title")));
     title->setObjectName(QStringLiteral("titleLabel"));

@@ -9,6 +9,8 @@
 #include "screens/LoginView.h"
 #include "screens/UnableToAuthenticateDialog.h"
 #include "services/AccountDAO.h"
+#include "services/DatabaseHelper.h"
+#include "remote/Marvoss.h"
 #include "services/MarvossSessionProxy.h"
 #include "shell/ApplicationFacade.h"
 #include "shell/ErrorPromptsMediator.h"
@@ -102,6 +104,18 @@ void LoginViewMediator::onViewActivate()
     }
 
     fillPortalDefault();
+    // At start-up the account store may still be deriving its key: the screen paints meanwhile,
+    // and the stored account is read once the store is open.
+    DatabaseHelper::whenOpen(view, [self = weak_from_this()] {
+        const auto mediator = std::static_pointer_cast<LoginViewMediator>(self.lock());
+        if (mediator && mediator->loginView())
+            mediator->signInOrShowForm();
+    });
+}
+
+void LoginViewMediator::signInOrShowForm()
+{
+    LoginView *view = loginView();
     const bool silent = view->isSilentSignIn();
     const std::shared_ptr<AccountVO> account = AccountDAO::getLastLoginAccount();
     if (silent && account && !g_silentSignInSuspended) {

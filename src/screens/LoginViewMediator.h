@@ -36,6 +36,8 @@ private:
     LoginView *loginView() const;
     // A user is held and the session is younger than the age at which it is renewed.
     static bool hasFreshSession();
+    // With the most recent stored account: the silent sign-in, or the prefilled form.
+    void signInOrShowForm();
     void onLogin();
     void doLogin(const QString &portalURL, const QString &marvoss, const QString &username, const QString &password);
     void onLoginSuccess();

@@ -2,13 +2,20 @@
 
 #include <sqlite3.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QSettings>
 #include <QStandardPaths>
+
+#include <chrono>
+#include <future>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcDatabaseHelper, "clients.mobile.common.dao.DatabaseHelper", QtCriticalMsg)
 
@@ -134,18 +141,31 @@ bool moveAside(const QString &file, QString *aside)
     return true;
 }
 
-} // namespace
-
-DatabaseHelper::OpenResult DatabaseHelper::openDatabase(const QString &file)
+bool createTable(sqlite3 *db)
 {
-    closeDatabase();
+    QString error;
+    if (!db || !exec(db, CREATE_TABLE_SQL, &error)) {
+        qCWarning(lcDatabaseHelper) << "cannot create the account table:" << error;
+        return false;
+    }
+    return true;
+}
 
-    PASSWORD = readPassPhraseSetting();
-    QByteArray key = buildKey(PASSWORD);
+struct Opened
+{
+    sqlite3 *db = nullptr;
+    DatabaseHelper::OpenResult result = DatabaseHelper::OpenResult::Failed;
+    QString phrase;
+};
+
+// The whole open of a file, touching no shared state, so that it may run on any thread.
+Opened openFile(const QString &file, QString phrase)
+{
+    QByteArray key = DatabaseHelper::buildKey(phrase);
     if (key.isEmpty()) {
         qCWarning(lcDatabaseHelper) << "pass phrase setting is not 14 UTF-8 bytes long; using the default";
-        PASSWORD = DEFAULT_PASS_PHRASE;
-        key = buildKey(PASSWORD);
+        phrase = DatabaseHelper::DEFAULT_PASS_PHRASE;
+        key = DatabaseHelper::buildKey(phrase);
     }
 
     const QFileInfo info(file);
@@ -155,14 +175,15 @@ DatabaseHelper::OpenResult DatabaseHelper::openDatabase(const QString &file)
     bool isNew = false;
     QString error;
     sqlite3 *db = openKeyed(file, key, &isNew, &error);
-    OpenResult result = isNew ? OpenResult::Created : OpenResult::Opened;
+    using Result = DatabaseHelper::OpenResult;
+    Result result = isNew ? Result::Created : Result::Opened;
     if (!db && info.exists()) {
         QString aside;
         if (moveAside(file, &aside)) {
             qCWarning(lcDatabaseHelper).nospace() << "account database " << file << " could not be opened (" << error
                                                   << "); moved to " << aside << ", creating a new one";
             db = openKeyed(file, key, &isNew, &error);
-            result = OpenResult::Recreated;
+            result = Result::Recreated;
         } else {
             qCWarning(lcDatabaseHelper) << "account database" << file << "could not be opened (" << error
                                         << ") nor moved aside";
@@ -171,39 +192,113 @@ DatabaseHelper::OpenResult DatabaseHelper::openDatabase(const QString &file)
     key.fill('\0');
     if (!db) {
         qCWarning(lcDatabaseHelper) << "account database unavailable:" << file << error;
-        return OpenResult::Failed;
+        return {nullptr, Result::Failed, phrase};
     }
-
-    g_connection = db;
-    if (isNew && !createDatabase()) {
-        closeDatabase();
-        return OpenResult::Failed;
+    if (isNew && !createTable(db)) {
+        sqlite3_close(db);
+        return {nullptr, Result::Failed, phrase};
     }
     qCDebug(lcDatabaseHelper) << "account database open:" << file << (isNew ? "(new)" : "");
-    return result;
+    return {db, result, phrase};
+}
+
+// An open running on its thread, the file it opens, and the work that waits for its end.
+std::future<Opened> g_pendingOpen;
+QString g_openFile;
+QList<std::pair<QPointer<QObject>, std::function<void()>>> g_waitingForOpen;
+
+// Lives on the thread that starts the opens, which may be before the application object
+// exists: the end of an open is posted to it.
+QObject &openNotifier()
+{
+    static QObject notifier;
+    return notifier;
+}
+
+} // namespace
+
+// Takes over the connection of an open that has ended (waiting for it if need be) and runs
+// the work that waited for it.
+void DatabaseHelper::settlePendingOpen()
+{
+    if (!g_pendingOpen.valid())
+        return;
+    const Opened opened = g_pendingOpen.get();
+    g_connection = opened.db;
+    PASSWORD = opened.phrase;
+    const auto waiting = std::exchange(g_waitingForOpen, {});
+    for (const auto &[context, work] : waiting) {
+        if (context)
+            work();
+    }
+}
+
+// The process must not end under a running key derivation (its crypto library is torn down at
+// exit): the application's end waits for it and keeps the connection, as an open one is kept.
+// The work that waited belongs to objects that are gone.
+void DatabaseHelper::endPendingOpen()
+{
+    g_waitingForOpen.clear();
+    settlePendingOpen();
+}
+
+DatabaseHelper::OpenResult DatabaseHelper::openDatabase(const QString &file)
+{
+    closeDatabase();
+    const Opened opened = openFile(file, readPassPhraseSetting());
+    g_connection = opened.db;
+    g_openFile = file;
+    PASSWORD = opened.phrase;
+    return opened.result;
+}
+
+void DatabaseHelper::openDatabaseInBackground(const QString &file)
+{
+    if ((g_pendingOpen.valid() || g_connection) && g_openFile == file)
+        return;
+    closeDatabase();
+    g_openFile = file;
+    qRemovePostRoutine(&DatabaseHelper::endPendingOpen); // once in the list
+    qAddPostRoutine(&DatabaseHelper::endPendingOpen);
+    QObject *notifier = &openNotifier();
+    g_pendingOpen = std::async(std::launch::async, [file, phrase = readPassPhraseSetting(), notifier] {
+        Opened opened = openFile(file, phrase);
+        QMetaObject::invokeMethod(notifier, &DatabaseHelper::settlePendingOpen, Qt::QueuedConnection);
+        return opened;
+    });
+}
+
+void DatabaseHelper::whenOpen(QObject *context, std::function<void()> work)
+{
+    // An open that ended before anything could be told (no event loop yet) is taken over now.
+    if (g_pendingOpen.valid() && g_pendingOpen.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        settlePendingOpen();
+    if (!g_pendingOpen.valid()) {
+        work();
+        return;
+    }
+    g_waitingForOpen.append({QPointer<QObject>(context), std::move(work)});
 }
 
 sqlite3 *DatabaseHelper::sqlConnection()
 {
+    settlePendingOpen();
     return g_connection;
 }
 
 void DatabaseHelper::closeDatabase()
 {
+    settlePendingOpen();
     if (g_connection) {
         sqlite3_close_v2(g_connection);
         g_connection = nullptr;
     }
+    g_openFile.clear();
 }
 
 bool DatabaseHelper::createDatabase()
 {
-    QString error;
-    if (!g_connection || !exec(g_connection, CREATE_TABLE_SQL, &error)) {
-        qCWarning(lcDatabaseHelper) << "cannot create the account table:" << error;
-        return false;
-    }
-    return true;
+    return createTable(g_connection);
 }
 
 QString DatabaseHelper::storageDirectory()

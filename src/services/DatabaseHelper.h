@@ -3,6 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
+class QObject;
+
 struct sqlite3;
 
 // Opens the encrypted account database and keeps its one connection for the whole run.
@@ -39,6 +43,14 @@ public:
     // Opens or creates the database file and keeps the connection. A connection held from an
     // earlier call is closed first.
     static OpenResult openDatabase(const QString &file);
+    // The same open on a thread of its own, so that the key derivation (tens of milliseconds by
+    // design) runs while the window is built and painted. Whatever needs the connection before
+    // the open has ended waits for it: sqlConnection() blocks, whenOpen() runs its work later.
+    // May run before the application object exists. The same file, open or opening, is kept.
+    static void openDatabaseInBackground(const QString &file);
+    // Runs `work` on this thread once no open is under way: at once when none is, else when
+    // the running one has ended (unless `context` is gone by then).
+    static void whenOpen(QObject *context, std::function<void()> work);
     // The open connection shared by every statement, or null when none could be opened.
     static sqlite3 *sqlConnection();
     static bool isOpen() { return sqlConnection() != nullptr; }
@@ -61,5 +73,8 @@ protected:
     static bool createDatabase();
 
 private:
+    static void settlePendingOpen();
+    static void endPendingOpen();
+
     static QString PASSWORD;
 };

@@ -196,8 +196,9 @@ void Orvelle::initialize()
     if (m_facade->initialized())
         return;
     // Before anything else. A file that cannot be opened is set aside and replaced, so start-up
-    // always goes on; without a store the user signs in by hand.
-    DatabaseHelper::openDatabase(DatabaseHelper::databasePath(DB_FILE));
+    // always goes on; without a store the user signs in by hand. The key derivation runs on a
+    // thread of its own while the first screen is built and painted.
+    DatabaseHelper::openDatabaseInBackground(DatabaseHelper::databasePath(DB_FILE));
     ModuleShell::getInstance()->setPopUpManager(m_popUpManager);
     loadSettings();
     m_facade->startup(this);

@@ -14,7 +14,7 @@
 #include "ui/Orvelle.h"
 #include "ui/OvViewMediator.h"
 #include "ui/ViewNavigator.h"
-#include "ui/WebEngineWebView.h"
+#include "ui/WebViewModule.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -30,7 +30,7 @@ namespace {
 
 OvView::WebViewFactory defaultWebViewFactory()
 {
-    return [] { return std::unique_ptr<IWebView>(new WebEngineWebView()); };
+    return [] { return WebViewModule::create(); };
 }
 
 struct AdState
@@ -379,7 +379,7 @@ QString OvView::playingAudioCoverSource(const std::shared_ptr<MediaCollectionVO>
 bool OvView::webViewsSupported()
 {
     const AdState &state = ads();
-    return state.factory && (!state.defaultFactory || WebEngineWebView::isAvailable());
+    return state.factory && (!state.defaultFactory || WebViewModule::isAvailable());
 }
 
 void OvView::setWebViewFactory(WebViewFactory factory)

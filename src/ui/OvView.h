@@ -67,6 +67,11 @@ public:
     void setTitle(const QString &title);
     QString subTitle() const { return m_subTitle; }
     void setSubTitle(const QString &subTitle);
+    // Whether the navigator slides this screen in and out (default). A screen that the program
+    // puts up and takes down by itself, as the sign-in, comes and goes at once, so that nothing
+    // it starts waits for a slide.
+    bool animatedTransitions() const { return m_animatedTransitions; }
+    void setAnimatedTransitions(bool animated) { m_animatedTransitions = animated; }
 
     // The data the screen was pushed with; the navigator keeps it while the screen is away.
     QVariant data() const { return m_data; }
@@ -178,6 +183,7 @@ private:
     bool m_nowPlayingButtonEnabled = true;
     bool m_enableTitleNavigation = false;
     bool m_enableAds = false;
+    bool m_animatedTransitions = true;
     bool m_initialized = false;
     bool m_actionBarOverlay = false;
     QString m_title;

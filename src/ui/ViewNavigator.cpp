@@ -155,7 +155,7 @@ void ViewNavigator::changeTo(const QList<Entry> &stack, Direction direction)
     m_activeView.clear();
 
     const bool slide = m_transitionDuration > 0 && outgoing && incoming && direction != Direction::None
-                       && isVisible();
+                       && isVisible() && outgoing->animatedTransitions() && incoming->animatedTransitions();
     if (!slide) {
         finishChange(outgoing, incoming);
         return;

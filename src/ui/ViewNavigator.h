@@ -47,7 +47,8 @@ public:
     QList<Entry> entries() const { return m_stack; }
     bool isTransitioning() const { return m_transitioning; }
 
-    // Milliseconds of the slide between screens; 0 changes at once (tests).
+    // Milliseconds of the slide between screens; 0 changes at once (tests). A change slides only
+    // when both screens allow it (OvView::animatedTransitions).
     void setTransitionDuration(int milliseconds) { m_transitionDuration = qMax(0, milliseconds); }
     int transitionDuration() const { return m_transitionDuration; }
 

@@ -1,14 +1,8 @@
 #include "ui/WebEngineWebView.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QLibraryInfo>
 #include <QLoggingCategory>
 #include <QWebEnginePage>
 #include <QWebEngineView>
-
-#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcWebEngineWebView, "clients.mobile.common.view.components.WebEngineWebView", QtCriticalMsg)
 
@@ -43,29 +37,6 @@ private:
     IWebView::LocationChanging *m_handler;
 };
 } // namespace
-
-bool WebEngineWebView::isAvailable()
-{
-    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
-        return false;
-    QString helper = qEnvironmentVariable("QTWEBENGINEPROCESS_PATH");
-    if (helper.isEmpty())
-        helper = QDir(QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath)).filePath(QStringLiteral("QtWebEngineProcess"));
-    const QFileInfo process(helper);
-    if (!process.isFile() || !process.isExecutable()) {
-        qCDebug(lcWebEngineWebView) << "no web engine helper at" << helper;
-        return false;
-    }
-    if (::geteuid() == 0) {
-        const bool noSandbox = qEnvironmentVariableIntValue("QTWEBENGINE_DISABLE_SANDBOX") != 0
-                               || qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(u"--no-sandbox");
-        if (!noSandbox) {
-            qCDebug(lcWebEngineWebView) << "running as root with the engine's sandbox on";
-            return false;
-        }
-    }
-    return true;
-}
 
 WebEngineWebView::WebEngineWebView() : m_view(new QWebEngineView)
 {
@@ -130,4 +101,11 @@ void WebEngineWebView::historyBack()
 void WebEngineWebView::setLocationChanging(LocationChanging handler)
 {
     m_locationChanging = std::move(handler);
+}
+
+// The module's one export (WebViewModule::ENTRY_POINT): the program loads the module, and
+// with it the web engine, only when it first wants a web view.
+extern "C" Q_DECL_EXPORT IWebView *orvelleCreateWebView()
+{
+    return new WebEngineWebView();
 }

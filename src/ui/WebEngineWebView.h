@@ -7,15 +7,12 @@
 class QWebEngineView;
 
 // The embedded web view on QtWebEngine. The engine starts only when the first one is made.
+// Built into the web-view module, never into the program (WebViewModule).
 class WebEngineWebView final : public IWebView
 {
 public:
     WebEngineWebView();
     ~WebEngineWebView() override;
-
-    // Whether the engine can run here: a widgets application, the engine's helper process
-    // installed, and, for root, the sandbox turned off (the engine refuses root inside it).
-    static bool isAvailable();
 
     void attach(QWidget *surface) override;
     void detach() override;

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <ctime>
 
 // The program itself: it starts, shows the home screen, puts the sign-in over it because no
 // one is signed in, and ends cleanly when asked to.
@@ -12,6 +13,13 @@ class TestStartup : public QObject
     Q_OBJECT
 
 private:
+    static qint64 monotonicNs()
+    {
+        timespec now {};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+    }
+
     // The program's own process: itself, or its descendant under a wrapper such as xvfb-run.
     static qint64 programPid(qint64 root)
     {
@@ -49,12 +57,16 @@ private:
         return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../src/app/orvelle"));
     }
 
-    static void run(QProcess &process, const QStringList &wrapper, const QString &platform)
+    static void run(QProcess &process, const QStringList &wrapper, const QString &platform, bool marks)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         // Under a real display too the leak check runs: what the D-Bus and GL client libraries
         // keep at exit is suppressed by name (tests/lsan.supp), nothing else. The GL driver's
         // frames carry no frame pointers, so only a full unwind shows which library it was.
+        if (marks)
+            env.insert(QStringLiteral("ORVELLE_STARTUP_MARKS"), QStringLiteral("1"));
+        else
+            env.remove(QStringLiteral("ORVELLE_STARTUP_MARKS"));
         if (platform.isEmpty()) {
             env.remove(QStringLiteral("QT_QPA_PLATFORM"));
             const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
@@ -77,42 +89,66 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("wrapper");
         QTest::addColumn<QString>("platform");
-        QTest::newRow("offscreen") << QStringList() << QStringLiteral("offscreen");
-        QTest::newRow("X display") << QStringList{QStringLiteral("xvfb-run"), QStringLiteral("-a")} << QString();
+        QTest::addColumn<bool>("marks"); // the benchmarks' time marks asked for
+        QTest::newRow("offscreen") << QStringList() << QStringLiteral("offscreen") << true;
+        QTest::newRow("X display") << QStringList{QStringLiteral("xvfb-run"), QStringLiteral("-a")} << QString()
+                                   << false;
     }
 
     void startsShowsTheSignInAndQuitsCleanly()
     {
         QFETCH(QStringList, wrapper);
         QFETCH(QString, platform);
+        QFETCH(bool, marks);
         QVERIFY2(QFileInfo::exists(program()), qPrintable(program()));
         if (!wrapper.isEmpty() && QStandardPaths::findExecutable(wrapper.first()).isEmpty())
             QSKIP("xvfb-run is not installed");
 
         QProcess process;
-        run(process, wrapper, platform);
+        const qint64 startedNs = monotonicNs();
+        run(process, wrapper, platform, marks);
         QVERIFY(process.waitForStarted(10000));
         QByteArray output;
         const QRegularExpression signIn(QStringLiteral("active screen LoginView of 2"));
+        // The benchmarks' mark of the first paint, with the monotonic clock read after this
+        // test started the program. The first screen painted is the sign-in: the home screen
+        // gives way to it at once.
+        const QRegularExpression mark(QStringLiteral("^orvelle-mark first-screen (\\d+) LoginView$"),
+                                      QRegularExpression::MultilineOption);
+        const auto seen = [&output](const QRegularExpression &re) {
+            return re.match(QString::fromUtf8(output)).hasMatch();
+        };
         QElapsedTimer clock;
         clock.start();
-        while (!signIn.match(QString::fromUtf8(output)).hasMatch() && clock.elapsed() < 60000) {
+        while (!(seen(signIn) && (!marks || seen(mark))) && clock.elapsed() < 60000) {
             process.waitForReadyRead(1000);
             output += process.readAll();
             QVERIFY2(process.state() == QProcess::Running, output.constData());
         }
         QVERIFY2(output.contains("active screen HomeView of 1"), output.constData());
-        QVERIFY2(signIn.match(QString::fromUtf8(output)).hasMatch(), output.constData());
+        QVERIFY2(seen(signIn), output.constData());
         QVERIFY(output.indexOf("HomeView of 1") < output.indexOf("LoginView of 2"));
+        if (marks) {
+            QVERIFY2(seen(mark), output.constData());
+            const qint64 markedNs = mark.match(QString::fromUtf8(output)).captured(1).toLongLong();
+            QVERIFY2(markedNs > startedNs && markedNs < monotonicNs(), output.constData());
+        }
 
         // As on Quit: the event loop ends and everything is torn down in order.
         const qint64 pid = programPid(process.processId());
         QVERIFY(pid > 0);
+        // The web engine stays out of the start: it loads when the advertisement strip wants it.
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QByteArray mapped = maps.readAll();
+        QVERIFY(mapped.contains("libQt6Widgets"));
+        QVERIFY(!mapped.contains("libQt6WebEngine"));
         ::kill(pid_t(pid), SIGTERM);
         QVERIFY(process.waitForFinished(30000));
         output += process.readAll();
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QVERIFY2(process.exitCode() == 0, output.constData());
+        QCOMPARE(output.contains("orvelle-mark"), marks);
     }
 };
 

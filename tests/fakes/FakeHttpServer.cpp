@@ -2,9 +2,8 @@
 
 #include "platform/EcmaScript.h"
 #include "platform/XmlElement.h"
+#include "support/EventWait.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QSslConfiguration>
 #include <QSslServer>
 #include <QSslSocket>
@@ -166,7 +165,9 @@ bool FakeHttpServer::listenTls(const QList<QSslCertificate> &chain, const QSslKe
     config.setPrivateKey(key);
     config.setPeerVerifyMode(QSslSocket::VerifyNone); // clients present no certificate
     server->setSslConfiguration(config);
-    // The handshake runs before pendingConnectionAvailable.
+    // The handshake runs before pendingConnectionAvailable; its flights, too, leave at once.
+    connect(server, &QSslServer::startedEncryptionHandshake, this,
+            [](QSslSocket *socket) { socket->setSocketOption(QAbstractSocket::LowDelayOption, 1); });
     connect(server, &QSslServer::pendingConnectionAvailable, this, &FakeHttpServer::onNewConnection);
     m_server = server;
     return m_server->listen(QHostAddress::LocalHost, port);
@@ -224,10 +225,7 @@ QList<FakeHttpRequest> FakeHttpServer::requestsTo(const QString &pathPattern) co
 
 bool FakeHttpServer::waitForRequests(int count, int timeoutMs)
 {
-    QDeadlineTimer deadline(timeoutMs);
-    while (m_log.size() < count && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    return m_log.size() >= count;
+    return EventWait::until([this, count] { return m_log.size() >= count; }, timeoutMs);
 }
 
 void FakeHttpServer::onNewConnection()

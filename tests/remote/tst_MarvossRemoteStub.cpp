@@ -11,6 +11,7 @@
 #include "remote/RequestReleaseScope.h"
 #include "shell/ApplicationFacade.h"
 #include "shell/ModuleShell.h"
+#include "support/EventWait.h"
 #include "support/FakeServerFixture.h"
 
 #include "shell/ShellTestDoubles.h"
@@ -66,7 +67,7 @@ private:
     template <typename Pred>
     static bool waitFor(Pred pred)
     {
-        return QTest::qWaitFor(pred, 10000);
+        return EventWait::until(pred, 10000);
     }
 
     // Runs getUser and returns which callback ran with what.

@@ -12,6 +12,7 @@
 
 #include "remote/BrowsingFixture.h"
 #include "shell/ShellTestDoubles.h"
+#include "support/EventWait.h"
 
 #include <QtTest>
 
@@ -51,7 +52,7 @@ FakeFault dropped()
 
 bool waitFor(const std::function<bool()> &pred)
 {
-    return QTest::qWaitFor(pred, 10000);
+    return EventWait::until(pred, 10000);
 }
 
 } // namespace

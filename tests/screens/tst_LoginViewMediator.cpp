@@ -20,6 +20,7 @@
 #include "ui/ViewNavigator.h"
 
 #include "shell/ShellTestDoubles.h"
+#include "support/EventWait.h"
 #include "support/FakeServerFixture.h"
 #include "support/widgets/ScreenRegistration.h"
 
@@ -88,13 +89,14 @@ class TestLoginViewMediator : public QObject
                    + m_servers->portal().host().toUtf8() + "\" enableAdMob=\"false\"/>");
     }
 
-    void startApp(bool roaming = false)
+    // Slides between screens of `slideMs` (0: none), for the tests of what waits for them.
+    void startApp(bool roaming = false, int slideMs = 0)
     {
         writeSettings(roaming);
         m_app = std::make_unique<Orvelle>();
         m_app->setSettingsFile(m_storage->filePath("Orvelle-settings.xml"));
         m_app->resize(480, 800);
-        nav()->setTransitionDuration(0);
+        nav()->setTransitionDuration(slideMs);
         m_heard = std::make_shared<RecordingMediator>(
             "heard", QStringList{Constants::VALIDATE_LOGIN, Constants::VALIDATE_LOGIN_SUCCESS,
                                  Constants::VALIDATE_LOGIN_FAULT, ApplicationFacade::MOBILE_MODULE_SHELL_INITIALIZED,
@@ -108,6 +110,9 @@ class TestLoginViewMediator : public QObject
     // Ends the run as the user would quit: the window goes, then the client state.
     void stopApp()
     {
+        // What is still under way (the home screen's quiet search) is answered here, not as an
+        // error dialog in the next test.
+        EventWait::until([] { return HttpService::instance().activeCount() == 0; }, WAIT_MS);
         m_heard.reset();
         m_app.reset();
         DatabaseHelper::closeDatabase();
@@ -117,9 +122,9 @@ class TestLoginViewMediator : public QObject
 
     void submitForm(const QString &username, const QString &password)
     {
+        // The form shows once the account store, opened in the background, has been read.
+        QTRY_VERIFY_WITH_TIMEOUT(loginView() && loginView()->displayForm(), WAIT_MS);
         LoginView *view = loginView();
-        QVERIFY(view);
-        QVERIFY(view->displayForm());
         view->portalURL()->setText(m_servers->portal().host());
         view->marvossName()->setText(FakeServerFixture::DEVICE_NAME);
         view->username()->setText(username);
@@ -223,11 +228,11 @@ private Q_SLOTS:
     void firstStartSignsInThroughTheForm()
     {
         startApp();
-        QTRY_VERIFY_WITH_TIMEOUT(loginView(), WAIT_MS);
+        // The form waits only for the account store, which opens in the background.
+        QTRY_VERIFY_WITH_TIMEOUT(loginView() && loginView()->displayForm(), WAIT_MS);
         LoginView *view = loginView();
         QCOMPARE(nav()->length(), 2);
         QVERIFY(view->isSilentSignIn());
-        QVERIFY(view->displayForm());
         QVERIFY(view->username()->text().isEmpty());
         QCOMPARE(view->password()->echoMode(), QLineEdit::Password);
         QCOMPARE(view->portalURL()->text(), m_servers->portal().host());
@@ -320,6 +325,22 @@ private Q_SLOTS:
         QCOMPARE(count(Constants::VALIDATE_LOGIN_FAULT), 0);
         QCOMPARE(AccountDAO::dumpAccounts(), 2);
         QCOMPARE(AccountDAO::getLastLoginAccount()->username(), FakeServerFixture::USER_NAME);
+    }
+
+    // The sign-in screen comes and goes without a slide: with slides of a minute, the start-up's
+    // silent sign-in still ends at the signed-in home screen at once.
+    void silentSignInAtStartUpWaitsForNoSlide()
+    {
+        QCOMPARE(DatabaseHelper::openDatabase(DatabaseHelper::databasePath(Orvelle::DB_FILE)),
+                 DatabaseHelper::OpenResult::Created);
+        QVERIFY(AccountDAO::insertAccount(AccountVO(-1, portalURL(), FakeServerFixture::DEVICE_NAME,
+                                                    FakeServerFixture::USER_NAME, FakeServerFixture::PASSWORD)));
+        DatabaseHelper::closeDatabase();
+
+        startApp(false, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(signedInAtHome(), WAIT_MS);
+        QCOMPARE(nav()->length(), 1);
+        QCOMPARE(m_road, (QStringList{"portal", "tokenLogin", "clientConfig", "serverConfig", "user"}));
     }
 
     void refusedSignInShowsTheFormAndTheError_data()

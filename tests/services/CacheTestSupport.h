@@ -5,11 +5,11 @@
 
 #include "services/ImageLoadHandle.h"
 #include "services/MediaCacheManager.h"
+#include "support/EventWait.h"
 
 #include <QBuffer>
 #include <QColor>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QTimer>
 #include <QDir>
 #include <QImage>
@@ -34,16 +34,7 @@ inline QByteArray pictureBytes(const QColor &color, const char *format = "PNG", 
 
 inline bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 5000)
 {
-    QDeadlineTimer deadline(timeoutMs);
-    // Wakes the blocking wait below now and then, so that the deadline is seen.
-    QTimer tick;
-    tick.start(10);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
-    return true;
+    return EventWait::until(condition, timeoutMs);
 }
 
 // Every file operation of the disk cache has been handled.

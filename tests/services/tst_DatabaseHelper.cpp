@@ -1,5 +1,6 @@
 #include "services/AccountDAO.h"
 #include "services/DatabaseHelper.h"
+#include "support/EventWait.h"
 
 #include <sqlite3.h>
 
@@ -231,6 +232,100 @@ private Q_SLOTS:
         QVERIFY2(log.contains(aside.first()), qPrintable(log));
         for (const char *secret : {"Quilt7#Marnova", "Other7#Phrase!"})
             QVERIFY(!log.contains(secret));
+    }
+
+    // The open on a thread of its own ends as the open does: an existing store is read, a new
+    // one gets its table, an unreadable one is moved aside and replaced.
+    void backgroundOpenLeavesTheStoreAsTheOpenDoes_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<int>("movedAside");
+        QTest::newRow("existing") << 0 << "ann" << 0;
+        QTest::newRow("new") << 1 << "" << 0;
+        QTest::newRow("unreadable") << 2 << "" << 1;
+    }
+    void backgroundOpenLeavesTheStoreAsTheOpenDoes()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, user);
+        QFETCH(int, movedAside);
+        if (kind == 0) {
+            QCOMPARE(DatabaseHelper::openDatabase(m_file), DatabaseHelper::OpenResult::Created);
+            QVERIFY(AccountDAO::insertAccount(AccountVO(-1, "u", "d", "ann", "p")));
+            DatabaseHelper::closeDatabase();
+        } else if (kind == 2) {
+            writeFile(m_file, QByteArray(4096, '\x5a'));
+        }
+        DatabaseHelper::openDatabaseInBackground(m_file);
+        bool open = false;
+        QObject context;
+        DatabaseHelper::whenOpen(&context, [&open] { open = true; });
+        QVERIFY(EventWait::until([&open] { return open; }));
+        QVERIFY(DatabaseHelper::isOpen());
+        const auto account = AccountDAO::getLastLoginAccount();
+        QCOMPARE(account ? account->username() : QString(), user);
+        QVERIFY(AccountDAO::insertAccount(AccountVO(-1, "u", "d", "dora", "p")));
+        QCOMPARE(QDir(m_dir->path()).entryList({"marvoss.db.unreadable-*"}, QDir::Files).size(), movedAside);
+    }
+
+    // Work that waits for the open runs on this thread once it has ended, in the order asked,
+    // unless its context has gone; a statement in the meantime waits for the open, and the work
+    // waiting runs before it.
+    void workWaitsForTheBackgroundOpen_data()
+    {
+        QTest::addColumn<bool>("byStatement");
+        QTest::newRow("the open ends by itself") << false;
+        QTest::newRow("a statement needs the store") << true;
+    }
+    void workWaitsForTheBackgroundOpen()
+    {
+        QFETCH(bool, byStatement);
+        QCOMPARE(DatabaseHelper::openDatabase(m_file), DatabaseHelper::OpenResult::Created);
+        QVERIFY(AccountDAO::insertAccount(AccountVO(-1, "u", "d", "bea", "p")));
+        DatabaseHelper::closeDatabase();
+
+        DatabaseHelper::openDatabaseInBackground(m_file);
+        QStringList ran;
+        QObject context;
+        auto *gone = new QObject;
+        DatabaseHelper::whenOpen(&context, [&ran] { ran << "first"; });
+        DatabaseHelper::whenOpen(gone, [&ran] { ran << "gone"; });
+        DatabaseHelper::whenOpen(&context, [&ran] { ran << "second"; });
+        delete gone;
+        QVERIFY(ran.isEmpty());
+        if (byStatement) {
+            const auto account = AccountDAO::getLastLoginAccount();
+            QVERIFY(account);
+            QCOMPARE(account->username(), QString("bea"));
+        } else {
+            QVERIFY(EventWait::until([&ran] { return !ran.isEmpty(); }));
+        }
+        QCOMPARE(ran, (QStringList{"first", "second"}));
+        // Once open, work runs at once.
+        DatabaseHelper::whenOpen(&context, [&ran] { ran << "later"; });
+        QCOMPARE(ran.last(), QString("later"));
+    }
+
+    // The program starts the open before its application object exists, and start-up asks for
+    // it again: the same file, open or opening, is kept; another file is opened afresh.
+    void aBackgroundOpenKeepsTheSameFileOpen()
+    {
+        QCOMPARE(DatabaseHelper::openDatabase(m_file), DatabaseHelper::OpenResult::Created);
+        QVERIFY(AccountDAO::insertAccount(AccountVO(-1, "u", "d", "eve", "p")));
+        DatabaseHelper::openDatabaseInBackground(m_file);
+        bool ran = false;
+        QObject context;
+        DatabaseHelper::whenOpen(&context, [&ran] { ran = true; });
+        QVERIFY(ran); // nothing under way
+        QCOMPARE(AccountDAO::dumpAccounts(), 1);
+
+        DatabaseHelper::openDatabaseInBackground(m_dir->filePath("other.db"));
+        ran = false;
+        DatabaseHelper::whenOpen(&context, [&ran] { ran = true; });
+        QVERIFY(!ran);
+        QVERIFY(EventWait::until([&ran] { return ran; }));
+        QCOMPARE(AccountDAO::dumpAccounts(), 0);
     }
 
     void emptyFileGetsItsTable()

@@ -71,6 +71,15 @@ public:
     explicit BuiltView(const QString &name) { setObjectName(name); }
 };
 
+// A screen that the program puts up by itself: it comes and goes without a slide.
+class InstantView : public ProbeView
+{
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE explicit InstantView(QWidget *parent = nullptr) : ProbeView(parent) { setAnimatedTransitions(false); }
+};
+
 class NotAScreen : public QWidget
 {
     Q_OBJECT
@@ -197,6 +206,34 @@ private Q_SLOTS:
         QStringList activations = g_log.filter(QRegularExpression(QStringLiteral("^activate ")));
         activations.replaceInStrings(QRegularExpression(QStringLiteral("probe\\d+ ")), QString());
         QCOMPARE(activations, (QStringList{"activate data=1", "activate data=2", "activate data=3", "activate data=2"}));
+    }
+
+    void aChangeSlidesOnlyWhenBothScreensAllowIt_data()
+    {
+        QTest::addColumn<bool>("belowSlides");
+        QTest::addColumn<bool>("aboveSlides");
+        QTest::newRow("both") << true << true;
+        QTest::newRow("not the one above") << true << false;
+        QTest::newRow("not the one below") << false << true;
+    }
+    void aChangeSlidesOnlyWhenBothScreensAllowIt()
+    {
+        QFETCH(bool, belowSlides);
+        QFETCH(bool, aboveSlides);
+        const auto screenClass = [](bool slides) {
+            return slides ? &ProbeView::staticMetaObject : &InstantView::staticMetaObject;
+        };
+        m_app->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_app.get()));
+        nav()->pushView(screenClass(belowSlides), QStringLiteral("below"));
+        nav()->setTransitionDuration(40);
+        // Forward and back alike.
+        nav()->pushView(screenClass(aboveSlides), QStringLiteral("above"));
+        QCOMPARE(nav()->isTransitioning(), belowSlides && aboveSlides);
+        QTRY_VERIFY(!nav()->isTransitioning() && nav()->activeView()->data().toString() == u"above");
+        nav()->popView();
+        QCOMPARE(nav()->isTransitioning(), belowSlides && aboveSlides);
+        QTRY_VERIFY(!nav()->isTransitioning() && nav()->activeView()->data().toString() == u"below");
     }
 
     void somethingThatIsNoScreenLeavesTheStackAlone()
