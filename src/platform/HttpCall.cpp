@@ -6,6 +6,8 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+
 Q_LOGGING_CATEGORY(lcHttpCall, "platform.HttpCall", QtCriticalMsg)
 
 namespace {
@@ -47,6 +49,39 @@ Origin originOf(const QByteArray &url)
     }
     curl_url_cleanup(u);
     return origin;
+}
+
+// The URL as it goes on the wire: in the path, the bytes a URL cannot carry (space, control
+// characters, DEL and every byte of a non-ASCII letter's UTF-8) are percent-encoded, so that a
+// device file name with spaces or accented letters makes a valid path. Existing escapes, the
+// authority and the query stay exactly as built.
+QByteArray wireUrl(const QByteArray &url)
+{
+    const qsizetype scheme = url.indexOf("://");
+    qsizetype start = scheme < 0 ? 0 : scheme + 3;
+    while (start < url.size() && url[start] != '/' && url[start] != '?' && url[start] != '#')
+        ++start;
+    qsizetype end = start;
+    while (end < url.size() && url[end] != '?' && url[end] != '#')
+        ++end;
+    auto unsafe = [](char c) { return uchar(c) <= 0x20 || uchar(c) >= 0x7F; };
+    if (std::none_of(url.begin() + start, url.begin() + end, unsafe))
+        return url;
+    static const char hex[] = "0123456789ABCDEF";
+    QByteArray out = url.first(start);
+    out.reserve(url.size() + 16);
+    for (qsizetype i = start; i < end; ++i) {
+        const char c = url[i];
+        if (unsafe(c)) {
+            out += '%';
+            out += hex[uchar(c) >> 4];
+            out += hex[uchar(c) & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    out += url.sliced(end);
+    return out;
 }
 
 bool isRedirectStatus(int status)
@@ -96,7 +131,7 @@ HttpError errorFor(CURLcode code, bool gotHeaders)
 HttpCall::HttpCall(PrivateTag, HttpRequest request, HttpHandlers handlers)
     : m_request(std::move(request)), m_handlers(std::move(handlers))
 {
-    m_currentUrl = m_request.url;
+    m_currentUrl = wireUrl(m_request.url);
     m_postBody = m_request.method == HttpRequest::Method::Post;
 }
 
@@ -266,10 +301,10 @@ bool HttpCall::completeLeg(int transportCode)
     } else if (code == CURLE_OK && m_redirectLeg) {
         char *target = nullptr;
         curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &target);
-        const QByteArray next = target ? QByteArray(target) : QByteArray();
+        const QByteArray next = target ? wireUrl(QByteArray(target)) : QByteArray();
         if (next.isEmpty()) {
             m_response.error = HttpError::Other;
-        } else if (!(originOf(next) == originOf(m_request.url))) {
+        } else if (!(originOf(next) == originOf(wireUrl(m_request.url)))) {
             qCDebug(lcHttpCall) << "redirect to another origin refused";
             m_response.error = HttpError::RedirectRefused;
         } else if (m_response.redirects >= m_request.maxRedirects) {
