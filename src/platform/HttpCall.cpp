@@ -84,6 +84,24 @@ QByteArray wireUrl(const QByteArray &url)
     return out;
 }
 
+// Whether the request may change something on the server: its verb, or the verb its "method"
+// query value asks the device for, is not GET.
+bool changesSomething(const HttpRequest &request)
+{
+    if (request.method != HttpRequest::Method::Get)
+        return true;
+    const qsizetype q = request.url.indexOf('?');
+    if (q < 0)
+        return false;
+    const qsizetype fragment = request.url.indexOf('#', q);
+    const QByteArray query = request.url.mid(q + 1, fragment < 0 ? -1 : fragment - q - 1);
+    for (const QByteArray &pair : query.split('&')) {
+        if (pair.startsWith("method=") && pair.sliced(7).compare("GET", Qt::CaseInsensitive) != 0)
+            return true;
+    }
+    return false;
+}
+
 bool isRedirectStatus(int status)
 {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
@@ -133,6 +151,7 @@ HttpCall::HttpCall(PrivateTag, HttpRequest request, HttpHandlers handlers)
 {
     m_currentUrl = wireUrl(m_request.url);
     m_postBody = m_request.method == HttpRequest::Method::Post;
+    m_write = changesSomething(m_request);
 }
 
 HttpCall::~HttpCall()
@@ -195,6 +214,11 @@ bool HttpCall::prepare()
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, long(timeout));
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    // libcurl sends a request again on a new connection when a reused one dies before any
+    // answer, although the server may have read and carried it out. A write therefore always
+    // goes on a connection of its own, where that never happens.
+    if (m_write)
+        curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "Orvelle/1.0");

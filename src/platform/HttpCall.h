@@ -74,6 +74,7 @@ private:
     void *m_easy = nullptr;          // CURL*
     void *m_headerList = nullptr;    // curl_slist*
     bool m_postBody = false;         // the current leg sends the body
+    bool m_write = false;            // the request may change something on the server
     bool m_headersComplete = false;  // final headers of the current leg are in
     bool m_headersDelivered = false;
     bool m_redirectLeg = false;      // the current leg answered with a redirect

@@ -13,7 +13,8 @@ class QSocketNotifier;
 class QTimer;
 
 // The HTTP request service: GET and POST over libcurl's multi interface, driven by the Qt
-// event loop of the UI thread. Nothing is retried.
+// event loop of the UI thread. Nothing is retried: a request that may change something (its
+// verb or its "method" query value is not GET) goes out at most once.
 //
 // TLS peer and host verification are always on. The trusted CAs are the system's plus those
 // of the PEM file named by the environment variable ORVELLE_CA_FILE (read when a request

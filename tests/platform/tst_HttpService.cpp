@@ -358,6 +358,36 @@ private Q_SLOTS:
         QCOMPARE(ok, 50);
     }
 
+    void aWriteIsNeverSentTwice_data()
+    {
+        QTest::addColumn<bool>("post");
+        QTest::addColumn<QByteArray>("target");
+        QTest::newRow("POST") << true << QByteArray("/echo");
+        QTest::newRow("POST asking for PUT") << true << QByteArray("/echo?method=PUT&x=1");
+        QTest::newRow("GET asking for DELETE") << false << QByteArray("/echo?x=1&method=DELETE");
+    }
+    void aWriteIsNeverSentTwice()
+    {
+        QFETCH(bool, post);
+        QFETCH(QByteArray, target);
+        // A kept-alive connection that the device then drops after reading the write.
+        QVERIFY(run(HttpRequest::get(url("/echo"))).ok());
+        FakeFault drop;
+        drop.drop = true;
+        m_server->script("", "/echo", drop);
+        const HttpRequest write = post ? HttpRequest::post(url(target), "<change/>", "application/xml") : HttpRequest::get(url(target));
+        const HttpResponse r = run(write);
+        QCOMPARE(r.error, HttpError::ConnectionClosed);
+        QCOMPARE(m_server->requests().size(), 2);
+        QCOMPARE(m_server->requests().last().target, target);
+        // Reads still share the connection that is alive.
+        m_server->clearScripts();
+        const int connections = m_server->connectionCount();
+        QVERIFY(run(HttpRequest::get(url("/echo"))).ok());
+        QVERIFY(run(HttpRequest::get(url("/echo?method=GET"))).ok());
+        QCOMPARE(m_server->connectionCount(), connections);
+    }
+
     void connectionsAreReused()
     {
         for (int i = 0; i < 5; ++i)
