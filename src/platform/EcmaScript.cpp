@@ -1,9 +1,12 @@
 #include "platform/EcmaScript.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 namespace {
 
@@ -60,14 +63,49 @@ qsizetype decimalLiteralLength(QStringView s)
     return i;
 }
 
+// Where the leading digit of a decimal literal stands: the literal is 0.d1d2... x 10^order
+// with d1 its first non-zero digit.
+long long decimalOrder(std::string_view s)
+{
+    long long order = 0;
+    bool nonZero = false;
+    bool fraction = false;
+    size_t i = 0;
+    for (; i < s.size() && s[i] != 'e' && s[i] != 'E'; ++i) {
+        const char c = s[i];
+        if (c == '.') {
+            fraction = true;
+        } else if (c != '0' || nonZero) {
+            if (!fraction)
+                ++order;
+            nonZero = true;
+        } else if (fraction) {
+            --order; // a zero ahead of the fraction's first non-zero digit
+        }
+    }
+    long long exponent = 0;
+    bool negative = false;
+    if (++i < s.size() && (s[i] == '+' || s[i] == '-'))
+        negative = s[i++] == '-';
+    for (; i < s.size(); ++i)
+        exponent = std::min<long long>(exponent * 10 + (s[i] - '0'), 1000000000);
+    return order + (negative ? -exponent : exponent);
+}
+
+// The text is a decimal literal without sign or Infinity: digits, '.', 'e' and a sign.
+// std::from_chars rounds correctly and, unlike strtod, never looks at the C library's locale,
+// which Qt sets from the environment (a decimal comma would cut "123.75" to 123).
 double readDecimal(QStringView s)
 {
     std::string ascii;
     ascii.reserve(size_t(s.size()));
     for (QChar c : s)
         ascii.push_back(char(c.unicode()));
-    // strtod rounds correctly; the text here is only digits, '.', 'e' and a sign.
-    return std::strtod(ascii.c_str(), nullptr);
+    double value = 0;
+    const std::from_chars_result result = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+    if (result.ec == std::errc::result_out_of_range)
+        return decimalOrder(ascii) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    return value;
 }
 
 double readRadix(QStringView digits, int radix)

@@ -1,13 +1,19 @@
 #include "platform/EcmaScript.h"
 
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
+#include <clocale>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 const double Inf = std::numeric_limits<double>::infinity();
+// A locale whose decimal separator is a comma.
+const char DECIMAL_COMMA_LOCALE[] = "de_DE.UTF-8";
 
 bool sameNumber(double a, double b)
 {
@@ -15,11 +21,59 @@ bool sameNumber(double a, double b)
 }
 }
 
+// Every test runs under the "C" locale and under one with a decimal comma: Qt sets the C
+// library's locale from the environment, and no conversion may depend on it.
 class TestEcmaScript : public QObject
 {
     Q_OBJECT
 
+    QTemporaryDir m_locales;
+    QString m_localeProblem;
+
 private Q_SLOTS:
+    void initTestCase_data()
+    {
+        QTest::addColumn<QByteArray>("locale");
+        QTest::newRow("C") << QByteArray("C");
+        QTest::newRow(DECIMAL_COMMA_LOCALE) << QByteArray(DECIMAL_COMMA_LOCALE);
+    }
+
+    void initTestCase()
+    {
+        if (std::setlocale(LC_ALL, DECIMAL_COMMA_LOCALE)) {
+            std::setlocale(LC_ALL, "C");
+            return;
+        }
+        // Not installed on this machine: build it from the C library's locale sources.
+        QProcess localedef;
+        localedef.start(QStringLiteral("localedef"), {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
+                                                      QStringLiteral("UTF-8"), m_locales.filePath(DECIMAL_COMMA_LOCALE)});
+        if (!localedef.waitForFinished(60000) || localedef.exitCode() != 0) {
+            m_localeProblem = QStringLiteral("localedef could not build %1 (are the locale sources installed?): %2")
+                                  .arg(DECIMAL_COMMA_LOCALE, QString::fromLocal8Bit(localedef.readAllStandardError()));
+            return;
+        }
+        qputenv("LOCPATH", m_locales.path().toLocal8Bit());
+        if (!std::setlocale(LC_ALL, DECIMAL_COMMA_LOCALE))
+            m_localeProblem = QStringLiteral("%1 was built but does not load").arg(DECIMAL_COMMA_LOCALE);
+        std::setlocale(LC_ALL, "C");
+    }
+
+    void init()
+    {
+        QFETCH_GLOBAL(QByteArray, locale);
+        if (locale == "C") {
+            QVERIFY(std::setlocale(LC_ALL, "C"));
+            return;
+        }
+        if (!m_localeProblem.isEmpty())
+            QSKIP(qPrintable(m_localeProblem));
+        QVERIFY(std::setlocale(LC_ALL, locale.constData()));
+        QCOMPARE(std::localeconv()->decimal_point, ",");
+    }
+
+    void cleanupTestCase() { std::setlocale(LC_ALL, "C"); }
+
     void escape_data()
     {
         QTest::addColumn<QString>("input");
@@ -65,6 +119,7 @@ private Q_SLOTS:
         QTest::newRow("radix 36") << "z" << 36 << 35.0;
         QTest::newRow("radix out of range") << "10" << 37 << NaN;
         QTest::newRow("big") << "12345678901234567890" << 0 << 12345678901234567890.0;
+        QTest::newRow("beyond the largest number") << QString(400, u'9') << 10 << Inf;
     }
     void parseInt()
     {
@@ -73,6 +128,35 @@ private Q_SLOTS:
         QFETCH(double, expected);
         const double got = EcmaScript::parseInt(text, radix);
         QVERIFY2(sameNumber(got, expected), qPrintable(QString::number(got)));
+    }
+
+    void parseFloat_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("leading dot") << ".5" << 0.5;
+        QTest::newRow("fraction then letters") << "123.75abc" << 123.75;
+        QTest::newRow("a comma ends the number") << "1,5" << 1.0;
+        QTest::newRow("padded, signed, exponent") << " \t-.5e1x" << -5.0;
+        QTest::newRow("dangling exponent") << "2e+" << 2.0;
+        QTest::newRow("correctly rounded") << "0.1000000000000000055511151231257827" << 0.1;
+        QTest::newRow("halfway rounds to even") << "9007199254740993" << 9007199254740992.0;
+        QTest::newRow("overflow") << "1e400" << Inf;
+        QTest::newRow("long overflow") << QString(400, u'9') + ".5" << Inf;
+        QTest::newRow("underflow") << "-1e-400" << -0.0;
+        QTest::newRow("smallest subnormal") << "5e-324" << 5e-324;
+        QTest::newRow("below half the smallest subnormal") << "2e-324" << 0.0;
+        QTest::newRow("Infinity prefix") << "Infinityx" << Inf;
+        QTest::newRow("letters") << "abc" << NaN;
+        QTest::newRow("dot only") << "." << NaN;
+    }
+    void parseFloat()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, expected);
+        const double got = EcmaScript::parseFloat(text);
+        QVERIFY2(sameNumber(got, expected), qPrintable(QString::number(got, 'g', 17)));
+        QCOMPARE(std::signbit(got), std::signbit(expected));
     }
 
     void toNumber_data()
@@ -95,6 +179,12 @@ private Q_SLOTS:
         QTest::newRow("Infinity") << "-Infinity" << -Inf;
         QTest::newRow("lower-case infinity") << "infinity" << NaN;
         QTest::newRow("separator") << "1_000" << NaN;
+        QTest::newRow("fraction") << "123.75" << 123.75;
+        QTest::newRow("decimal comma") << "1,5" << NaN;
+        QTest::newRow("overflow") << "-1e400" << -Inf;
+        QTest::newRow("fraction zeros, underflow") << "0.0001e-321" << 0.0;
+        QTest::newRow("fraction zeros, in range") << "0.01e310" << 1e308;
+        QTest::newRow("integer zeros, overflow") << "00010e308" << Inf;
     }
     void toNumber()
     {
