@@ -1,6 +1,7 @@
 #include "platform/EcmaScript.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -110,10 +111,42 @@ double readDecimal(QStringView s)
 
 double readRadix(QStringView digits, int radix)
 {
-    double value = 0;
-    for (QChar c : digits)
-        value = value * radix + digitValue(c.unicode());
-    return value;
+    if (radix & (radix - 1)) {
+        // ECMAScript leaves the rounding of these radices to the implementation.
+        double value = 0;
+        for (QChar c : digits)
+            value = value * radix + digitValue(c.unicode());
+        return value;
+    }
+    // Radix 2, 4, 8, 16 or 32: the digits are bits, and the value is rounded once, to nearest
+    // with ties to even, as ECMAScript requires. Rounding at every digit would go astray
+    // above 2^53.
+    const int bitsPerDigit = std::countr_zero(unsigned(radix));
+    std::uint64_t leading = 0; // the first 64 bits from the first 1
+    int dropped = 0;           // bits after those
+    bool sticky = false;       // one of them is 1
+    for (QChar c : digits) {
+        const int digit = digitValue(c.unicode());
+        for (int b = bitsPerDigit - 1; b >= 0; --b) {
+            const unsigned bit = (digit >> b) & 1;
+            if (leading >> 63) {
+                dropped = std::min(dropped + 1, 1 << 20); // far beyond the largest number
+                sticky = sticky || bit;
+            } else {
+                leading = leading << 1 | bit;
+            }
+        }
+    }
+    const int width = 64 - std::countl_zero(leading);
+    if (width <= 53)
+        return double(leading); // exact; nothing was dropped
+    const int shift = width - 53;
+    std::uint64_t kept = leading >> shift;
+    const std::uint64_t rest = leading & ((std::uint64_t(1) << shift) - 1);
+    const std::uint64_t half = std::uint64_t(1) << (shift - 1);
+    if (rest > half || (rest == half && (sticky || (kept & 1))))
+        ++kept; // may reach 2^53, still exact
+    return std::ldexp(double(kept), shift + dropped);
 }
 
 } // namespace
@@ -295,6 +328,20 @@ double EcmaScript::toNumber(QStringView text)
     if (length == 0 || length != body.size())
         return kNaN;
     return sign * readDecimal(body);
+}
+
+double EcmaScript::round(double value)
+{
+    // From 2^52 up every double is whole; below, x - floor(x) is exact, where floor(x + 0.5)
+    // would round the sum first (0.49999999999999994 + 0.5 gives 1, 2^52 + 1 + 0.5 gives
+    // 2^52 + 2).
+    if (!std::isfinite(value) || std::fabs(value) >= 4503599627370496.0)
+        return value;
+    double r = std::floor(value);
+    if (value - r >= 0.5)
+        r += 1;
+    // -0.5 <= value < 0 rounds to -0.
+    return r == 0 && std::signbit(value) ? -0.0 : r;
 }
 
 std::uint32_t EcmaScript::toUint32(double value)

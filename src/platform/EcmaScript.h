@@ -22,6 +22,8 @@ public:
     static double parseFloat(QStringView text);
     // Number(text): 0 for a blank text, NaN for anything that is not a whole numeric literal.
     static double toNumber(QStringView text);
+    // Math.round(value): to the nearest whole number, halves up (-2.5 gives -2).
+    static double round(double value);
     static std::int32_t toInt32(double value);
     static std::uint32_t toUint32(double value);
     // Number.prototype.toString(): the shortest text that reads back as the same number.

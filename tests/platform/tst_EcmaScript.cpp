@@ -120,6 +120,22 @@ private Q_SLOTS:
         QTest::newRow("radix out of range") << "10" << 37 << NaN;
         QTest::newRow("big") << "12345678901234567890" << 0 << 12345678901234567890.0;
         QTest::newRow("beyond the largest number") << QString(400, u'9') << 10 << Inf;
+        // Radix 2, 4, 8, 16 and 32 round once, to nearest with ties to even.
+        QTest::newRow("hex 2^53 + 1, tie down to even") << "0x20000000000001" << 0 << 0x1p+53;
+        QTest::newRow("hex 2^53 + 3, tie up to even") << "20000000000003" << 16 << 0x1.0000000000002p+53;
+        QTest::newRow("hex, a later digit decides") << "200000000000011" << 16 << 0x1.0000000000001p+57;
+        QTest::newRow("hex, a far bit breaks the tie") << "20000000000001000000001" << 16 << 0x1.0000000000001p+89;
+        QTest::newRow("hex, 19 digits") << "3ce4d08e6827dde66a8" << 16 << 0x1.e7268473413efp+73;
+        QTest::newRow("binary, 60 digits") << "111010001000110110000001100010000010100100101111100101010011" << 2
+                                           << 0x1.d11b0310525f3p+59;
+        QTest::newRow("radix 4") << "2212312300232030131201203313103210012002330011303023001330" << 4
+                                 << 0x1.4db61718ec31fp+115;
+        QTest::newRow("radix 8") << "53326454134654711151142062541" << 8 << 0x1.5b5a585cd6725p+86;
+        QTest::newRow("radix 32") << "kbt6mu0j0aajohu" << 32 << 0x1.45f4d6f026053p+74;
+        QTest::newRow("odd whole number below 2^53") << "0x10000000000001" << 0 << 4503599627370497.0;
+        QTest::newRow("largest number") << QStringLiteral("fffffffffffffb") + QString(242, u'f') << 16 << 0x1.fffffffffffffp+1023;
+        QTest::newRow("halfway above the largest number") << QStringLiteral("fffffffffffffc") + QString(242, u'0') << 16 << Inf;
+        QTest::newRow("leading zeros") << "0x0000000000000000000000001" << 0 << 1.0;
     }
     void parseInt()
     {
@@ -180,6 +196,10 @@ private Q_SLOTS:
         QTest::newRow("lower-case infinity") << "infinity" << NaN;
         QTest::newRow("separator") << "1_000" << NaN;
         QTest::newRow("fraction") << "123.75" << 123.75;
+        QTest::newRow("hex above 2^53") << "0x200000000000011" << 0x1.0000000000001p+57;
+        QTest::newRow("octal above 2^53") << "0o75141456611412016176136041" << 0x1.e9865d8985039p+77;
+        QTest::newRow("binary above 2^53") << "0b10111011101101001100010000011110010110110011100011000101011100100010101"
+                                           << 0x1.7769883cb6719p+70;
         QTest::newRow("decimal comma") << "1,5" << NaN;
         QTest::newRow("overflow") << "-1e400" << -Inf;
         QTest::newRow("fraction zeros, underflow") << "0.0001e-321" << 0.0;
@@ -192,6 +212,30 @@ private Q_SLOTS:
         QFETCH(double, expected);
         const double got = EcmaScript::toNumber(text);
         QVERIFY2(sameNumber(got, expected), qPrintable(QString::number(got)));
+    }
+
+    void round_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("half up") << 2.5 << 3.0;
+        QTest::newRow("negative half up") << -2.5 << -2.0;
+        QTest::newRow("below a half") << 0.49999999999999994 << 0.0;
+        QTest::newRow("odd whole number below 2^53") << 4503599627370497.0 << 4503599627370497.0;
+        QTest::newRow("whole number above 2^53") << 0x1.0000000000001p+57 << 0x1.0000000000001p+57;
+        QTest::newRow("largest fraction below 2^52") << 4503599627370495.5 << 4503599627370496.0;
+        QTest::newRow("small negative gives -0") << -0.4 << -0.0;
+        QTest::newRow("-0.5 gives -0") << -0.5 << -0.0;
+        QTest::newRow("NaN") << NaN << NaN;
+        QTest::newRow("Infinity") << -Inf << -Inf;
+    }
+    void round()
+    {
+        QFETCH(double, value);
+        QFETCH(double, expected);
+        const double got = EcmaScript::round(value);
+        QVERIFY2(sameNumber(got, expected), qPrintable(QString::number(got, 'g', 17)));
+        QCOMPARE(std::signbit(got), std::signbit(expected));
     }
 
     void toInt32_data()
