@@ -1,6 +1,7 @@
 // Sign-in end to end: the application against the fake portal (HTTPS, test CA) and device.
 #include "model/UserVO.h"
 #include "platform/Facade.h"
+#include "platform/HttpService.h"
 #include "screens/HomeView.h"
 #include "screens/LoginView.h"
 #include "screens/LoginViewMediator.h"
@@ -183,6 +184,8 @@ private Q_SLOTS:
     {
         qInstallMessageHandler(nullptr);
         QLoggingCategory::setFilterRules(QString());
+        // A request still in flight when the device goes would fail into the next test's app.
+        QTRY_COMPARE_WITH_TIMEOUT(HttpService::instance().activeCount(), 0, WAIT_MS);
         stopApp();
         m_servers.reset();
         FakeServerFixture::resetClientState();
