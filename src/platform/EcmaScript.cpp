@@ -235,6 +235,51 @@ QString EcmaScript::unescape(QStringView text)
     return out;
 }
 
+QRegularExpression EcmaScript::regExp(QStringView source)
+{
+    // Rewritten for PCRE, which reads "$" as "at the end or before a final newline". Without
+    // the multiline option PCRE's "^" is already the start only.
+    QString pattern;
+    pattern.reserve(source.size() + 8);
+    bool inClass = false;
+    const qsizetype n = source.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = source[i];
+        if (c == u'\\' && i + 1 < n) {
+            const QChar next = source[++i];
+            if (next == u'A' || next == u'Z' || next == u'z' || next == u'G') {
+                pattern += next;
+            } else {
+                pattern += c;
+                pattern += next;
+            }
+        } else if (inClass) {
+            if (c == u']')
+                inClass = false;
+            // PCRE would read "[:alpha:]" and the like inside a class.
+            pattern += c == u'[' ? QStringView(u"\\[") : QStringView(&c, 1);
+        } else if (c == u'[') {
+            if (source.sliced(i).startsWith(u"[]")) {
+                pattern += u"(?!)";
+                i += 1;
+            } else if (source.sliced(i).startsWith(u"[^]")) {
+                pattern += u"[\\s\\S]";
+                i += 2;
+            } else {
+                inClass = true;
+                pattern += c;
+                if (i + 1 < n && source[i + 1] == u'^')
+                    pattern += source[++i];
+            }
+        } else if (c == u'$') {
+            pattern += u"\\z";
+        } else {
+            pattern += c;
+        }
+    }
+    return QRegularExpression(pattern);
+}
+
 double EcmaScript::parseInt(QStringView text, int radix)
 {
     QStringView s = text;

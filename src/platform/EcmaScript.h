@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRegularExpression>
 #include <QString>
 
 #include <cstdint>
@@ -31,6 +32,12 @@ public:
 
     // The leading integer of a text as a 32-bit integer; 0 when there is none.
     static std::int32_t parseIntToInt32(QStringView text) { return toInt32(parseInt(text)); }
+
+    // A RegExp source without flags as a QRegularExpression with the RegExp's anchors: "$"
+    // only at the very end (never before a final newline), "^" only at the start, and \A, \Z,
+    // \z and \G their letters, no anchors. A class ends at its first "]": "[]" matches
+    // nothing, "[^]" any character. Invalid when the source does not compile.
+    static QRegularExpression regExp(QStringView source);
 
     static bool isWhiteSpace(char16_t c);
     static QStringView trimmed(QStringView text);

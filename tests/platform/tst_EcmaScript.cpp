@@ -238,6 +238,36 @@ private Q_SLOTS:
         QCOMPARE(std::signbit(got), std::signbit(expected));
     }
 
+    void regExp_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("whole word") << "^[a-z]+$" << "abc" << true;
+        QTest::newRow("$ not before a final newline") << "^[a-z]+$" << "abc\n" << false;
+        QTest::newRow("^ not after a newline") << "^[a-z]+$" << "1\nabc" << false;
+        QTest::newRow("$ in an alternative") << "x$|^b" << "b\n" << true;
+        QTest::newRow("$ inside a class") << "[$]" << "5$" << true;
+        QTest::newRow("escaped $") << "\\$\\d" << "$5" << true;
+        QTest::newRow("\\A is a letter") << "\\Ab" << "Ab" << true;
+        QTest::newRow("\\z is a letter") << "b\\z" << "bz" << true;
+        QTest::newRow("\\Z is a letter") << "^b\\Z" << "b" << false;
+        QTest::newRow("empty class") << "[]a" << "a" << false;
+        QTest::newRow("negated empty class") << "^[^]$" << "\n" << true;
+        QTest::newRow("[ inside a class") << "^[a[:digit:]]$" << "5" << false;
+        QTest::newRow("[ inside a class, then ]") << "^[a[:digit:]]$" << "d]" << true;
+        QTest::newRow("escaped ] inside a class") << "^[\\]x]+$" << "]x" << true;
+    }
+    void regExp()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, text);
+        QFETCH(bool, matches);
+        const QRegularExpression re = EcmaScript::regExp(source);
+        QVERIFY2(re.isValid(), qPrintable(re.errorString()));
+        QCOMPARE(re.match(text).hasMatch(), matches);
+    }
+
     void toInt32_data()
     {
         QTest::addColumn<double>("value");
