@@ -1,6 +1,7 @@
 #include "CacheTestSupport.h"
 #include "FakeByteFetcher.h"
 
+#include "services/ImageDecoder.h"
 #include "services/ImageLoadHandle.h"
 #include "services/ImageLoader.h"
 #include "services/MediaCacheManager.h"
@@ -19,6 +20,25 @@ namespace {
 QString picture(int i)
 {
     return QStringLiteral("http://device/api/2.0/rest/files/p%1/thumbnail?lastModified=1").arg(i);
+}
+
+// A photo-like JPEG that takes a while to decode.
+QByteArray largePicture()
+{
+    QImage image(1600, 1600, QImage::Format_RGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < image.height(); ++y) {
+        QRgb *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            line[x] = qRgb(x & 0xff, y & 0xff, int(seed >> 24));
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 90);
+    return bytes;
 }
 
 QByteArray fileBytes(const QString &path)
@@ -42,6 +62,8 @@ private Q_SLOTS:
     void evictedWhileLoadingLoadsAgain();
     void newBoundEvictsAtOnce();
     void runsFourLoadsAtOnce();
+    void decodesAndTheirBytesStayBounded_data();
+    void decodesAndTheirBytesStayBounded();
     void storedPictureNeedsNoRequest_data();
     void storedPictureNeedsNoRequest();
     void fileOutsideTheCacheIsNotRead();
@@ -179,6 +201,52 @@ void TestOvContentCache::runsFourLoadsAtOnce()
     QCOMPARE(m_fetcher->fetched.last(), picture(4));
     QCOMPARE(cache.numActiveRequests(), 4);
     QCOMPARE(cache.numQueuedRequests(), 0);
+}
+
+void TestOvContentCache::decodesAndTheirBytesStayBounded_data()
+{
+    QTest::addColumn<double>("budgetInPictures");
+    QTest::addColumn<int>("mostAtOnce");
+    QTest::newRow("as many decodes as loads") << 1000.0 << 4;
+    QTest::newRow("the bytes of two and a half pictures") << 2.5 << 2;
+    QTest::newRow("less than one picture") << 0.5 << 1;
+}
+
+void TestOvContentCache::decodesAndTheirBytesStayBounded()
+{
+    QFETCH(double, budgetInPictures);
+    QFETCH(int, mostAtOnce);
+    static const QByteArray bytes = largePicture();
+    OvContentCache::Settings settings = OvContentCache::applicationSettings();
+    settings.maxDecodingBytes = qint64(budgetInPictures * bytes.size());
+    OvContentCache &cache = makeCache(settings);
+    // Downloads end at once: without a bound of their own, decodes would pile up.
+    int most = 0;
+    auto sample = [&most] { most = std::max(most, ImageDecoder::jobsInFlight()); };
+    // Pictures whose bytes are held: asked of the fetcher and not decoded yet.
+    QList<ContentRequest> requests;
+    int mostHeld = 0;
+    m_fetcher->responder = [&](const QString &) {
+        sample();
+        const auto decoded = std::count_if(requests.cbegin(), requests.cend(),
+                                           [](const ContentRequest &r) { return r.handle->isComplete(); });
+        mostHeld = std::max(mostHeld, int(m_fetcher->fetched.size() - decoded));
+        return FakeByteFetcher::ok(bytes);
+    };
+    constexpr int COUNT = 16;
+    for (int i = 0; i < COUNT; ++i) {
+        requests.append(cache.load(picture(i)));
+        connect(requests.last().handle.get(), &ImageLoadHandle::completed, this, sample);
+    }
+    for (const ContentRequest &request : std::as_const(requests)) {
+        QVERIFY(waitUntil([&] { sample(); return request.handle->isComplete(); }, 30000));
+    }
+    QCOMPARE(m_fetcher->fetched.size(), COUNT);
+    QVERIFY2(most <= mostAtOnce, qPrintable(QStringLiteral("%1 decodes at once").arg(most)));
+    QVERIFY(most >= 1);
+    // A download whose bytes wait for a decode keeps its place among the four.
+    QVERIFY2(mostHeld <= mostAtOnce + settings.maxActiveRequests, qPrintable(QStringLiteral("%1 held").arg(mostHeld)));
+    QVERIFY(diskSettled());
 }
 
 void TestOvContentCache::storedPictureNeedsNoRequest_data()
