@@ -146,8 +146,8 @@ HttpError errorFor(CURLcode code, bool gotHeaders)
 
 } // namespace
 
-HttpCall::HttpCall(PrivateTag, HttpRequest request, HttpHandlers handlers)
-    : m_request(std::move(request)), m_handlers(std::move(handlers))
+HttpCall::HttpCall(PrivateTag, HttpService *service, HttpRequest request, HttpHandlers handlers)
+    : m_service(service), m_request(std::move(request)), m_handlers(std::move(handlers))
 {
     m_currentUrl = wireUrl(m_request.url);
     m_postBody = m_request.method == HttpRequest::Method::Post;
@@ -159,9 +159,9 @@ HttpCall::~HttpCall()
     releaseHandle();
 }
 
-HttpCall::Ptr HttpCall::create(HttpRequest request, HttpHandlers handlers)
+HttpCall::Ptr HttpCall::create(HttpService *service, HttpRequest request, HttpHandlers handlers)
 {
-    return std::make_shared<HttpCall>(PrivateTag{}, std::move(request), std::move(handlers));
+    return std::make_shared<HttpCall>(PrivateTag{}, service, std::move(request), std::move(handlers));
 }
 
 void HttpCall::abort()
@@ -172,7 +172,7 @@ void HttpCall::abort()
     // A handler may abort its own call: its closure must outlive the call it is running.
     if (!m_delivering)
         m_handlers = {};
-    HttpService::instance().detach(this);
+    m_service->detach(this);
 }
 
 void HttpCall::releaseHandle()
@@ -224,7 +224,7 @@ bool HttpCall::prepare()
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "Orvelle/1.0");
     // curl reads the bundle in place for as long as the handle lives: hold our own reference,
     // so a bundle rebuilt for a changed CA file cannot be freed under a running call.
-    m_caBundle = HttpService::instance().caBundle();
+    m_caBundle = m_service->caBundle();
     if (!m_caBundle.isEmpty()) {
         curl_blob blob{const_cast<char *>(m_caBundle.constData()), size_t(m_caBundle.size()), CURL_BLOB_NOCOPY};
         curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
@@ -287,7 +287,7 @@ size_t HttpCall::onHeaderLine(QByteArrayView line)
             bool ok = false;
             const qint64 announced = m_response.header("Content-Length").trimmed().toLongLong(&ok);
             m_response.contentLength = ok && announced >= 0 ? announced : -1;
-            HttpService::instance().markReady(this);
+            m_service->markReady(this);
         }
         return length;
     }
@@ -310,7 +310,7 @@ size_t HttpCall::onBody(const char *data, size_t length)
         m_pendingData.append(data, qsizetype(length));
     else
         m_response.body.append(data, qsizetype(length));
-    HttpService::instance().markReady(this);
+    m_service->markReady(this);
     return length;
 }
 

@@ -13,8 +13,9 @@ class QSocketNotifier;
 class QTimer;
 
 // The HTTP request service: GET and POST over libcurl's multi interface, driven by the Qt
-// event loop of the UI thread. Nothing is retried: a request that may change something (its
-// verb or its "method" query value is not GET) goes out at most once.
+// event loop of the thread it lives on: instance() is the UI thread's, and a worker thread
+// with an event loop may make one of its own. Nothing is retried: a request that may change
+// something (its verb or its "method" query value is not GET) goes out at most once.
 //
 // TLS peer and host verification are always on. The trusted CAs are the system's plus those
 // of the PEM file named by the environment variable ORVELLE_CA_FILE (read when a request
@@ -27,7 +28,13 @@ public:
     static constexpr qint64 DEFAULT_TIMEOUT_MS = 600000;
     static inline const char CA_FILE_VARIABLE[] = "ORVELLE_CA_FILE";
 
+    // The UI thread's service.
     static HttpService &instance();
+
+    // A service for the calling thread; use it only there. Calls still in flight when it is
+    // deleted end without any handler running.
+    explicit HttpService(QObject *parent = nullptr);
+    ~HttpService() override;
 
     // Starts the request; the handlers run later, never inside this call.
     HttpCall::Ptr send(const HttpRequest &request, HttpHandlers handlers);
@@ -39,9 +46,6 @@ public:
     int activeCount() const { return int(m_calls.size()); }
 
 private:
-    HttpService();
-    ~HttpService() override;
-
     friend class HttpCall;
     struct SocketWatch
     {

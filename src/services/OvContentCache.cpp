@@ -40,6 +40,7 @@ OvContentCache::OvContentCache(std::shared_ptr<IByteFetcher> fetcher, const Sett
     , m_enableQueueing(settings.enableQueueing)
     , m_maxActiveRequests(settings.maxActiveRequests)
     , m_maxCacheEntries(settings.maxCacheEntries)
+    , m_maxActiveDecodes(settings.maxActiveDecodes)
     , m_maxDecodingBytes(settings.maxDecodingBytes)
 {
 }
@@ -284,11 +285,12 @@ void OvContentCache::onPreloadComplete(OvURLLoader *loader)
 
 void OvContentCache::startDecodes()
 {
+    std::vector<NodePtr> starting;
     while (!m_awaitingDecode.empty()) {
         const NodePtr node = m_awaitingDecode.front();
         const qint64 bytes = node->pendingBytes.size();
         if (!m_decodingRequests.empty()
-            && (int(m_decodingRequests.size()) >= m_maxActiveRequests || m_decodingBytes + bytes > m_maxDecodingBytes))
+            && (int(m_decodingRequests.size()) >= m_maxActiveDecodes || m_decodingBytes + bytes > m_maxDecodingBytes))
             break;
         m_awaitingDecode.pop_front();
         // The download leaves its place in the queue's bound: the bytes decode on a worker
@@ -299,9 +301,12 @@ void OvContentCache::startDecodes()
         m_decodingRequests.insert(node);
         node->decodingBytes = bytes;
         m_decodingBytes += bytes;
-        node->value->loadBytes(node->pendingBytes, node->downloadedURL, CHECK_POLICY);
+        starting.push_back(node);
     }
+    // The next downloads first: the device waits for them, the decoding threads are fed.
     processQueue();
+    for (const NodePtr &node : starting)
+        node->value->loadBytes(node->pendingBytes, node->downloadedURL, CHECK_POLICY);
 }
 
 void OvContentCache::onPreloadError(OvURLLoader *loader)

@@ -24,9 +24,10 @@ class OvURLLoader;
 // first; every display of one URL shares one load and one decoded picture, also while it
 // is still loading. Queue: with queueing on, loads wait in line and at most
 // maxActiveRequests downloads or decodes of stored files run at once; downloaded bytes are
-// decoded on worker threads beside the next downloads, at most maxActiveRequests of them at
-// once and, beyond the first, holding at most maxDecodingBytes. A download whose bytes wait
-// for a decode keeps its place in the queue's bound, so the bytes in memory stay bounded. Disk: a network picture is
+// decoded on worker threads beside the next downloads, at most maxActiveDecodes of them at
+// once (so that the threads always find the next one) and, beyond the first, holding at most
+// maxDecodingBytes. A download whose bytes wait for a decode keeps its place in the queue's
+// bound, so the bytes in memory stay bounded. Disk: a network picture is
 // downloaded as bytes, decoded, shown, and stored in the disk media cache under its URL
 // without the session id; a later load of that picture, in any session, is decoded from
 // the stored file without a request.
@@ -47,6 +48,7 @@ public:
         bool enableQueueing = false;
         int maxActiveRequests = 2;
         int maxCacheEntries = 100; // 0 or less: no bound
+        int maxActiveDecodes = 8;
         qint64 maxDecodingBytes = 64 * 1024 * 1024;
     };
     // What the application's one instance uses: 100 entries, caching on, 4 loads, queueing on.
@@ -126,6 +128,7 @@ private:
     bool m_enableQueueing;
     int m_maxActiveRequests;
     int m_maxCacheEntries;
+    int m_maxActiveDecodes;
     qint64 m_maxDecodingBytes;
     QString m_priorityGroup = DEFAULT_PRIORITY_GROUP;
 

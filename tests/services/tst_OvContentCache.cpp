@@ -73,6 +73,7 @@ private Q_SLOTS:
     void removeAllQueueEntriesDropsEveryLoad();
     void unshareablePictureBecomesUntrusted();
     void unreadableStoredFileIsFetchedAgain();
+    void storedFileRemovedBehindTheCacheIsFetchedAgain();
     void newSessionReadsStoredPicture();
 
 private:
@@ -205,19 +206,22 @@ void TestOvContentCache::runsFourLoadsAtOnce()
 
 void TestOvContentCache::decodesAndTheirBytesStayBounded_data()
 {
+    QTest::addColumn<int>("maxDecodes");
     QTest::addColumn<double>("budgetInPictures");
     QTest::addColumn<int>("mostAtOnce");
-    QTest::newRow("as many decodes as loads") << 1000.0 << 4;
-    QTest::newRow("the bytes of two and a half pictures") << 2.5 << 2;
-    QTest::newRow("less than one picture") << 0.5 << 1;
+    QTest::newRow("three decodes") << 3 << 1000.0 << 3;
+    QTest::newRow("the bytes of two and a half pictures") << 8 << 2.5 << 2;
+    QTest::newRow("less than one picture") << 8 << 0.5 << 1;
 }
 
 void TestOvContentCache::decodesAndTheirBytesStayBounded()
 {
+    QFETCH(int, maxDecodes);
     QFETCH(double, budgetInPictures);
     QFETCH(int, mostAtOnce);
     static const QByteArray bytes = largePicture();
     OvContentCache::Settings settings = OvContentCache::applicationSettings();
+    settings.maxActiveDecodes = maxDecodes;
     settings.maxDecodingBytes = qint64(budgetInPictures * bytes.size());
     OvContentCache &cache = makeCache(settings);
     // Downloads end at once: without a bound of their own, decodes would pile up.
@@ -428,6 +432,24 @@ void TestOvContentCache::unreadableStoredFileIsFetchedAgain()
     QCOMPARE(m_fetcher->fetched, QStringList{url});
     QVERIFY(diskSettled());
     QCOMPARE(fileBytes(stored.fileName()), image);
+}
+
+void TestOvContentCache::storedFileRemovedBehindTheCacheIsFetchedAgain()
+{
+    OvContentCache &cache = makeCache(OvContentCache::applicationSettings());
+    m_fetcher->responder = [](const QString &) { return FakeByteFetcher::ok(pictureBytes(Qt::magenta)); };
+    QVERIFY(loadEnded(cache.load(picture(1)).handle));
+    QVERIFY(diskSettled());
+    QVERIFY(QFile::remove(m_folder->entryPath(picture(1))));
+
+    cache.removeAllCacheEntries();
+    const ContentRequest again = cache.load(picture(1));
+    QVERIFY(loadEnded(again.handle));
+    QVERIFY(again.handle->isComplete());
+    QCOMPARE(again.handle->content().pixelColor(0, 0), QColor(Qt::magenta));
+    QCOMPARE(m_fetcher->fetched.size(), 2);
+    QVERIFY(diskSettled());
+    QVERIFY(QFile::exists(m_folder->entryPath(picture(1))));
 }
 
 void TestOvContentCache::newSessionReadsStoredPicture()
