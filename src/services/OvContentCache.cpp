@@ -272,6 +272,14 @@ void OvContentCache::preload(const NodePtr &node)
 void OvContentCache::onPreloadComplete(OvURLLoader *loader)
 {
     const NodePtr node = std::static_pointer_cast<QueueEntryNode>(loader->node());
+    // A load moved back into the queue while downloading may have been started again: the
+    // first bytes to arrive serve it, and it needs no further start.
+    if (m_decodingRequests.count(node) > 0
+        || std::find(m_awaitingDecode.begin(), m_awaitingDecode.end(), node) != m_awaitingDecode.end()) {
+        releaseLoader(loader);
+        return;
+    }
+    m_requestQueue.remove(node);
     // The key of a URL text was taken when it was asked for; the loader ran on that text.
     if (node->diskKey.isEmpty())
         node->diskKey = ToolBox::removeVarodadiIDFromURL(loader->url());
