@@ -35,8 +35,8 @@ public:
 
     // A RegExp source without flags as a QRegularExpression with the RegExp's anchors: "$"
     // only at the very end (never before a final newline), "^" only at the start, and \A, \Z,
-    // \z and \G their letters, no anchors. A class ends at its first "]": "[]" matches
-    // nothing, "[^]" any character. Invalid when the source does not compile.
+    // \z and \G their letters, no anchors. A class ends at its first unescaped "]": "[]"
+    // matches nothing, "[^]" any character. Invalid when the source does not compile.
     static QRegularExpression regExp(QStringView source);
 
     static bool isWhiteSpace(char16_t c);

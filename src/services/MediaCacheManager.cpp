@@ -190,10 +190,16 @@ QString MediaCacheManager::addCacheEntry(const QString &key, const QByteArray &b
 
 void MediaCacheManager::removeCacheEntry(const QString &key)
 {
-    const QString name = entryFileName(key);
+    removeEntryFile(entryFileName(key));
+}
+
+void MediaCacheManager::removeEntryFile(const QString &name)
+{
+    // Gone from the record at once, and again when done: a write issued earlier may have put
+    // it back in the meantime.
     m_names.remove(name);
     const QString path = m_cacheDir + name;
-    runFileTask([path] { return QFile::remove(path); }, [](bool) {});
+    runFileTask([path] { return QFile::remove(path); }, [this, name](bool) { m_names.remove(name); });
 }
 
 void MediaCacheManager::cleanCache()
@@ -263,9 +269,7 @@ void MediaCacheManager::trim(Listing files)
                      [](const ListedFile &a, const ListedFile &b) { return a.createdMs < b.createdMs; });
     int deleted = 0;
     for (const ListedFile &file : std::as_const(files)) {
-        const QString path = file.path;
-        m_names.remove(QFileInfo(path).fileName());
-        runFileTask([path] { return QFile::remove(path); }, [](bool) {});
+        removeEntryFile(QFileInfo(file.path).fileName());
         m_cacheSize -= file.size;
         ++deleted;
         if (m_cacheSize <= target)

@@ -24,8 +24,8 @@
 //
 // File work runs on one worker thread, in the order it was issued (a delete never overtakes
 // an earlier write of the same file); its results are handled on the thread that owns the
-// cache, in order and in batches. Files are committed atomically, so a crash never leaves part of a file under an
-// entry's name.
+// cache, in order and in batches. Files are committed atomically, so a crash never leaves
+// part of a file under an entry's name.
 class MediaCacheManager : public QObject
 {
     Q_OBJECT
@@ -99,6 +99,7 @@ private:
     void recount();
     void onListing(const Listing &files);
     void trim(Listing files);
+    void removeEntryFile(const QString &name);
     void updateDirty();
 
     // Runs work on the file thread and then done(result) on this object's thread.
