@@ -9,6 +9,7 @@
 #include "shell/ToolBox.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
@@ -230,6 +231,8 @@ void TestOvContentCache::decodesAndTheirBytesStayBounded()
     // Pictures whose bytes are held: asked of the fetcher and not decoded yet.
     QList<ContentRequest> requests;
     int mostHeld = 0;
+    // Nothing may call back into this function's locals once it has returned.
+    const auto stopLoads = qScopeGuard([this] { m_cache.reset(); });
     m_fetcher->responder = [&](const QString &) {
         sample();
         const auto decoded = std::count_if(requests.cbegin(), requests.cend(),
