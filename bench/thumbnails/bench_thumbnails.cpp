@@ -240,8 +240,8 @@ CacheRun loadThroughCache(const QStringList &urls)
     return run;
 }
 
-// The HTTP service alone, PARALLEL requests at a time: what the cache's downloads cost
-// before anything is decoded or stored.
+// The byte fetcher alone (the HTTP service on its network thread), PARALLEL requests at a
+// time: what the cache's downloads cost before anything is decoded or stored.
 double serviceFetch(const QStringList &urls)
 {
     auto fetcher = HttpByteFetcher::shared();
@@ -395,7 +395,7 @@ int main(int argc, char **argv)
                 double(curlBytes) / count / 1024.0, rounds);
     std::printf("  curl, %d in parallel          %8.1f ms\n", PARALLEL, curl);
     std::printf("  decode of those bytes, %d threads %6.1f ms\n", PARALLEL, threaded);
-    std::printf("  HTTP service, %d at a time    %8.1f ms\n", PARALLEL, median(serviceMs));
+    std::printf("  byte fetcher, %d at a time    %8.1f ms\n", PARALLEL, median(serviceMs));
     std::printf("  cold through the cache        %8.1f ms  (files stored after %.1f ms)\n", cold, median(coldStoredMs));
     std::printf("  warm from the disk cache      %8.1f ms  (device requests: %d)\n", warm, warmRequests);
     std::printf("  plain decode of the files     %8.1f ms\n", decode);
