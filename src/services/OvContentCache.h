@@ -113,7 +113,7 @@ private:
     OvURLLoader *idleLoader();
     void releaseLoader(OvURLLoader *loader);
     void onPreloadComplete(OvURLLoader *loader);
-    // Starts the decodes of downloaded bytes that the bound allows, then the queue.
+    // Starts the next downloads and the decodes of downloaded bytes that the bound allows.
     void startDecodes();
     void onPreloadError(OvURLLoader *loader);
     void onWriteComplete(const QString &fileUrl, const std::shared_ptr<void> &node);
