@@ -7,11 +7,11 @@
 #include "shell/ApplicationFacade.h"
 #include "shell/ModuleShell.h"
 #include "ui/Orvelle.h"
+#include "ui/OvList.h"
 #include "ui/ViewNavigator.h"
 
 #include "shell/ShellTestDoubles.h"
 
-#include <QListView>
 #include <QtTest>
 
 namespace {
@@ -89,7 +89,7 @@ private Q_SLOTS:
         QFETCH(int, row);
         QFETCH(QString, screen);
         startApp(true);
-        QListView *list = home()->modulesList();
+        OvList *list = home()->modulesList();
         list->selectionModel()->select(list->model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
         QCOMPARE(m_pushes->entries.size(), 1);
         const QVariantList body = m_pushes->entries[0].body.toList();
@@ -102,7 +102,7 @@ private Q_SLOTS:
         startApp(true);
         HomeView::setSharedNames(QStringLiteral("P"), QStringLiteral("Same"), QStringLiteral("Same"));
         home()->setData(QStringList{QStringLiteral("Same"), QStringLiteral("Same")});
-        QListView *list = home()->modulesList();
+        OvList *list = home()->modulesList();
         list->selectionModel()->select(list->model()->index(1, 0), QItemSelectionModel::ClearAndSelect);
         QCOMPARE(m_pushes->entries.size(), 1);
         QCOMPARE(m_pushes->entries[0].body.toList().value(0).toString(), QStringLiteral("AlbumSourcesView"));
