@@ -18,6 +18,9 @@ constexpr int SPARE_RENDERERS = 4;
 OvList::OvList(QWidget *parent) : QAbstractScrollArea(parent)
 {
     setObjectName(QStringLiteral("list"));
+    // Made anew now that this is a list, so that the style sheet's list rules reach them.
+    setVerticalScrollBar(new QScrollBar(Qt::Vertical, this));
+    setHorizontalScrollBar(new QScrollBar(Qt::Horizontal, this));
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
