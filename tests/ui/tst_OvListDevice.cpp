@@ -11,6 +11,7 @@
 #include "remote/BrowsingFixture.h"
 #include "services/CacheTestSupport.h"
 #include "shell/ShellTestDoubles.h"
+#include "ui/ContentsRenderers.h"
 #include "ui/KitTestSupport.h"
 
 #include <QFile>
@@ -18,54 +19,8 @@
 #include <QtTest>
 
 namespace {
-OvContentCache *g_cache = nullptr;
-
-QString messageOf(const QVariant &item)
-{
-    const AssetVO::Ptr asset = AssetIconFactory::toAsset(item);
-    if (!asset)
-        return {};
-    if (dynamic_cast<const FolderVO *>(asset.get()))
-        return QStringLiteral("(%1 files, %2 folders)").arg(asset->numberFiles()).arg(asset->numberFolders());
-    return asset->type() + QStringLiteral("   ") + ToolBox::convertSize(asset->size());
-}
-
-// A contents row: name, type and size, the thumbnail by the asset icon rule.
-class Row : public OvIconItemRenderer
-{
-public:
-    explicit Row(QWidget *parent) : OvIconItemRenderer(parent)
-    {
-        setIconContentLoader(g_cache);
-        setStyleValue(QStringLiteral("verticalAlign"), QStringLiteral("middle"));
-        setLabelField(QStringLiteral("name"));
-        setMessageFunction(&messageOf);
-        setIconFunction(&AssetIconFactory::assetIconFunction);
-        setIconPlaceholderFunction(&AssetIconFactory::loadingPlaceholder);
-        setIconWidth(80);
-        setIconHeight(80);
-    }
-};
-
-// A photo tile: the thumbnail alone, 109 pixels square.
-class Tile : public OvIconItemRenderer
-{
-public:
-    explicit Tile(QWidget *parent) : OvIconItemRenderer(parent)
-    {
-        setIconContentLoader(g_cache);
-        for (const char *side : {"paddingLeft", "paddingRight", "paddingTop", "paddingBottom"})
-            setStyleValue(QString::fromLatin1(side), 3);
-        // One colour: no alternating fill; the list shows through around the picture.
-        setStyleValue(QStringLiteral("alternatingItemColors"), QStringLiteral("#eef2f6"));
-        setLabelField(QString());
-        setMessageField(QString());
-        setIconFunction(&AssetIconFactory::assetIconFunction);
-        setIconPlaceholderFunction(&AssetIconFactory::loadingPlaceholder);
-        setIconWidth(109);
-        setIconHeight(109);
-    }
-};
+using kittest::ContentsRow;
+using kittest::PhotoTile;
 
 QString shotPath(const char *name)
 {
@@ -104,10 +59,10 @@ private:
         auto list = std::make_unique<OvList>();
         list->setObjectName(tiles ? QStringLiteral("tileList") : QStringLiteral("verticalList"));
         if (tiles) {
-            list->setItemRenderer<Tile>();
+            list->setItemRenderer<PhotoTile>();
             list->setListLayout(OvList::Layout::Tile);
         } else {
-            list->setItemRenderer<Row>();
+            list->setItemRenderer<ContentsRow>();
         }
         list->setCollection(folder->getchildren());
         list->resize(480, 800);
@@ -204,7 +159,7 @@ private Q_SLOTS:
                                                        QStringList{Constants::GET_DIRECTORY_CONTENTS_SUCCESS});
         facade->registerMediator(m_events);
         m_cache = std::make_unique<OvContentCache>(HttpByteFetcher::shared(), OvContentCache::applicationSettings());
-        g_cache = m_cache.get();
+        kittest::contentsLoader() = m_cache.get();
     }
 
     void cleanup()
@@ -213,7 +168,7 @@ private Q_SLOTS:
             m_cache->removeAllQueueEntries();
         m_b.stop();
         QVERIFY(cachetest::diskSettled());
-        g_cache = nullptr;
+        kittest::contentsLoader() = nullptr;
         m_cache.reset();
         m_events.reset();
         m_proxy.reset();
@@ -256,7 +211,7 @@ private Q_SLOTS:
         auto list = makeList(load(m_photos), false);
         // No delay either: every row asks for its thumbnail at once.
         list->setItemRendererFactory([](QWidget *parent) {
-            auto *row = new Row(parent);
+            auto *row = new ContentsRow(parent);
             row->setStyleValue(QStringLiteral("iconDelay"), 0);
             return row;
         });
