@@ -364,9 +364,9 @@ void OvList::layoutPass()
 void OvList::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    if (m_layout != Layout::Tile)
+    // Rows are measured at the list's width.
+    if (m_layout == Layout::Vertical)
         m_measured = QSize();
-    m_rebindAll = m_rebindAll || m_layout == Layout::Tile;
     layoutNow();
 }
 
