@@ -8,7 +8,7 @@
 #include <QScrollBar>
 #include <QScroller>
 
-Q_LOGGING_CATEGORY(lcOvList, "ui.OvList", QtCriticalMsg)
+Q_LOGGING_CATEGORY(lcOvList, "clients.mobile.common.view.components.OvList", QtCriticalMsg)
 
 namespace {
 // Parked renderers kept beyond those on screen, for a list that grows again.
