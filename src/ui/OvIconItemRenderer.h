@@ -13,7 +13,6 @@
 #include <memory>
 #include <optional>
 
-class IContentLoader;
 class QTimer;
 
 // The row and tile renderer of the asset lists: an icon at the left, a single-line label and

@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <limits>
 
 OvLabelItemRenderer::OvLabelItemRenderer(QWidget *parent) : QWidget(parent)
 {
@@ -157,6 +158,13 @@ double OvLabelItemRenderer::verticalAlignFactor() const
 {
     const QString align = textStyle(QStringLiteral("verticalAlign"));
     return align == QLatin1String("top") ? 0.0 : align == QLatin1String("bottom") ? 1.0 : 0.5;
+}
+
+double OvLabelItemRenderer::baselinePosition() const
+{
+    if (!parentWidget() || !m_labelDisplay)
+        return std::numeric_limits<double>::quiet_NaN();
+    return m_labelDisplay->baseline();
 }
 
 QSize OvLabelItemRenderer::sizeHint() const

@@ -51,6 +51,8 @@ public:
 
     // The text part, or null once removed.
     const OvTextField *labelDisplay() const { return m_labelDisplay.get(); }
+    // The label's baseline; NaN without a parent or a label part.
+    double baselinePosition() const;
     // The background's fill (alpha 0: transparent) and whether the gradient lies over it.
     QColor backgroundFill() const;
     bool showsOverlay() const { return m_selected || m_down; }

@@ -158,6 +158,19 @@ private Q_SLOTS:
         QCOMPARE(r.labelDisplay()->geometry().height(), height);
         QCOMPARE(r.labelDisplay()->geometry().top(), int(std::floor(7 + factor * (101 - 7 - 3 - height) + 0.5)));
     }
+
+    void theBaselineIsTheLabelsOnceTheRendererHasAParent()
+    {
+        QWidget list;
+        Renderer r;
+        r.setLabel(QStringLiteral("Beach"));
+        r.resize(200, 60);
+        r.layoutContents(200, 60);
+        QVERIFY(std::isnan(r.baselinePosition()));
+        r.setParent(&list);
+        QCOMPARE(r.baselinePosition(), double(r.labelDisplay()->geometry().top() + QFontMetrics(r.labelDisplay()->font()).ascent()));
+        r.setParent(nullptr);
+    }
 };
 
 QTEST_MAIN(TestOvLabelItemRenderer)
