@@ -27,11 +27,15 @@ constexpr StateRow STATE_TABLE[] = {
 
 OvItemRenderer::OvItemRenderer(QWidget *parent) : QWidget(parent)
 {
-    new OvPointerStateDetector(this, [this](OvPointerStateDetector::State state) { onPointer(state); });
+    m_pointer = new OvPointerStateDetector(this, [this](OvPointerStateDetector::State state) { onPointer(state); });
     invalidateProperties();
 }
 
-OvItemRenderer::~OvItemRenderer() = default;
+OvItemRenderer::~OvItemRenderer()
+{
+    // The widget's own destruction hides it; no report may reach this half-gone renderer.
+    delete m_pointer;
+}
 
 void OvItemRenderer::onPointer(OvPointerStateDetector::State state)
 {

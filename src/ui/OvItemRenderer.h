@@ -107,6 +107,7 @@ private:
     bool m_hovered = false;
     bool m_autoDrawBackground = true;
     bool m_includeInLayout = true;
+    OvPointerStateDetector *m_pointer = nullptr;
     QPointer<QLabel> m_labelDisplay;
     QStringList m_declaredStates;
     QString m_currentState;

@@ -12,11 +12,15 @@
 OvLabelItemRenderer::OvLabelItemRenderer(QWidget *parent) : QWidget(parent)
 {
     setMinimumHeight(minimumHeightForDensity(applicationDPI()));
-    new OvPointerStateDetector(this, [this](OvPointerStateDetector::State state) { onPointer(state); });
+    m_pointer = new OvPointerStateDetector(this, [this](OvPointerStateDetector::State state) { onPointer(state); });
     createLabelDisplay();
 }
 
-OvLabelItemRenderer::~OvLabelItemRenderer() = default;
+OvLabelItemRenderer::~OvLabelItemRenderer()
+{
+    // The widget's own destruction hides it; no report may reach this half-gone renderer.
+    delete m_pointer;
+}
 
 int OvLabelItemRenderer::applicationDPI()
 {

@@ -102,6 +102,7 @@ private:
     bool m_down = false;
     bool m_hovered = false;
     bool m_includeInLayout = true;
+    OvPointerStateDetector *m_pointer = nullptr;
     bool m_propertiesPending = false;
     bool m_layoutPending = true;
     std::unique_ptr<OvTextField> m_labelDisplay;
