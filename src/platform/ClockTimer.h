@@ -7,9 +7,9 @@
 
 // A timer measured on Clock's time: it fires once Clock::currentTimeMillis() has reached its
 // deadline. On the system clock it simply waits, and a repeating timer that the event loop
-// kept waiting drops the periods it missed, as QTimer does. A clock source that tests move
-// (tests/support ManualClock) sets the time to each nextDeadline() in turn and calls
-// fireDue() there, so that every period passed fires and each handler reads its own time.
+// kept waiting drops the periods it missed, as QTimer does. A clock that a test moves by hand
+// sets its time to each nextDeadline() in turn and calls fireDue() there, so that every
+// period passed fires and each handler reads the time at which it fired.
 //
 // User-interface thread only.
 class ClockTimer : public QObject

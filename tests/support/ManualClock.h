@@ -4,8 +4,9 @@
 
 #include <memory>
 
-// A clock that only moves when the test says so. While it lives it is Clock's source, and the
-// ClockTimers started meanwhile wait for it.
+// A clock that only moves when the test says so. While it lives it is Clock's source, so the
+// ClockTimers keep its time. Make it before the timers it drives: a deadline set on the
+// system clock lies far from its time.
 class ManualClock
 {
 public:
