@@ -2,6 +2,8 @@
 
 #include "screens/HomeView.h"
 #include "screens/LoginView.h"
+#include "screens/MediaCollectionView.h"
+#include "screens/MediaSourcesView.h"
 #include "screens/SearchView.h"
 #include "ui/ViewRegistry.h"
 #include "viewers/PhotoView.h"
@@ -12,6 +14,8 @@ void OrvelleScreens::registerAll()
     ViewRegistry::registerView<HomeView>();
     ViewRegistry::registerView<LoginView>();
     ViewRegistry::registerView<SearchView>();
+    ViewRegistry::registerView<MediaSourcesView>();
+    ViewRegistry::registerView<MediaCollectionView>();
     ViewRegistry::registerView<PhotoView>();
     ViewRegistry::registerView<VideoView>();
 }
