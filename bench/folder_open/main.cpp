@@ -18,6 +18,9 @@
 #include "model/FolderVO.h"
 #include "model/MarvossSessionVO.h"
 #include "model/UserVO.h"
+#include "common/Constants.h"
+#include "platform/Mediator.h"
+#include "platform/Notification.h"
 #include "platform/HttpService.h"
 #include "remote/Marvoss.h"
 #include "remote/ToolBox.h"
@@ -48,6 +51,7 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <functional>
 
@@ -57,6 +61,27 @@ constexpr int ENTRIES = 10000;
 constexpr double TARGET = 1.3;
 constexpr int WAIT_MS = 120000;
 const QString USER = QStringLiteral("demo");
+
+// One monotonic clock for both threads.
+QElapsedTimer &benchClock()
+{
+    static QElapsedTimer timer = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return timer;
+}
+
+// The answers of the directory proxy: when the last one was sent (after its merge).
+class AnswerWatch final : public Mediator
+{
+public:
+    AnswerWatch() : Mediator(QStringLiteral("benchAnswers")) {}
+    QStringList listNotificationInterests() const override { return {Constants::GET_DIRECTORY_CONTENTS_SUCCESS}; }
+    void handleNotification(const Notification &) override { lastAtNs = benchClock().nsecsElapsed(); }
+    qint64 lastAtNs = -1;
+};
 
 // The fake device on its own thread: a folder "Archive" holding one folder of 10,000 photos
 // per round, so that every round opens a folder the client has never loaded.
@@ -70,6 +95,7 @@ struct Device
     QByteArray user;    // the user record, with the media sources
     QByteArray archive; // the "Archive" folder's own element, as its parent lists it
     QHash<QString, QByteArray> listings; // the last listing's request target by path; device thread
+    std::atomic<qint64> listingAtNs{-1};  // when the device had built the last listing's reply
 
     void start(int folders)
     {
@@ -91,8 +117,10 @@ struct Device
             device->server().setLogging(false);
             QObject::connect(&device->server(), &FakeHttpServer::requestReceived, &device->server(),
                              [this](const FakeHttpRequest &request) {
-                                 if (request.hasQueryKey(QStringLiteral("length")))
+                                 if (request.hasQueryKey(QStringLiteral("length"))) {
                                      listings.insert(request.routedPath(), request.target);
+                                     listingAtNs = benchClock().nsecsElapsed();
+                                 }
                              });
             device->start();
             baseUrl = device->baseUrl();
@@ -151,19 +179,8 @@ protected:
         m_lastFrameMs = double(frame.nsecsElapsed()) / 1e6;
         m_inside = false;
         if (!seen() && m_check && m_check())
-            m_seenAtNs = clock().nsecsElapsed();
+            m_seenAtNs = benchClock().nsecsElapsed();
         return true;
-    }
-
-public:
-    static QElapsedTimer &clock()
-    {
-        static QElapsedTimer timer = [] {
-            QElapsedTimer t;
-            t.start();
-            return t;
-        }();
-        return timer;
     }
 
 private:
@@ -283,6 +300,8 @@ bool firstPageShown(MediaCollectionView *view)
 struct Round
 {
     double openMs = -1;
+    double requestMs = -1; // tap to the device having built its reply
+    double answerMs = -1;  // tap to the merged answer's notification
     double curlMs = -1;
     double bareMs = -1;
     double plainMs = -1;
@@ -342,6 +361,8 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    auto answers = std::make_shared<AnswerWatch>();
+    window.facade()->registerMediator(answers);
     QList<Round> results;
     // One unmeasured round first: connections, fonts, pictures and the fake warm up.
     for (int round = -1; round < rounds; ++round) {
@@ -357,7 +378,7 @@ int main(int argc, char **argv)
 
         MediaCollectionView *opened = nullptr;
         FrameWatch watch(&window, [&] { return firstPageShown(opened); });
-        const qint64 tapNs = FrameWatch::clock().nsecsElapsed();
+        const qint64 tapNs = benchClock().nsecsElapsed();
         rows->setSelectedIndex(index);
         opened = active();
         if (!opened || opened == parent) {
@@ -371,6 +392,8 @@ int main(int argc, char **argv)
             return 1;
         }
         r.openMs = double(watch.seenAtNs() - tapNs) / 1e6;
+        r.requestMs = double(device.listingAtNs - tapNs) / 1e6;
+        r.answerMs = double(answers->lastAtNs - tapNs) / 1e6;
         const auto [first, last] = opened->verticalList()->visibleRange();
         r.rowsShown = last - first + 1;
         QStringList names;
@@ -403,9 +426,11 @@ int main(int argc, char **argv)
             results.append(r);
     }
 
-    QList<double> open, curl, bare, plain, ratios;
+    QList<double> open, request, answer, curl, bare, plain, ratios;
     for (const Round &r : std::as_const(results)) {
         open.append(r.openMs);
+        request.append(r.requestMs);
+        answer.append(r.answerMs);
         curl.append(r.curlMs);
         bare.append(r.bareMs);
         plain.append(r.plainMs);
@@ -416,11 +441,14 @@ int main(int argc, char **argv)
     std::printf("  reply %lld bytes; %d rows on the first page\n", (long long)results.first().replyBytes,
                 results.first().rowsShown);
     std::printf("  tap to first painted page of rows (200 ms set-up wait left out)  %8.2f ms\n", median(open));
+    std::printf("    of which: tap to the device having built its reply             %8.2f ms\n", median(request));
+    std::printf("              tap to the answer parsed, merged and announced        %8.2f ms\n", median(answer));
     std::printf("  curl round trip for the same reply                               %8.2f ms\n", median(curl));
     std::printf("  bare QXmlStreamReader pass over it                               %8.2f ms\n", median(bare));
     std::printf("  one frame of as many plain rows                                  %8.2f ms\n", median(plain));
     std::printf("  ratio %.2f (target <= %.1f) %s\n", ratio, TARGET, ratio <= TARGET ? "ok" : "MISSED");
 
+    window.facade()->removeMediator(answers->getMediatorName());
     window.close();
     AssetCache::instance().dispose();
     device.stop();

@@ -215,6 +215,14 @@ QByteArrayView XmlElement::attributeUtf8(QStringView name) const
 
 void XmlElement::storeValue(Attr &attr, QStringView value)
 {
+    // A new value goes straight to the end of the store, with no temporary: a listing of
+    // thousands of entries stores each of their attributes this way.
+    if (attr.length == 0) {
+        attr.offset = std::uint32_t(m_values.size());
+        appendUtf8(m_values, value);
+        attr.length = std::uint32_t(m_values.size() - attr.offset);
+        return;
+    }
     std::string utf8;
     appendUtf8(utf8, value);
     if (attr.length > 0 && utf8.size() <= attr.length) {
