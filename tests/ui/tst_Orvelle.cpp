@@ -1,10 +1,13 @@
 #include "platform/DisplayState.h"
+#include "model/UserVO.h"
 #include "platform/Facade.h"
+#include "platform/HttpService.h"
 #include "screens/HomeView.h"
 #include "screens/SearchView.h"
 #include "services/MediaCacheManager.h"
 #include "shell/ApplicationFacade.h"
 #include "shell/ModuleShell.h"
+#include "support/FakeServerFixture.h"
 #include "support/widgets/ScreenRegistration.h"
 #include "ui/Orvelle.h"
 #include "ui/ViewNavigator.h"
@@ -189,8 +192,14 @@ private Q_SLOTS:
         MediaCacheManager::setDocumentsFolder(QString());
     }
 
+    // Signed in, so that the search screen stays on top (signed out, it sends the user to the
+    // sign-in); the device answers its activation's quiet search.
     void theSearchKeyOpensTheSearchScreen()
     {
+        QString error;
+        const std::unique_ptr<FakeServerFixture> device = FakeServerFixture::signedInDevice(&error);
+        QVERIFY2(device, qPrintable(error));
+        ModuleShell::getInstance()->setUser(std::make_shared<UserVO>(XmlElement::parse("<user username=\"demo\"/>")));
         startWith(settings("<c/>"));
         m_app->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_app.get()));
@@ -199,6 +208,9 @@ private Q_SLOTS:
         const int length = m_app->navigator()->length();
         QTest::keyClick(m_app.get(), Qt::Key_F, Qt::ControlModifier);
         QCOMPARE(m_app->navigator()->length(), length);
+        QTRY_COMPARE(HttpService::instance().activeCount(), 0);
+        m_app.reset();
+        FakeServerFixture::resetClientState();
     }
 
     void theWindowIsTheDisplayStateAndGoesFullScreenAndBack()
