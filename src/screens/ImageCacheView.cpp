@@ -3,6 +3,7 @@
 #include "common/Constants.h"
 #include "platform/Facade.h"
 #include "platform/ResourceManager.h"
+#include "services/DatabaseHelper.h"
 #include "services/HttpByteFetcher.h"
 #include "services/OvURLLoader.h"
 #include "shell/ApplicationFacade.h"
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPixmap>
-#include <QStandardPaths>
 
 Q_LOGGING_CATEGORY(lcImageCacheView, "clients.mobile.common.view.components.ImageCacheView", QtCriticalMsg)
 
@@ -75,8 +75,7 @@ void ImageCacheView::onBackClick()
 void ImageCacheView::startTest()
 {
     delete m_loader.data();
-    const QString storage = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    m_myFile = QDir(storage).filePath(TEST_FILE_NAME);
+    m_myFile = QDir(DatabaseHelper::storageDirectory()).filePath(TEST_FILE_NAME);
     // Every visit downloads again: a picture stored before never serves this one.
     if (QFile::exists(m_myFile) && !QFile::remove(m_myFile))
         qCWarning(lcImageCacheView) << "the stored test picture could not be deleted";

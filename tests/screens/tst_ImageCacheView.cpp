@@ -7,6 +7,7 @@
 #include "platform/HttpService.h"
 #include "screens/HomeView.h"
 #include "screens/ImageCacheView.h"
+#include "services/DatabaseHelper.h"
 #include "shell/ApplicationFacade.h"
 #include "shell/ModuleShell.h"
 #include "ui/Orvelle.h"
@@ -125,7 +126,13 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(m_dir.isValid()); }
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        DatabaseHelper::setStorageDirectory(m_dir.filePath(QStringLiteral("storage")));
+    }
+
+    void cleanupTestCase() { DatabaseHelper::setStorageDirectory(QString()); }
 
     void init() { m_logoStatus = 200; }
 
@@ -154,8 +161,7 @@ private Q_SLOTS:
         startApp(settings);
         QVERIFY(m_app->getImageCacheTestURL().trimmed().isEmpty());
         m_device->device().server().clearLog();
-        const QString stored = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
-                                   .filePath(ImageCacheView::TEST_FILE_NAME);
+        const QString stored = QDir(DatabaseHelper::storageDirectory()).filePath(ImageCacheView::TEST_FILE_NAME);
         storeOldPicture(stored);
         openScreen();
         QCOMPARE(screen()->myFile(), stored);

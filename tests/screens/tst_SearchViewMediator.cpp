@@ -23,11 +23,13 @@
 #include "ui/OvList.h"
 #include "ui/ViewNavigator.h"
 #include "ui/ViewRegistry.h"
+#include "viewers/PhotoView.h"
 
 #include "screens/SearchTestLibrary.h"
 #include "shell/ShellTestDoubles.h"
 #include "support/FakeServerFixture.h"
 #include "support/widgets/ScreenRegistration.h"
+#include "viewers/ViewerTestDoubles.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -343,6 +345,36 @@ private Q_SLOTS:
             QVERIFY(item);
             QCOMPARE(item->name(), name);
         }
+    }
+
+    // End to end: a photo chosen among results of every kind opens the viewer, which steps
+    // through the results' photos only, in answer order, and loads each from the device.
+    void thePhotoViewerStepsThroughTheResultsPhotosOnly()
+    {
+        RecordedPlatform platform; // the viewer's full screen and keep-awake, recorded
+        openSearch();
+        type(QStringLiteral("sea"));
+        QCOMPARE(search()->searchResultsList()->count(), 7);
+        selectNamed(QStringLiteral("Sea view.jpg"));
+        auto *viewer = qobject_cast<PhotoView *>(nav()->activeView());
+        QVERIFY(viewer);
+        viewer->setTransitionDurations(0, 0);
+        QTRY_COMPARE(viewer->title(), QStringLiteral("Sea view.jpg (1/2)"));
+        QVERIFY(!viewer->hasPrevImage());
+        viewer->onSwipe(-1);
+        QTRY_COMPARE(viewer->title(), QStringLiteral("Seaside walk.jpg (2/2)"));
+        QVERIFY(!viewer->hasNextImage());
+        QTRY_COMPARE(HttpService::instance().activeCount(), 0);
+        QStringList pictures;
+        for (const FakeHttpRequest &request : server().requestsTo(QStringLiteral(".*/webview")))
+            pictures << request.routedPath();
+        const std::shared_ptr<SearchResultsVO> sea = nav()->entries().value(1).data.value<std::shared_ptr<SearchResultsVO>>();
+        QVERIFY(sea);
+        QCOMPARE(pictures, (QStringList{sea->at(1)->href() + u"/webview", sea->at(4)->href() + u"/webview"}));
+
+        m_app->facade()->sendNotification(ApplicationFacade::POP_VIEW);
+        QVERIFY(search());
+        QCOMPARE(results(), sea);
     }
 
     // An href from the device that would leave it, or is no web address, is not opened.
