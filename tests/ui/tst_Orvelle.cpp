@@ -10,11 +10,16 @@
 #include "support/FakeServerFixture.h"
 #include "support/widgets/ScreenRegistration.h"
 #include "ui/Orvelle.h"
+#include "ui/OvStyle.h"
+#include "ui/OvView.h"
 #include "ui/ViewNavigator.h"
 
 #include <QLoggingCategory>
+#include <QPointer>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 class TestOrvelle : public QObject
@@ -142,6 +147,39 @@ private Q_SLOTS:
             QVERIFY(!entries.isEmpty());
             QCOMPARE(QString::fromLatin1(entries.first().viewClass->className()), first);
         }
+    }
+
+    // The kit's style lies under every screen and its style sheets: a scroll bar there keeps
+    // its thin size and a skinned button its square.
+    void everyScreenTakesTheKitStyle_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *name : {"HomeView", "LoginView", "SearchView", "ImageCacheView"})
+            QTest::newRow(name) << name;
+    }
+
+    void everyScreenTakesTheKitStyle()
+    {
+        QFETCH(QString, name);
+        m_app = std::make_unique<Orvelle>(nullptr, name);
+        QPointer<OvView> screen;
+        connect(m_app->navigator(), &ViewNavigator::viewCreated, this, [&](OvView *view) {
+            if (!screen && QString::fromLatin1(view->metaObject()->className()) == name)
+                screen = view;
+        });
+        m_app->setSettingsFile(settings("<c/>"));
+        m_app->navigator()->setTransitionDuration(0);
+        m_app->resize(480, 800);
+        m_app->start();
+        QVERIFY(screen);
+        auto *bar = new QScrollBar(Qt::Vertical, screen.data());
+        QCOMPARE(bar->sizeHint(), QSize(8, 40));
+        auto *sideways = new QScrollBar(Qt::Horizontal, screen.data());
+        QCOMPARE(sideways->sizeHint(), QSize(40, 8));
+        auto *button = new QToolButton(screen.data());
+        button->setText(QStringLiteral("Go"));
+        OvStyle::setButtonSkin(button);
+        QVERIFY(button->sizeHint().width() >= 80 && button->sizeHint().height() >= 80);
     }
 
     void startUpRunsOnce()
