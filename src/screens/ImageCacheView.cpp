@@ -29,8 +29,8 @@ ImageCacheView::ImageCacheView(QWidget *parent) : OvView(parent)
     setEnableAds(false);
     setTitle(TITLE);
 
-    m_label = new QLabel(ResourceManager::instance().getString(Constants::BUNDLE_NAME, QStringLiteral("mobile.imageCache.label")),
-                         contentArea());
+    m_label = new QLabel(ResourceManager::instance().getString(
+        Constants::BUNDLE_NAME, QStringLiteral("mobile.imageCache.label")), contentArea());
     m_label->setObjectName(QStringLiteral("imageCacheLabel"));
     m_label->setTextFormat(Qt::PlainText);
     m_label->setAlignment(Qt::AlignCenter);

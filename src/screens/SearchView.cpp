@@ -190,8 +190,8 @@ void SearchView::updateFilterBar()
     const QList<FilterButton> &entries = filterButtons();
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const bool selected = entries[i].filter == m_currentSearchFilter;
-        const QString picture = QStringLiteral("images/search/%1%2.svg")
-                                    .arg(QString::fromLatin1(entries[i].picture), selected ? QStringLiteral("Sel") : QString());
+        const QString picture = QStringLiteral("images/search/%1%2.svg") .arg(
+            QString::fromLatin1(entries[i].picture), selected ? QStringLiteral("Sel") : QString());
         QToolButton *button = m_filterButtons[i];
         button->setIcon(QIcon(OvPictures::get(picture, QSize(FILTER_ICON_SIZE, FILTER_ICON_SIZE) * 2)));
         button->setProperty("selected", selected);

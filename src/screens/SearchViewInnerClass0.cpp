@@ -31,11 +31,13 @@ QString SearchViewInnerClass0::assetMessageFunction(const QVariant &item)
     if (!asset)
         return {};
     if (dynamic_cast<const FolderVO *>(asset.get())) {
-        return u'(' + QString::number(asset->numberFiles()) + u' ' + text(QStringLiteral("common.views.folderThumbnail.files"))
-               + QStringLiteral(", ") + QString::number(asset->numberFolders()) + u' '
-               + text(QStringLiteral("common.views.folderThumbnail.folders")) + u')';
+        return u'(' + QString::number(asset->numberFiles()) + u' '
+               + text(QStringLiteral("common.views.folderThumbnail.files"))
+                      + QStringLiteral(", ") + QString::number(asset->numberFolders()) + u' '
+                                       + text(QStringLiteral("common.views.folderThumbnail.folders")) + u')';
     }
     return text(QStringLiteral("common.views.mediaCollectionView.fileType")) + u' ' + asset->type()
-           + QStringLiteral("   ") + text(QStringLiteral("common.views.mediaCollectionView.size")) + u' '
-           + ToolBox::convertSize(asset->size());
+                + QStringLiteral("   ")
+                                 + text(QStringLiteral("common.views.mediaCollectionView.size")) + u' '
+                                        + ToolBox::convertSize(asset->size());
 }

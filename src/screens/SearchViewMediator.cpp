@@ -20,7 +20,8 @@
 Q_LOGGING_CATEGORY(lcSearchViewMediator, "clients.mobile.common.view.SearchViewMediator", QtCriticalMsg)
 
 namespace {
-template<class T> bool isA(const AssetVO::Ptr &asset)
+template<class T>
+bool isA(const AssetVO::Ptr &asset)
 {
     return dynamic_cast<const T *>(asset.get()) != nullptr;
 }
@@ -90,7 +91,8 @@ void SearchViewMediator::handleViewActivate()
     const std::shared_ptr<SearchResultsVO> results = search ? search->currentSearchResults() : nullptr;
     if (!results)
         return;
-    const QString filter = results->filterFunctionID().isEmpty() ? SearchView::SEARCH_ALL_MEDIA : results->filterFunctionID();
+    const QString filter =
+        results->filterFunctionID().isEmpty() ? SearchView::SEARCH_ALL_MEDIA : results->filterFunctionID();
     applyMediaFilterToSearchResults(results, filter);
     search->setCurrentSearchFilter(filter);
 }
@@ -116,7 +118,8 @@ void SearchViewMediator::onPerformSearch()
     if (query.size() < SearchView::MIN_QUERY_LENGTH || (results && results->query() == query))
         return;
     Facade *bus = facade();
-    const auto mediaSource = bus ? bus->retrieveProxyAs<MarvossMediaSourceProxy>(MarvossMediaSourceProxy::NAME) : nullptr;
+    const auto mediaSource =
+        bus ? bus->retrieveProxyAs<MarvossMediaSourceProxy>(MarvossMediaSourceProxy::NAME) : nullptr;
     if (!mediaSource) {
         qCWarning(lcSearchViewMediator) << "no media-source proxy registered; nothing searched";
         return;
@@ -204,7 +207,8 @@ void SearchViewMediator::showDocView(const AssetVO::Ptr &asset)
     // The href comes from the device: only a web address on the device itself goes to the
     // browser, never another scheme or host.
     const QString url = ToolBox::buildURL(asset->href() + QStringLiteral("/download"));
-    const bool web = url.startsWith(u"http://", Qt::CaseInsensitive) || url.startsWith(u"https://", Qt::CaseInsensitive);
+    const bool web =
+        url.startsWith(u"http://", Qt::CaseInsensitive) || url.startsWith(u"https://", Qt::CaseInsensitive);
     if (!web || !ToolBox::isSameOrigin(url, ToolBox::urlContext().baseUrl)) {
         qCWarning(lcSearchViewMediator) << "a document outside the device is not opened";
         return;

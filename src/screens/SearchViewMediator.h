@@ -29,7 +29,8 @@ public:
     static AssetList::FilterFunction getMediaFilterFunction(const QString &filterId);
     // Narrows the results' view to the filter and records its id on them; the results lose
     // nothing.
-    static void applyMediaFilterToSearchResults(const std::shared_ptr<SearchResultsVO> &results, const QString &filterId);
+    static void applyMediaFilterToSearchResults(const std::shared_ptr<SearchResultsVO> &results,
+                                                const QString &filterId);
 
 protected:
     void handleViewActivate() override;

@@ -94,10 +94,8 @@ int OvStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const Q
 {
     switch (metric) {
     case PM_ScrollBarExtent:
-    case PM_ScrollBarSliderMin:
-        return SCROLL_BAR_THICKNESS;
-    default:
-        return QProxyStyle::pixelMetric(metric, option, widget);
+    case PM_ScrollBarSliderMin: return SCROLL_BAR_THICKNESS;
+    default: return QProxyStyle::pixelMetric(metric, option, widget);
     }
 }
 
@@ -107,7 +105,8 @@ QSize OvStyle::sizeFromContents(ContentsType type, const QStyleOption *option, c
     if (type == CT_ScrollBar) {
         const auto *bar = qstyleoption_cast<const QStyleOptionSlider *>(option);
         const bool horizontal = bar ? bar->orientation == Qt::Horizontal : size.width() > size.height();
-        return horizontal ? QSize(SCROLL_BAR_LENGTH, SCROLL_BAR_THICKNESS) : QSize(SCROLL_BAR_THICKNESS, SCROLL_BAR_LENGTH);
+        return horizontal ? QSize(SCROLL_BAR_LENGTH, SCROLL_BAR_THICKNESS)
+                          : QSize(SCROLL_BAR_THICKNESS, SCROLL_BAR_LENGTH);
     }
     const QSize natural = QProxyStyle::sizeFromContents(type, option, size, widget);
     if ((type == CT_ToolButton || type == CT_PushButton) && hasButtonSkin(widget))
@@ -133,26 +132,19 @@ QRect OvStyle::subControlRect(ComplexControl control, const QStyleOptionComplex 
         thumb = int(qint64(length) * page / (range + page));
         thumb = qBound(qMin(SCROLL_BAR_THICKNESS, length), thumb, length);
     }
-    const int at = sliderPositionFromValue(bar->minimum, bar->maximum, bar->sliderPosition, length - thumb,
-                                           bar->upsideDown);
+    const int at =
+        sliderPositionFromValue(bar->minimum, bar->maximum, bar->sliderPosition, length - thumb, bar->upsideDown);
     const auto along = [&](int from, int extent) {
-        return horizontal ? QRect(r.x() + from, r.y(), extent, r.height()) : QRect(r.x(), r.y() + from, r.width(), extent);
+        return horizontal ? QRect(r.x() + from, r.y(), extent, r.height())
+                          : QRect(r.x(), r.y() + from, r.width(), extent);
     };
     QRect part;
     switch (subControl) {
-    case SC_ScrollBarGroove:
-        return r;
-    case SC_ScrollBarSlider:
-        part = along(at, thumb);
-        break;
-    case SC_ScrollBarSubPage:
-        part = along(0, at);
-        break;
-    case SC_ScrollBarAddPage:
-        part = along(at + thumb, length - at - thumb);
-        break;
-    default:
-        return {};
+    case SC_ScrollBarGroove: return r;
+    case SC_ScrollBarSlider: part = along(at, thumb); break;
+    case SC_ScrollBarSubPage: part = along(0, at); break;
+    case SC_ScrollBarAddPage: part = along(at + thumb, length - at - thumb); break;
+    default: return {};
     }
     return horizontal ? visualRect(bar->direction, r, part) : part;
 }
@@ -164,7 +156,8 @@ void OvStyle::drawComplexControl(ComplexControl control, const QStyleOptionCompl
         drawScrollBar(option, painter);
         return;
     }
-    if (control == CC_ToolButton && hasButtonSkin(widget) && qstyleoption_cast<const QStyleOptionToolButton *>(option)) {
+    if (control == CC_ToolButton && hasButtonSkin(widget)
+        && qstyleoption_cast<const QStyleOptionToolButton *>(option)) {
         drawSkinnedButton(option, painter, widget);
         return;
     }
@@ -178,9 +171,11 @@ void OvStyle::drawScrollBar(const QStyleOptionComplex *option, QPainter *painter
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
     painter->setBrush(trackColor());
-    painter->drawRoundedRect(QRectF(subControlRect(CC_ScrollBar, bar, SC_ScrollBarGroove)), CORNER_RADIUS, CORNER_RADIUS);
+    painter->drawRoundedRect(QRectF(subControlRect(CC_ScrollBar, bar, SC_ScrollBarGroove)), CORNER_RADIUS,
+                             CORNER_RADIUS);
     painter->setBrush(thumbColor(bar->orientation));
-    painter->drawRoundedRect(QRectF(subControlRect(CC_ScrollBar, bar, SC_ScrollBarSlider)), CORNER_RADIUS, CORNER_RADIUS);
+    painter->drawRoundedRect(QRectF(subControlRect(CC_ScrollBar, bar, SC_ScrollBarSlider)), CORNER_RADIUS,
+                             CORNER_RADIUS);
     painter->restore();
 }
 

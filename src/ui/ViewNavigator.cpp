@@ -38,16 +38,12 @@ const QMetaObject *ViewNavigator::topViewClass() const
         classes.append(entry.viewClass);
     for (const Request &request : m_queue) {
         switch (request.kind) {
-        case Request::Push:
-            classes.append(request.entry.viewClass);
-            break;
+        case Request::Push: classes.append(request.entry.viewClass); break;
         case Request::Pop:
             if (!classes.isEmpty())
                 classes.removeLast();
             break;
-        case Request::PopAll:
-            classes.clear();
-            break;
+        case Request::PopAll: classes.clear(); break;
         case Request::PopToFirst:
             if (classes.size() > 1)
                 classes.resize(1);

@@ -60,22 +60,23 @@ inline void install(FakeDevice &device, Library library)
 {
     const QStringList hrefs = library.hrefs;
     device.setLibrary(std::move(library.library));
-    device.addRoute("GET", FakeDevice::API + QStringLiteral("/files/search"), [&device, hrefs](const FakeHttpRequest &request) {
-        const QString keywords = request.queryValue(QStringLiteral("kw"));
-        const QString needle = keywords.trimmed();
-        XmlElement::Ptr results = XmlElement::create(QStringLiteral("files"));
-        results->setAttribute(u"href", QString(FakeDevice::API + QStringLiteral("/files/search")));
-        results->setAttribute(u"keywords", keywords);
-        for (const QString &href : hrefs) {
-            const FakeAsset *asset = device.library().find(href);
-            if (needle.isEmpty() || !asset || !asset->name.contains(needle, Qt::CaseInsensitive))
-                continue;
-            XmlElement::Ptr element = device.library().element(*asset);
-            element->setAttribute(u"matchedFields", QStringLiteral("name"));
-            results->appendChild(element);
-        }
-        return FakeDevice::reply(results);
-    });
+    device.addRoute(
+        "GET", FakeDevice::API + QStringLiteral("/files/search"), [&device, hrefs](const FakeHttpRequest &request) {
+                   const QString keywords = request.queryValue(QStringLiteral("kw"));
+                   const QString needle = keywords.trimmed();
+                   XmlElement::Ptr results = XmlElement::create(QStringLiteral("files"));
+                   results->setAttribute(u"href", QString(FakeDevice::API + QStringLiteral("/files/search")));
+                   results->setAttribute(u"keywords", keywords);
+                   for (const QString &href : hrefs) {
+                       const FakeAsset *asset = device.library().find(href);
+                       if (needle.isEmpty() || !asset || !asset->name.contains(needle, Qt::CaseInsensitive))
+                           continue;
+                       XmlElement::Ptr element = device.library().element(*asset);
+                       element->setAttribute(u"matchedFields", QStringLiteral("name"));
+                       results->appendChild(element);
+                   }
+                   return FakeDevice::reply(results);
+               });
 }
 
 } // namespace searchtest

@@ -73,7 +73,10 @@ private:
     int m_logoStatus = 200;
 
     ImageCacheView *screen() const { return qobject_cast<ImageCacheView *>(m_app->navigator()->activeView()); }
-    QList<FakeHttpRequest> logoRequests() { return m_device->device().server().requestsTo(QStringLiteral("/logo\\.png")); }
+    QList<FakeHttpRequest> logoRequests()
+    {
+        return m_device->device().server().requestsTo(QStringLiteral("/logo\\.png"));
+    }
     QString logoUrl() const { return m_device->device().baseUrl() + QStringLiteral("/logo.png"); }
 
     // The home screen, signed in to the device, with this settings file (none when empty).
@@ -84,12 +87,12 @@ private:
         QVERIFY2(m_device, qPrintable(error));
         m_device->device().addRoute(
             "GET", QStringLiteral("/logo\\.png"),
-            [this](const FakeHttpRequest &) {
-                FakeHttpResponse response = FakeHttpResponse::bytes(logoBytes(), "image/png");
-                response.status = m_logoStatus;
-                return response;
-            },
-            FakeDevice::Access::Open);
+                                  [this](const FakeHttpRequest &) {
+                                      FakeHttpResponse response = FakeHttpResponse::bytes(logoBytes(), "image/png");
+                                      response.status = m_logoStatus;
+                                      return response;
+                                  },
+                                  FakeDevice::Access::Open);
         ModuleShell::getInstance()->setUser(makeUser());
         m_app = std::make_unique<Orvelle>();
         const QString path = m_dir.filePath(QStringLiteral("Orvelle-settings.xml"));
@@ -189,7 +192,8 @@ private Q_SLOTS:
 
         QCoreApplication::processEvents();
         const QImage shot = m_app->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        QVERIFY(shot.save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("image-cache-480x800.png"))));
+        QVERIFY(shot.save(
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("image-cache-480x800.png"))));
         OvImage *image = screen()->cachedImage();
         QCOMPARE(image->size(), QSize(64, 64)); // a small logo at its own size
         const QPoint centre = image->mapTo(m_app.get(), image->rect().center());

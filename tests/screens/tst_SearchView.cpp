@@ -101,9 +101,11 @@ private:
             if (!renderer || !asset || asset->type() == AssetVO::FOLDER_TYPE)
                 continue;
             const QRect icon = renderer->iconGeometry();
-            if (!list->viewport()->rect().contains(renderer->rendererWidget()->mapTo(list->viewport(), icon.bottomRight())))
+            if (!list->viewport()->rect().contains(
+                    renderer->rendererWidget()->mapTo(list->viewport(), icon.bottomRight())))
                 continue;
-            out.append({renderer->rendererWidget()->mapTo(m_app.get(), icon.center()), library().thumbnailColour(asset->href())});
+            out.append({renderer->rendererWidget()->mapTo(m_app.get(), icon.center()),
+                        library().thumbnailColour(asset->href())});
         }
         return out;
     }
@@ -120,9 +122,9 @@ private Q_SLOTS:
     void everyControlCarriesItsName()
     {
         openSearch(QSize(480, 800));
-        const QStringList names{"searchQueryInput", "searchBtn",        "viewContent",      "mediaFilterControls",
-                                "allMediaButton",   "photoMediaButton", "musicMediaButton", "videoMediaButton",
-                                "docMediaButton",   "searchResultsList", "loadingPrompt",   "loadingAnimation"};
+        const QStringList names{"searchQueryInput", "searchBtn",         "viewContent",      "mediaFilterControls",
+                                "allMediaButton",   "photoMediaButton",  "musicMediaButton", "videoMediaButton",
+                                "docMediaButton",   "searchResultsList", "loadingPrompt",    "loadingAnimation"};
         for (const QString &name : names)
             QVERIFY2(search()->findChild<QWidget *>(name), qPrintable(name));
         QCOMPARE(search()->filterButton(SearchView::SEARCH_ALL_MEDIA)->objectName(), QStringLiteral("allMediaButton"));
@@ -155,7 +157,9 @@ private Q_SLOTS:
         QList<Thumbnail> thumbnails;
         QTRY_VERIFY((thumbnails = visibleThumbnails()).size() >= 4);
         QTRY_VERIFY2(std::all_of(thumbnails.cbegin(), thumbnails.cend(),
-                                 [image = shot()](const Thumbnail &t) { return near(image.pixelColor(t.centre), t.colour, 24); }),
+                                 [image = shot()](const Thumbnail &t) {
+                                     return near(image.pixelColor(t.centre), t.colour, 24);
+                                 }),
                      "every visible thumbnail shows its picture");
         const QImage image = shot();
         QVERIFY(image.save(shotPath(QStringLiteral("search-480x800.png"))));
@@ -186,12 +190,14 @@ private Q_SLOTS:
         QCOMPARE(list->verticalScrollBar()->mapTo(list, QPoint(7, 0)).x(), list->width() - 1);
         QList<Thumbnail> thumbnails;
         QTRY_VERIFY((thumbnails = visibleThumbnails()).size() >= 3);
-        QTRY_VERIFY(std::all_of(thumbnails.cbegin(), thumbnails.cend(),
-                                [image = shot()](const Thumbnail &t) { return near(image.pixelColor(t.centre), t.colour, 24); }));
+        QTRY_VERIFY(std::all_of(thumbnails.cbegin(), thumbnails.cend(), [image = shot()](const Thumbnail &t) {
+            return near(image.pixelColor(t.centre), t.colour, 24);
+        }));
         const QImage image = shot();
         QVERIFY(image.save(shotPath(QStringLiteral("search-800x480.png"))));
         const QPoint thumb = list->verticalScrollBar()->mapTo(m_app.get(), QPoint(4, 10));
-        QVERIFY2(near(image.pixelColor(thumb), OvStyle::thumbColor(Qt::Vertical), 16), qPrintable(image.pixelColor(thumb).name()));
+        QVERIFY2(near(image.pixelColor(thumb), OvStyle::thumbColor(Qt::Vertical), 16),
+                 qPrintable(image.pixelColor(thumb).name()));
     }
 };
 

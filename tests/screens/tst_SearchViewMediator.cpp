@@ -159,9 +159,10 @@ private Q_SLOTS:
         QTest::newRow("three capitals") << "ABC" << QList<QByteArray>{"abc"};
         QTest::newRow("three blanks") << "   " << QList<QByteArray>{"%20%20%20"};
         QTest::newRow("two letters and a blank") << " ab" << QList<QByteArray>{"%20ab"};
-        QTest::newRow("above U+00FF") << QStringLiteral("Café \u20AC\u015C") << QList<QByteArray>{"caf%E9%20%u20AC%u015D"};
-        QTest::newRow("one character above U+FFFF is two units") << QStringLiteral("a\U0001F30A")
-                                                                   << QList<QByteArray>{"a%uD83C%uDF0A"};
+        QTest::newRow("above U+00FF") << QStringLiteral("Café \u20AC\u015C")
+                                                        << QList<QByteArray>{"caf%E9%20%u20AC%u015D"};
+        QTest::newRow("one character above U+FFFF is two units")
+            << QStringLiteral("a\U0001F30A") << QList<QByteArray>{"a%uD83C%uDF0A"};
     }
 
     void aQueryIsSentFromThreeCharactersInLowerCase()
@@ -208,9 +209,10 @@ private Q_SLOTS:
         QTest::newRow("music") << SearchView::SEARCH_MUSIC_MEDIA << QStringList{"Sea song.mp3", "Sea shanty.mp3"};
         QTest::newRow("videos") << SearchView::SEARCH_VIDEO_MEDIA << QStringList{"Sea waves.avi"};
         QTest::newRow("documents") << SearchView::SEARCH_DOCUMENT_MEDIA << QStringList{"Sea notes.pdf"};
-        QTest::newRow("all, folders included") << SearchView::SEARCH_ALL_MEDIA
-                                               << QStringList{"Sea shells", "Sea view.jpg", "Sea song.mp3", "Sea waves.avi",
-                                                              "Seaside walk.jpg", "Sea notes.pdf", "Sea shanty.mp3"};
+        QTest::newRow("all, folders included")
+            << SearchView::SEARCH_ALL_MEDIA
+            << QStringList{"Sea shells",       "Sea view.jpg",  "Sea song.mp3",  "Sea waves.avi",
+                           "Seaside walk.jpg", "Sea notes.pdf", "Sea shanty.mp3"};
     }
 
     void aFilterTapWithAnUnchangedFieldAsksNothing()
@@ -296,10 +298,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("screen");
         QTest::addColumn<bool>("collection");
         QTest::addColumn<bool>("autoStart");
-        QTest::newRow("photo") << "Seaside walk.jpg" << "PhotoView" << true << false;
-        QTest::newRow("song") << "Sea shanty.mp3" << "MusicView" << true << true;
-        QTest::newRow("video") << "Sea waves.avi" << "VideoView" << false << false;
-        QTest::newRow("folder") << "Sea shells" << "MediaCollectionView" << false << false;
+        QTest::newRow("photo") << "Seaside walk.jpg"
+                               << "PhotoView" << true << false;
+        QTest::newRow("song") << "Sea shanty.mp3"
+                              << "MusicView" << true << true;
+        QTest::newRow("video") << "Sea waves.avi"
+                               << "VideoView" << false << false;
+        QTest::newRow("folder") << "Sea shells"
+                                << "MediaCollectionView" << false << false;
         QTest::newRow("document") << "Sea notes.pdf" << QString() << false << false;
     }
 
@@ -324,8 +330,9 @@ private Q_SLOTS:
             QCOMPARE(m_recorder->count(ApplicationFacade::PUSH_VIEW), 0);
             QCOMPARE(m_opened.size(), 1);
             const QString href = shown->at(5)->href();
-            QCOMPARE(m_opened[0].first, m_device->device().baseUrl() + href + QStringLiteral("/download?VARODADIID=")
-                                            + m_device->device().lastSessionId());
+            QCOMPARE(m_opened[0].first,
+                     m_device->device().baseUrl() + href
+                         + QStringLiteral("/download?VARODADIID=") + m_device->device().lastSessionId());
             QCOMPARE(m_opened[0].second, Constants::_BLANK);
             return;
         }
@@ -368,7 +375,8 @@ private Q_SLOTS:
         QStringList pictures;
         for (const FakeHttpRequest &request : server().requestsTo(QStringLiteral(".*/webview")))
             pictures << request.routedPath();
-        const std::shared_ptr<SearchResultsVO> sea = nav()->entries().value(1).data.value<std::shared_ptr<SearchResultsVO>>();
+        const std::shared_ptr<SearchResultsVO> sea =
+            nav()->entries().value(1).data.value<std::shared_ptr<SearchResultsVO>>();
         QVERIFY(sea);
         QCOMPARE(pictures, (QStringList{sea->at(1)->href() + u"/webview", sea->at(4)->href() + u"/webview"}));
 
@@ -393,16 +401,17 @@ private Q_SLOTS:
         openSearch();
         const QString baseHost = m_device->device().baseUrl().section(u':', 0, 1);
         const QString target = href.contains(u"%1") ? href.arg(baseHost) : href;
-        m_device->device().addRoute("GET", FakeDevice::API + QStringLiteral("/files/search"), [target](const FakeHttpRequest &) {
-            XmlElement::Ptr results = XmlElement::create(QStringLiteral("files"));
-            results->setAttribute(u"keywords", QStringLiteral("notes"));
-            XmlElement::Ptr document = XmlElement::create(QStringLiteral("file"));
-            document->setAttribute(u"name", QStringLiteral("notes.pdf"));
-            document->setAttribute(u"type", QStringLiteral("document"));
-            document->setAttribute(u"href", target);
-            results->appendChild(document);
-            return FakeDevice::reply(results);
-        });
+        m_device->device().addRoute(
+            "GET", FakeDevice::API + QStringLiteral("/files/search"), [target](const FakeHttpRequest &) {
+                       XmlElement::Ptr results = XmlElement::create(QStringLiteral("files"));
+                       results->setAttribute(u"keywords", QStringLiteral("notes"));
+                       XmlElement::Ptr document = XmlElement::create(QStringLiteral("file"));
+                       document->setAttribute(u"name", QStringLiteral("notes.pdf"));
+                       document->setAttribute(u"type", QStringLiteral("document"));
+                       document->setAttribute(u"href", target);
+                       results->appendChild(document);
+                       return FakeDevice::reply(results);
+                   });
         type(QStringLiteral("notes"));
         QCOMPARE(search()->searchResultsList()->count(), 1);
         selectNamed(QStringLiteral("notes.pdf"));
@@ -421,7 +430,8 @@ private Q_SLOTS:
         ViewRegistry::registerView<HomeView>();
         ViewRegistry::registerView<SearchView>();
         selectNamed(QStringLiteral("Sea song.mp3"));
-        const auto media = m_recorder->entries.last().body.toList().value(1).value<std::shared_ptr<MediaCollectionVO>>();
+        const auto media =
+            m_recorder->entries.last().body.toList().value(1).value<std::shared_ptr<MediaCollectionVO>>();
         QVERIFY(media);
         auto player = std::make_shared<FakeMediaPlayer>();
         player->setMediaSource(std::dynamic_pointer_cast<MultimediaAssetVO>(media->startAsset()));
@@ -441,7 +451,8 @@ private Q_SLOTS:
         type(QStringLiteral("sea"));
         tapFilter(SearchView::SEARCH_PHOTO_MEDIA);
         const std::shared_ptr<SearchResultsVO> sea = results();
-        m_app->facade()->sendNotification(ApplicationFacade::PUSH_VIEW, QVariantList{QStringLiteral("HomeView"), QVariant()});
+        m_app->facade()->sendNotification(ApplicationFacade::PUSH_VIEW,
+                                          QVariantList{QStringLiteral("HomeView"), QVariant()});
         QVERIFY(qobject_cast<HomeView *>(nav()->activeView()));
         QTRY_COMPARE(HttpService::instance().activeCount(), 0);
         m_app->facade()->sendNotification(ApplicationFacade::POP_VIEW);
@@ -465,7 +476,8 @@ private Q_SLOTS:
         search()->searchBtn()->click();
         SearchView *leaving = search();
         QVERIFY(leaving->showLoadingIndicator());
-        m_app->facade()->sendNotification(ApplicationFacade::PUSH_VIEW, QVariantList{QStringLiteral("HomeView"), QVariant()});
+        m_app->facade()->sendNotification(ApplicationFacade::PUSH_VIEW,
+                                          QVariantList{QStringLiteral("HomeView"), QVariant()});
         QVERIFY(!leaving->showLoadingIndicator());
         QTRY_COMPARE(HttpService::instance().activeCount(), 0);
         QCOMPARE(nav()->entries().value(1).data.value<std::shared_ptr<SearchResultsVO>>(), ov);

@@ -1,5 +1,5 @@
-#include "platform/DisplayState.h"
 #include "model/UserVO.h"
+#include "platform/DisplayState.h"
 #include "platform/Facade.h"
 #include "platform/HttpService.h"
 #include "screens/HomeView.h"

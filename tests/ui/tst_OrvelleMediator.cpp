@@ -273,7 +273,8 @@ private Q_SLOTS:
             QVERIFY(nav()->isTransitioning());
             QVERIFY(!nav()->activeView());
         } else if (when == u"queued") {
-            facade()->sendNotification(ApplicationFacade::PUSH_VIEW, QVariantList{QStringLiteral("HomeView"), QVariant()});
+            facade()->sendNotification(ApplicationFacade::PUSH_VIEW,
+                                       QVariantList{QStringLiteral("HomeView"), QVariant()});
             QVERIFY(nav()->isTransitioning());
             Q_EMIT m_app->showSearchView();
         } else {
@@ -287,7 +288,8 @@ private Q_SLOTS:
                     Q_EMIT m_app->showSearchView();
                 });
             });
-            facade()->sendNotification(ApplicationFacade::PUSH_VIEW, QVariantList{QStringLiteral("HomeView"), QVariant()});
+            facade()->sendNotification(ApplicationFacade::PUSH_VIEW,
+                                       QVariantList{QStringLiteral("HomeView"), QVariant()});
             QTRY_VERIFY(nav()->isTransitioning() && searches() == 1);
         }
         Q_EMIT m_app->showSearchView();

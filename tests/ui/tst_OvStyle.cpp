@@ -146,7 +146,8 @@ private Q_SLOTS:
         host.resize(8, 200);
 
         for (const QColor &thumb : {QColor(0xd0, 0x20, 0x20), QColor(0x20, 0xb0, 0x40)}) {
-            StyleManager::instance().setStyle(OvStyle::V_THUMB_SELECTOR, QStringLiteral("selectionColor"), thumb.name());
+            StyleManager::instance().setStyle(OvStyle::V_THUMB_SELECTOR, QStringLiteral("selectionColor"),
+                                                                                        thumb.name());
             const QImage shot = render(&host);
             // Page 100 of 400: a thumb of 50 at the end of the track.
             QVERIFY2(near(shot.pixelColor(4, 175), thumb), qPrintable(shot.pixelColor(4, 175).name()));
@@ -156,7 +157,8 @@ private Q_SLOTS:
             QVERIFY(!near(shot.pixelColor(0, 199), thumb, 40));
             QVERIFY(near(shot.pixelColor(0, 199), over(OvStyle::trackColor(), under), 30));
         }
-        StyleManager::instance().setStyle(OvStyle::V_THUMB_SELECTOR, QStringLiteral("selectionColor"), QStringLiteral("#5b84aa"));
+        StyleManager::instance().setStyle(OvStyle::V_THUMB_SELECTOR, QStringLiteral("selectionColor"),
+                                                                                    QStringLiteral("#5b84aa"));
     }
 
     void theTrackIsWhiteAtFivePercent()
@@ -244,8 +246,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("colour");
         QTest::addColumn<bool>("bold");
         QTest::newRow("form, no rule: the container's") << QString() << true << "#102030" << false;
-        QTest::newRow("form, a rule: the rule's") << "QLabel { color: #00a000; font-weight: bold; }" << true << "#00a000"
-                                                  << true;
+        QTest::newRow("form, a rule: the rule's")
+            << "QLabel { color: #00a000; font-weight: bold; }" << true << "#00a000" << true;
         QTest::newRow("outside a form: the platform's") << QString() << false << "#c00000" << true;
     }
 
