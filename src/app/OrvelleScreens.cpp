@@ -1,6 +1,7 @@
 #include "app/OrvelleScreens.h"
 
 #include "screens/HomeView.h"
+#include "screens/ImageCacheView.h"
 #include "screens/LoginView.h"
 #include "screens/MediaCollectionView.h"
 #include "screens/MediaSourcesView.h"
@@ -16,6 +17,7 @@ void OrvelleScreens::registerAll()
     ViewRegistry::registerView<SearchView>();
     ViewRegistry::registerView<MediaSourcesView>();
     ViewRegistry::registerView<MediaCollectionView>();
+    ViewRegistry::registerView<ImageCacheView>();
     ViewRegistry::registerView<PhotoView>();
     ViewRegistry::registerView<VideoView>();
 }
