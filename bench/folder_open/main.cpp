@@ -305,6 +305,7 @@ struct Round
     double curlMs = -1;
     double bareMs = -1;
     double plainMs = -1;
+    double parseMs = -1;
     int rowsShown = 0;
     qint64 replyBytes = 0;
 };
@@ -422,11 +423,16 @@ int main(int argc, char **argv)
             return 1;
         }
         r.plainMs = plainRowsFrame(names, rowHeight);
+        // For the split only: the client's own parse of the same bytes into its elements.
+        QElapsedTimer parse;
+        parse.start();
+        const bool parsed = bool(XmlElement::parse(body));
+        r.parseMs = parsed ? double(parse.nsecsElapsed()) / 1e6 : -1;
         if (round >= 0)
             results.append(r);
     }
 
-    QList<double> open, request, answer, curl, bare, plain, ratios;
+    QList<double> open, request, answer, curl, bare, plain, parse, ratios;
     for (const Round &r : std::as_const(results)) {
         open.append(r.openMs);
         request.append(r.requestMs);
@@ -434,6 +440,7 @@ int main(int argc, char **argv)
         curl.append(r.curlMs);
         bare.append(r.bareMs);
         plain.append(r.plainMs);
+        parse.append(r.parseMs);
         ratios.append(r.openMs / (r.curlMs + r.bareMs + r.plainMs));
     }
     const double ratio = median(ratios);
@@ -446,6 +453,7 @@ int main(int argc, char **argv)
     std::printf("  curl round trip for the same reply                               %8.2f ms\n", median(curl));
     std::printf("  bare QXmlStreamReader pass over it                               %8.2f ms\n", median(bare));
     std::printf("  one frame of as many plain rows                                  %8.2f ms\n", median(plain));
+    std::printf("  (the client's parse of the same bytes into elements, alone       %8.2f ms)\n", median(parse));
     std::printf("  ratio %.2f (target <= %.1f) %s\n", ratio, TARGET, ratio <= TARGET ? "ok" : "MISSED");
 
     window.facade()->removeMediator(answers->getMediatorName());
