@@ -10,6 +10,9 @@
 // Baseline, measured in the same run on the same reply: one curl round trip for the same
 // URL (curl's own time_total), one bare QXmlStreamReader pass over the reply's bytes, and one
 // frame of a plain widget that draws as many rows (a square and two lines of text each).
+// Also printed, to show where the time goes: when the device had built its reply (its share
+// is in both sides), when the merged answer was announced, and the client's parse of the
+// same bytes alone.
 //
 // Usage: bench_folder_open [rounds]; exits with 1 when the target is missed.
 
