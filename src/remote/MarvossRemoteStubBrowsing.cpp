@@ -18,7 +18,6 @@
 #include "remote/GetGalleryListingResponder.h"
 #include "remote/GetMediaSourcesResponder.h"
 #include "remote/MarvossResponder.h"
-#include "remote/RequestOwner.h"
 #include "remote/ResetMediaPlaybackSessionResponder.h"
 #include "remote/SaveMediaPlaybackSessionResponder.h"
 #include "remote/SearchResponder.h"
@@ -118,8 +117,7 @@ void MarvossRemoteStub::getDirectoryAncestors(const QString &href, Callback<cons
 {
     sending("getDirectoryAncestors");
     executeServiceCall(href + ANCESTOR_LISTING, GET,
-                       std::make_shared<GetDirectoryAncestorsResponder>(href, RequestOwner::signedIn(),
-                                                                        std::move(success), std::move(fault)));
+                       std::make_shared<GetDirectoryAncestorsResponder>(href, std::move(success), std::move(fault)));
     waiting("getDirectoryAncestors");
 }
 
@@ -129,8 +127,7 @@ void MarvossRemoteStub::search(const QString &keywords, bool showProgress,
 {
     sending("search");
     executeServiceCall(SEARCH_URI, GET,
-                       std::make_shared<SearchResponder>(keywords, showProgress, RequestOwner::signedIn(),
-                                                         std::move(success), std::move(fault)),
+                       std::make_shared<SearchResponder>(keywords, showProgress, std::move(success), std::move(fault)),
                        nullptr, {{SEARCH_KEYWORD_PARAM, keywords}});
     waiting("search");
 }
@@ -193,8 +190,7 @@ void MarvossRemoteStub::getAssetDetails(const AssetPtr &asset, Callback<const As
     sending("getAssetDetails");
     const bool container = dynamic_cast<const FolderVO *>(asset.get()) || dynamic_cast<const AlbumVO *>(asset.get());
     executeServiceCall(container ? asset->href() + DETAILS : asset->href(), GET,
-                       std::make_shared<GetAssetDetailsResponder>(asset, RequestOwner::signedIn(), std::move(success),
-                                                                  std::move(fault)));
+                       std::make_shared<GetAssetDetailsResponder>(asset, std::move(success), std::move(fault)));
     waiting("getAssetDetails");
 }
 
@@ -221,10 +217,10 @@ void MarvossRemoteStub::saveMediaPlaybackSession(
     }
     sending("saveMediaPlaybackSession");
     XmlElement::Ptr body = element(u"file", {{u"savedPosition", EcmaScript::numberToString(std::floor(position))}});
-    executeServiceCall(asset->href() + SAVED_POSITION, PUT,
-                       std::make_shared<SaveMediaPlaybackSessionResponder>(asset, position, RequestOwner::signedIn(),
-                                                                           std::move(success), std::move(fault)),
-                       body);
+    executeServiceCall(
+        asset->href() + SAVED_POSITION, PUT,
+        std::make_shared<SaveMediaPlaybackSessionResponder>(asset, position, std::move(success), std::move(fault)),
+        body);
     waiting("saveMediaPlaybackSession");
 }
 

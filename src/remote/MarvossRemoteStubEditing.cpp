@@ -21,7 +21,6 @@
 #include "remote/OrderAlbumResponder.h"
 #include "remote/RenameAssetResponder.h"
 #include "remote/RequestBodies.h"
-#include "remote/RequestOwner.h"
 #include "remote/SendSharingEmailResponder.h"
 #include "remote/SetDetailsResponder.h"
 #include "remote/SetDirectoryDMASharingResponder.h"
@@ -47,8 +46,7 @@ void MarvossRemoteStub::createDirectory(const FolderPtr &parent, const QString &
     XmlElement::Ptr body = parseTemplate(CREATE_DIRECTORY_XML_REQUEST);
     body->setAttribute(u"name", name);
     executeServiceCall(parent->href(), POST,
-                       std::make_shared<CreateDirectoryResponder>(parent, name, RequestOwner::signedIn(),
-                                                                  std::move(success), std::move(fault)),
+                       std::make_shared<CreateDirectoryResponder>(parent, name, std::move(success), std::move(fault)),
                        body);
     waiting("createDirectory");
 }
@@ -84,8 +82,7 @@ void MarvossRemoteStub::setDirectoryDMASharing(const FolderPtr &folder, bool sha
         return UnsentRequest::faultLast(u"setDirectoryDMASharing", u"folder", std::move(fault));
     sending("setDirectoryDMASharing");
     executeServiceCall(folder->href(), PUT,
-                       std::make_shared<SetDirectoryDMASharingResponder>(folder, RequestOwner::signedIn(),
-                                                                         std::move(success), std::move(fault)),
+                       std::make_shared<SetDirectoryDMASharingResponder>(folder, std::move(success), std::move(fault)),
                        element(u"file", {{u"sharingWithDMA", trueFalse(share)}}));
     waiting("setDirectoryDMASharing");
 }
@@ -129,8 +126,7 @@ void MarvossRemoteStub::copyAssets(const FolderPtr &target, const Assets &assets
         return UnsentRequest::faultLast(u"copyAssets", u"target folder", std::move(fault));
     qCDebug(lcMarvossRemoteStub) << "copyAssets sending request(s) to server.";
     executeServiceCall(target->href(), POST,
-                       std::make_shared<CopyAssetsResponder>(target, assets, RequestOwner::signedIn(),
-                                                             std::move(success), std::move(fault)),
+                       std::make_shared<CopyAssetsResponder>(target, assets, std::move(success), std::move(fault)),
                        RequestBodies::files(assets, true));
     qCDebug(lcMarvossRemoteStub) << "copyAssets waiting for response(s) from server.";
 }
@@ -142,10 +138,11 @@ void MarvossRemoteStub::moveAssets(
     if (!target || target->href().isEmpty())
         return UnsentRequest::faultLast(u"moveAssets", u"target folder", std::move(fault));
     qCDebug(lcMarvossRemoteStub) << "moveAssets sending request(s) to server.";
-    executeServiceCall(target->href() + QStringLiteral("/movelist"), POST,
-                       std::make_shared<MoveAssetsResponder>(source, target, assets, RequestOwner::signedIn(),
-                                                             std::move(success), std::move(fault)),
-                       RequestBodies::files(assets, true));
+    executeServiceCall(target->href()
+                       + QStringLiteral("/movelist"), POST,
+                                        std::make_shared<MoveAssetsResponder>(source, target, assets,
+                                                                              std::move(success), std::move(fault)),
+                                        RequestBodies::files(assets, true));
     qCDebug(lcMarvossRemoteStub) << "moveAssets waiting for response(s) from server.";
 }
 

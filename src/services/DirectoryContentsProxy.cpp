@@ -4,7 +4,6 @@
 #include "model/FolderVO.h"
 #include "platform/EcmaScript.h"
 #include "remote/Marvoss.h"
-#include "remote/RequestOwner.h"
 #include "remote/RequestReleaseScope.h"
 #include "remote/ToolBox.h"
 
@@ -51,38 +50,17 @@ void DirectoryContentsProxy::loadDirectoryContents(const std::shared_ptr<FolderV
     m_pendingTasks.append(task);
 
     const std::weak_ptr<DirectoryContentsProxy> weak = weak_from_this();
-    const RequestOwner owner = RequestOwner::signedIn();
-    // Runs instead of either callback when the pipeline keeps the reply to itself.
-    const RequestReleaseScope release([weak, task] {
-        if (auto self = weak.lock())
-            self->removeTask(task);
-    });
+    // Runs instead of either callback when the pipeline keeps the reply to itself, or when
+    // the user who asked has signed out by the time it comes.
+    const RequestReleaseScope release(
+        whileAlive(weak, [task](DirectoryContentsProxy &self) { self.removeTask(task); }));
     const bool selection = kind == SELECTION_REQUEST;
     Marvoss::getInstance()->getDirectoryContents(
         folder, offset, offsetHref, maxResults, folderFilter, mediaFilter, sort,
-        [weak, task, kind, owner](const XmlElement::Ptr &document, const std::shared_ptr<FolderVO> &, int, const QString &, int,
-                                  const QString &) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            if (!owner.isSignedIn()) {
-                qCDebug(lcDirectoryContentsProxy) << "directory contents for a user no longer signed in dropped";
-                self->removeTask(task);
-                return;
-            }
-            self->onContents(task, kind, document);
-        },
-        [weak, task, owner](const MarvossErrors &errors, const std::shared_ptr<FolderVO> &, int, const QString &, int,
-                            const QString &) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            if (!owner.isSignedIn()) {
-                self->removeTask(task);
-                return;
-            }
-            self->onFault(task, errors);
-        },
+        whileAlive(weak, [task, kind](DirectoryContentsProxy &self, const XmlElement::Ptr &document,
+                                      auto &&...) { self.onContents(task, kind, document); }),
+        whileAlive(weak, [task](DirectoryContentsProxy &self, const MarvossErrors &errors,
+                                auto &&...) { self.onFault(task, errors); }),
         selection ? false : audioDetails);
 }
 
