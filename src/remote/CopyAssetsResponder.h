@@ -4,8 +4,7 @@
 
 // The copies: one node per `file` child of the reply root, built through the identity map,
 // handed back with the target and the list that was copied.
-class CopyAssetsResponder final
-    : public MarvossResponder<IMarvoss::Callback<const IMarvoss::FolderPtr &, const IMarvoss::Assets &, const IMarvoss::Assets &>>
+class CopyAssetsResponder final : public MarvossResponder<IMarvoss::AssetsCopied>
 {
 public:
     CopyAssetsResponder(IMarvoss::FolderPtr target, IMarvoss::Assets assets, SuccessCallback success,

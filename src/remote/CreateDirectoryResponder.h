@@ -4,8 +4,7 @@
 
 // The new folder: built from the reply root through the identity map, handed back with the
 // parent and the name asked for. A root of no known kind is an unreadable reply.
-class CreateDirectoryResponder final
-    : public MarvossResponder<IMarvoss::Callback<const IMarvoss::FolderPtr &, const QString &, const IMarvoss::AssetPtr &>>
+class CreateDirectoryResponder final : public MarvossResponder<IMarvoss::FolderCreated>
 {
 public:
     CreateDirectoryResponder(IMarvoss::FolderPtr parent, QString name, SuccessCallback success, FaultCallback fault);

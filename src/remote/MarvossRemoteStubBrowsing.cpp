@@ -93,12 +93,9 @@ void MarvossRemoteStub::getDirectoryListing(const QString &href, Document succes
     waiting("getDirectoryListing");
 }
 
-void MarvossRemoteStub::getDirectoryContents(
-    const FolderPtr &folder, int offset, const QString &startHref, int length, bool folderFilter,
-    const QString &mediaFilter, const QString &sort,
-    Callback<const XmlElement::Ptr &, const FolderPtr &, int, const QString &, int, const QString &> success,
-    Callback<const MarvossErrors &, const FolderPtr &, int, const QString &, int, const QString &> fault,
-    bool audioDetails)
+void MarvossRemoteStub::getDirectoryContents(const FolderPtr &folder, int offset, const QString &startHref, int length,
+                                             bool folderFilter, const QString &mediaFilter, const QString &sort,
+                                             FolderPageSuccess success, FolderPageFault fault, bool audioDetails)
 {
     if (!folder) {
         qCWarning(lcMarvossRemoteStub) << "getDirectoryContents without a folder; no request was sent";
@@ -121,9 +118,7 @@ void MarvossRemoteStub::getDirectoryAncestors(const QString &href, Callback<cons
     waiting("getDirectoryAncestors");
 }
 
-void MarvossRemoteStub::search(const QString &keywords, bool showProgress,
-                               Callback<const std::shared_ptr<SearchResultsVO> &, bool> success,
-                               Callback<const MarvossErrors &, const QString &, bool> fault)
+void MarvossRemoteStub::search(const QString &keywords, bool showProgress, SearchSuccess success, SearchFault fault)
 {
     sending("search");
     executeServiceCall(SEARCH_URI, GET,
@@ -162,11 +157,9 @@ void MarvossRemoteStub::getAlbumList(const QString &uri, Document success, Fault
     waiting("getAlbumList");
 }
 
-void MarvossRemoteStub::getAlbumContents(
-    const AlbumPtr &album, int offset, const QString &startHref, int length, const QString &mediaFilter,
-    const QString &sort,
-    Callback<const XmlElement::Ptr &, const AlbumPtr &, int, const QString &, int, const QString &> success,
-    Fault fault, bool audioDetails)
+void MarvossRemoteStub::getAlbumContents(const AlbumPtr &album, int offset, const QString &startHref, int length,
+                                         const QString &mediaFilter, const QString &sort, AlbumPageSuccess success,
+                                         Fault fault, bool audioDetails)
 {
     if (!album) {
         qCWarning(lcMarvossRemoteStub) << "getAlbumContents without an album; no request was sent";
@@ -194,10 +187,8 @@ void MarvossRemoteStub::getAssetDetails(const AssetPtr &asset, Callback<const As
     waiting("getAssetDetails");
 }
 
-void MarvossRemoteStub::saveMediaPlaybackSession(
-    const std::shared_ptr<MultimediaAssetVO> &asset, double position,
-    Callback<const std::shared_ptr<MultimediaAssetVO> &, const std::shared_ptr<MultimediaAssetVO> &, double> success,
-    Callback<const MarvossErrors &, const std::shared_ptr<MultimediaAssetVO> &, double> fault)
+void MarvossRemoteStub::saveMediaPlaybackSession(const std::shared_ptr<MultimediaAssetVO> &asset, double position,
+                                                 PositionSaved success, PositionFault fault)
 {
     if (!asset) {
         qCWarning(lcMarvossRemoteStub) << "saveMediaPlaybackSession without a node; no request was sent";
@@ -224,9 +215,8 @@ void MarvossRemoteStub::saveMediaPlaybackSession(
     waiting("saveMediaPlaybackSession");
 }
 
-void MarvossRemoteStub::resetMediaPlaybackSession(
-    const std::shared_ptr<MultimediaAssetVO> &asset, Callback<const std::shared_ptr<MultimediaAssetVO> &> success,
-    Callback<const MarvossErrors &, const std::shared_ptr<MultimediaAssetVO> &> fault)
+void MarvossRemoteStub::resetMediaPlaybackSession(const std::shared_ptr<MultimediaAssetVO> &asset, MediaSuccess success,
+                                                  MediaFault fault)
 {
     if (!asset) {
         qCWarning(lcMarvossRemoteStub) << "resetMediaPlaybackSession without a node; no request was sent";
@@ -239,8 +229,7 @@ void MarvossRemoteStub::resetMediaPlaybackSession(
     waiting("resetMediaPlaybackSession");
 }
 
-void MarvossRemoteStub::getGalleryListing(const UserPtr &user, Document success,
-                                          Callback<const UserPtr &, const MarvossErrors &> fault)
+void MarvossRemoteStub::getGalleryListing(const UserPtr &user, Document success, UserFault fault)
 {
     if (!user) {
         qCWarning(lcMarvossRemoteStub) << "getGalleryListing without a user; no request was sent";

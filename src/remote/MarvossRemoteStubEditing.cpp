@@ -36,8 +36,7 @@
 
 Q_DECLARE_LOGGING_CATEGORY(lcMarvossRemoteStub)
 
-void MarvossRemoteStub::createDirectory(const FolderPtr &parent, const QString &name,
-                                        Callback<const FolderPtr &, const QString &, const AssetPtr &> success,
+void MarvossRemoteStub::createDirectory(const FolderPtr &parent, const QString &name, FolderCreated success,
                                         Fault fault)
 {
     if (!parent || parent->href().isEmpty())
@@ -119,8 +118,7 @@ void MarvossRemoteStub::createAlbum(const UserPtr &user, const AlbumPtr &album,
     waiting("createAlbum");
 }
 
-void MarvossRemoteStub::copyAssets(const FolderPtr &target, const Assets &assets,
-                                   Callback<const FolderPtr &, const Assets &, const Assets &> success, Fault fault)
+void MarvossRemoteStub::copyAssets(const FolderPtr &target, const Assets &assets, AssetsCopied success, Fault fault)
 {
     if (!target || target->href().isEmpty())
         return UnsentRequest::faultLast(u"copyAssets", u"target folder", std::move(fault));
@@ -131,9 +129,8 @@ void MarvossRemoteStub::copyAssets(const FolderPtr &target, const Assets &assets
     qCDebug(lcMarvossRemoteStub) << "copyAssets waiting for response(s) from server.";
 }
 
-void MarvossRemoteStub::moveAssets(
-    const FolderPtr &source, const FolderPtr &target, const Assets &assets,
-    Callback<const FolderPtr &, const FolderPtr &, const Assets &, const Assets &> success, Fault fault)
+void MarvossRemoteStub::moveAssets(const FolderPtr &source, const FolderPtr &target, const Assets &assets,
+                                   AssetsMoved success, Fault fault)
 {
     if (!target || target->href().isEmpty())
         return UnsentRequest::faultLast(u"moveAssets", u"target folder", std::move(fault));
@@ -159,9 +156,8 @@ void MarvossRemoteStub::addAssetsToAlbum(const AlbumPtr &album, const Assets &as
     qCDebug(lcMarvossRemoteStub) << "addAssetTo waiting for response from server.";
 }
 
-void MarvossRemoteStub::orderAlbum(const AlbumPtr &album, const Assets &assets, qint32 index,
-                                   Callback<const AlbumPtr &, const Assets &, qint32> success,
-                                   Callback<const MarvossErrors &, const AlbumPtr &, const Assets &, qint32> fault)
+void MarvossRemoteStub::orderAlbum(const AlbumPtr &album, const Assets &assets, qint32 index, AlbumOrdered success,
+                                   AlbumOrderFault fault)
 {
     const XmlElement::Ptr body =
         album && !album->href().isEmpty() ? RequestBodies::albumOrder(*album, assets, index) : nullptr;
@@ -175,9 +171,7 @@ void MarvossRemoteStub::orderAlbum(const AlbumPtr &album, const Assets &assets, 
     waiting("orderAlbum");
 }
 
-void MarvossRemoteStub::setAssetDetails(const AssetPtr &asset,
-                                        Callback<const XmlElement::Ptr &, const AssetPtr &> success,
-                                        Callback<const MarvossErrors &, const AssetPtr &> fault)
+void MarvossRemoteStub::setAssetDetails(const AssetPtr &asset, AssetDocument success, AssetFault fault)
 {
     if (!asset || asset->href().isEmpty())
         return UnsentRequest::faultFirst(u"setAssetDetails", u"node", std::move(fault), asset);
@@ -195,9 +189,7 @@ void MarvossRemoteStub::getAssetDetailsTags(const AssetPtr &asset, Document succ
     executeServiceCall(asset->href(), GET, std::make_shared<GetTagsResponder>(std::move(success), std::move(fault)));
 }
 
-void MarvossRemoteStub::setAssetDetailsTags(const AssetPtr &asset,
-                                            Callback<const XmlElement::Ptr &, const AssetPtr &> success,
-                                            Callback<const MarvossErrors &, const AssetPtr &> fault)
+void MarvossRemoteStub::setAssetDetailsTags(const AssetPtr &asset, AssetDocument success, AssetFault fault)
 {
     if (!asset || asset->href().isEmpty())
         return UnsentRequest::faultFirst(u"setAssetDetailsTags", u"node", std::move(fault), asset);
@@ -209,9 +201,7 @@ void MarvossRemoteStub::setAssetDetailsTags(const AssetPtr &asset,
                        tags ? tags->deepCopy() : nullptr);
 }
 
-void MarvossRemoteStub::setImageRotateLeft(const AssetPtr &asset,
-                                           Callback<const XmlElement::Ptr &, const AssetPtr &> success,
-                                           Callback<const MarvossErrors &, const AssetPtr &> fault)
+void MarvossRemoteStub::setImageRotateLeft(const AssetPtr &asset, AssetDocument success, AssetFault fault)
 {
     if (!asset || asset->href().isEmpty())
         return UnsentRequest::faultFirst(u"setImageRotateLeft", u"photo", std::move(fault), asset);
@@ -220,9 +210,7 @@ void MarvossRemoteStub::setImageRotateLeft(const AssetPtr &asset,
                        element(u"file", {{u"href", asset->href()}, {u"rotation", QStringLiteral("270")}}));
 }
 
-void MarvossRemoteStub::setImageRotateRight(const AssetPtr &asset,
-                                            Callback<const XmlElement::Ptr &, const AssetPtr &> success,
-                                            Callback<const MarvossErrors &, const AssetPtr &> fault)
+void MarvossRemoteStub::setImageRotateRight(const AssetPtr &asset, AssetDocument success, AssetFault fault)
 {
     if (!asset || asset->href().isEmpty())
         return UnsentRequest::faultFirst(u"setImageRotateRight", u"photo", std::move(fault), asset);
@@ -231,9 +219,7 @@ void MarvossRemoteStub::setImageRotateRight(const AssetPtr &asset,
                        element(u"file", {{u"href", asset->href()}, {u"rotation", QStringLiteral("90")}}));
 }
 
-void MarvossRemoteStub::sendSharingEmail(const AlbumPtr &album,
-                                         Callback<const XmlElement::Ptr &, const AlbumPtr &> success,
-                                         Callback<const MarvossErrors &, const AlbumPtr &> fault)
+void MarvossRemoteStub::sendSharingEmail(const AlbumPtr &album, AlbumDocument success, AlbumFault fault)
 {
     if (!album || album->href().isEmpty())
         return UnsentRequest::faultFirst(u"sendSharingEmail", u"album", std::move(fault), album);
@@ -244,8 +230,7 @@ void MarvossRemoteStub::sendSharingEmail(const AlbumPtr &album,
     waiting("sendSharingEmail");
 }
 
-void MarvossRemoteStub::getContacts(const UserPtr &user, Callback<const UserPtr &, const Contacts &> success,
-                                    Callback<const UserPtr &, const MarvossErrors &> fault)
+void MarvossRemoteStub::getContacts(const UserPtr &user, ContactsListed success, UserFault fault)
 {
     if (!user || user->contactsURI().isEmpty())
         return UnsentRequest::faultLast(u"getContacts", u"user contacts URI", std::move(fault), user);
@@ -255,9 +240,8 @@ void MarvossRemoteStub::getContacts(const UserPtr &user, Callback<const UserPtr 
     waiting("getContacts");
 }
 
-void MarvossRemoteStub::createContact(const UserPtr &user, const ContactPtr &contact,
-                                      Callback<const UserPtr &, const ContactPtr &> success,
-                                      Callback<const UserPtr &, const ContactPtr &, const MarvossErrors &> fault)
+void MarvossRemoteStub::createContact(const UserPtr &user, const ContactPtr &contact, ContactSuccess success,
+                                      ContactFault fault)
 {
     if (!user || user->contactsURI().isEmpty() || !contact)
         return UnsentRequest::faultLast(u"createContact", u"user contacts URI or contact", std::move(fault), user,
@@ -269,9 +253,8 @@ void MarvossRemoteStub::createContact(const UserPtr &user, const ContactPtr &con
     waiting("createContact");
 }
 
-void MarvossRemoteStub::createContacts(const UserPtr &user, const Contacts &contacts,
-                                       Callback<const UserPtr &, const Contacts &, const Contacts &> success,
-                                       Callback<const UserPtr &, const Contacts &, const MarvossErrors &> fault)
+void MarvossRemoteStub::createContacts(const UserPtr &user, const Contacts &contacts, ContactsCreated success,
+                                       ContactsFault fault)
 {
     if (!user || user->contactsURI().isEmpty())
         return UnsentRequest::faultLast(u"createContacts", u"user contacts URI", std::move(fault), user, contacts);
@@ -287,10 +270,8 @@ void MarvossRemoteStub::createContacts(const UserPtr &user, const Contacts &cont
     waiting("createContacts");
 }
 
-void MarvossRemoteStub::editContact(
-    const UserPtr &user, const ContactPtr &contact, const QString &previousEmail,
-    Callback<const UserPtr &, const ContactPtr &, const QString &> success,
-    Callback<const UserPtr &, const ContactPtr &, const QString &, const MarvossErrors &> fault)
+void MarvossRemoteStub::editContact(const UserPtr &user, const ContactPtr &contact, const QString &previousEmail,
+                                    ContactEdited success, ContactEditFault fault)
 {
     if (!user || user->contactsURI().isEmpty() || !contact || previousEmail.isEmpty())
         return UnsentRequest::faultLast(u"editContact", u"user contacts URI, contact or previous address",
@@ -303,9 +284,8 @@ void MarvossRemoteStub::editContact(
     waiting("editContact");
 }
 
-void MarvossRemoteStub::deleteContact(const UserPtr &user, const ContactPtr &contact,
-                                      Callback<const UserPtr &, const ContactPtr &> success,
-                                      Callback<const UserPtr &, const ContactPtr &, const MarvossErrors &> fault)
+void MarvossRemoteStub::deleteContact(const UserPtr &user, const ContactPtr &contact, ContactSuccess success,
+                                      ContactFault fault)
 {
     if (!contact || contact->contactURI().isEmpty())
         return UnsentRequest::faultLast(u"deleteContact", u"contact URI", std::move(fault), user, contact);

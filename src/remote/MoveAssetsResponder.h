@@ -4,9 +4,7 @@
 
 // The moved nodes: one per `file` child of the reply root, built through the identity map,
 // handed back with the source, the target and the list that was moved.
-class MoveAssetsResponder final
-    : public MarvossResponder<IMarvoss::Callback<const IMarvoss::FolderPtr &, const IMarvoss::FolderPtr &,
-                                                 const IMarvoss::Assets &, const IMarvoss::Assets &>>
+class MoveAssetsResponder final : public MarvossResponder<IMarvoss::AssetsMoved>
 {
 public:
     MoveAssetsResponder(IMarvoss::FolderPtr source, IMarvoss::FolderPtr target, IMarvoss::Assets assets,

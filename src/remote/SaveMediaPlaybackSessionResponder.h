@@ -6,8 +6,7 @@
 // root and the position; a reply that is no song or video is an unreadable reply. A failure
 // gives the errors, the node and the position.
 class SaveMediaPlaybackSessionResponder final
-    : public MarvossResponder<IMarvoss::Callback<const std::shared_ptr<MultimediaAssetVO> &, const std::shared_ptr<MultimediaAssetVO> &, double>,
-                              IMarvoss::Callback<const MarvossErrors &, const std::shared_ptr<MultimediaAssetVO> &, double>>
+    : public MarvossResponder<IMarvoss::PositionSaved, IMarvoss::PositionFault>
 {
 public:
     SaveMediaPlaybackSessionResponder(std::shared_ptr<MultimediaAssetVO> asset, double position,

@@ -7,9 +7,7 @@ class SearchResultsVO;
 // The answer of a search: the shared nodes of the reply root's `file` children, in order,
 // with the search's href, keywords and more-results flag, beside the show-progress flag. A
 // failure gives the errors, the keywords and the flag.
-class SearchResponder final
-    : public MarvossResponder<IMarvoss::Callback<const std::shared_ptr<SearchResultsVO> &, bool>,
-                              IMarvoss::Callback<const MarvossErrors &, const QString &, bool>>
+class SearchResponder final : public MarvossResponder<IMarvoss::SearchSuccess, IMarvoss::SearchFault>
 {
 public:
     SearchResponder(QString keywords, bool showProgress, SuccessCallback success, FaultCallback fault);
