@@ -8,7 +8,6 @@
 #include "model/MarvossContent.h"
 #include "model/ServerConfigVO.h"
 #include "model/UserVO.h"
-#include "platform/EcmaScript.h"
 #include "platform/ResourceManager.h"
 #include "remote/Marvoss.h"
 #include "remote/ToolBox.h"
@@ -103,12 +102,7 @@ void AlbumsProxy::onAlbumContents(const std::shared_ptr<AlbumVO> &album, int off
 {
     if (!document || !album)
         return;
-    const std::int32_t start = startHref.isEmpty() ? offset : EcmaScript::parseIntToInt32(document->attribute(u"assetsOffset"));
-    if (album->allowCaching()) {
-        ToolBox::buildAssetVO(document, start, true);
-    } else if (const std::shared_ptr<AssetVO> page = ToolBox::buildAssetVO(document, start, false)) {
-        album->updateVO(*page, start);
-    }
+    ToolBox::mergePage(*album, document, offset, startHref);
     sendNotification(kind == SELECTION_REQUEST ? Constants::GET_ALBUM_SELECTION_CONTENTS_SUCCESS
                                                : Constants::GET_ALBUM_CONTENT_SUCCESS,
                      QVariant::fromValue(album));

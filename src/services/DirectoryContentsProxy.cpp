@@ -2,7 +2,6 @@
 
 #include "common/Constants.h"
 #include "model/FolderVO.h"
-#include "platform/EcmaScript.h"
 #include "remote/Marvoss.h"
 #include "remote/RequestReleaseScope.h"
 #include "remote/ToolBox.h"
@@ -90,16 +89,8 @@ void DirectoryContentsProxy::onContents(const Task &task, int kind, const XmlEle
     if (!document)
         return;
     const std::shared_ptr<FolderVO> &folder = task.folder;
-    // A page asked for from a start href lies where the device says it starts.
-    const std::int32_t offset = task.offsetHref.isEmpty() ? task.offset
-                                                          : EcmaScript::parseIntToInt32(document->attribute(u"assetsOffset"));
-
     sendNotification(Constants::UPDATING_DIRECTORY_CONTENTS, QVariant::fromValue(folder));
-    if (folder->allowCaching()) {
-        ToolBox::buildAssetVO(document, offset, true);
-    } else if (const std::shared_ptr<AssetVO> page = ToolBox::buildAssetVO(document, offset, false)) {
-        folder->updateVO(*page, offset);
-    }
+    ToolBox::mergePage(*folder, document, task.offset, task.offsetHref);
     sendNotification(kind == SELECTION_REQUEST ? Constants::GET_DIRECTORY_SELECTION_CONTENTS_SUCCESS
                                                : Constants::GET_DIRECTORY_CONTENTS_SUCCESS,
                      QVariant::fromValue(folder));
