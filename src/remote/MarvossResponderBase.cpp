@@ -32,7 +32,7 @@ QString describe(const MarvossErrors &errors)
 
 MarvossError MarvossResponderBase::unreadableReply()
 {
-    return MarvossError(UNREADABLE_REPLY_MESSAGE, MarvossError::MARVOSS_CONNECTION);
+    return MarvossError(UNREADABLE_REPLY_MESSAGE, MarvossError::CANNOT_PARSE_XML);
 }
 
 void MarvossResponderBase::result(const ResultEvent &event)

@@ -15,7 +15,7 @@
 // these three calls a callback); any 50 raises the disk-space warning and then goes to
 // onFault; other errors go to onFault. A transport failure goes to onFault with one error
 // 500 and is then reported as fatal. A reply that is not an XML document goes to onFault with
-// the unreadable-reply error, never to onSuccess with nothing.
+// the unreadable-reply error (3), never to onSuccess with nothing: the device was reached.
 //
 // A request belongs to the user signed in when it was sent. When that user has signed out,
 // or someone else has signed in, by the time its reply comes, the reply reaches neither
@@ -41,7 +41,8 @@ public:
     // Runs instead of the callbacks when the reply rules keep a reply to themselves.
     void setReleaseListener(std::function<void()> release) { m_release = std::move(release); }
 
-    // The error that an unreadable reply, or one without what a responder needs, yields.
+    // The error that an unreadable reply, or one without what a responder needs, yields: code
+    // 3, with its own message.
     static MarvossError unreadableReply();
     static MarvossErrors unreadableReplyErrors() { return {unreadableReply()}; }
 

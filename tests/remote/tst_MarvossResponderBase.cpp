@@ -412,7 +412,7 @@ private Q_SLOTS:
         responder(outcome)->result(XmlRequest::parseReply(body, 200));
         QVERIFY(!outcome.success);
         QVERIFY(outcome.fault);
-        QCOMPARE(codes(outcome.errors), QList<int>{MarvossError::MARVOSS_CONNECTION});
+        QCOMPARE(codes(outcome.errors), QList<int>{MarvossError::CANNOT_PARSE_XML});
         QCOMPARE(outcome.errors.first().message(), MarvossResponderBase::UNREADABLE_REPLY_MESSAGE);
         QVERIFY(m_recorder->entries.isEmpty());
     }
@@ -431,7 +431,7 @@ private Q_SLOTS:
         auto html = std::make_shared<ServerAdminResponder>([&] { done = true; }, [&](const MarvossErrors &e) { errors = e; });
         html->result(XmlRequest::parseReply("<html>", 200));
         QVERIFY(!done);
-        QCOMPARE(codes(errors), QList<int>{500});
+        QCOMPARE(codes(errors), QList<int>{MarvossError::CANNOT_PARSE_XML});
     }
 
     void callbacksAreForgottenAfterUse()
