@@ -724,7 +724,7 @@ private Q_SLOTS:
 
     void missingInputsSendNothing()
     {
-        m_c.fixture->clearClientSession(); // no userURI or serverConfigURI either
+        m_c.bus.servers().clearClientSession(); // no userURI or serverConfigURI either
         int faults = 0;
         QList<int> seen;
         auto count = [&](const MarvossErrors &e) {
