@@ -44,6 +44,9 @@ void capture(QtMsgType, const QMessageLogContext &, const QString &message)
 // A fault the device is set up with, or what is done to it, before a request.
 using Scenario = std::function<void(FakeHttpServer &, FakeFault &)>;
 Q_DECLARE_METATYPE(Scenario)
+// The same for a sign-in at the portal, which may also change the password sent.
+using PortalScenario = std::function<void(FakeServerFixture &, FakeFault &, QString &password)>;
+Q_DECLARE_METATYPE(PortalScenario)
 
 // The session, configuration and account operations against the fake device and portal
 // over real loopback HTTP and HTTPS.
@@ -304,37 +307,40 @@ private Q_SLOTS:
 
     void portalRefusals_data()
     {
-        QTest::addColumn<int>("scenario");
+        QTest::addColumn<PortalScenario>("scenario");
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("message");
-        QTest::newRow("wrong password") << 0 << int(MarvossError::INVALID_LOGIN) << "Invalid credentials.";
-        QTest::newRow("device offline") << 1 << int(MarvossError::DEVICE_OFFLINE) << "The device is offline, please try again later.";
-        QTest::newRow("unknown code") << 2 << int(MarvossError::OV_ERR_CS_RESPONSE_NOT_ENOUGH_INFO)
-                                      << "The portal's answer could not be understood.";
-        QTest::newRow("no code") << 3 << int(MarvossError::OV_ERR_CS_RESPONSE_NOT_ENOUGH_INFO)
-                                 << "The portal's answer could not be understood.";
-        QTest::newRow("code 0 without session")
-            << 4 << int(MarvossError::CANNOT_PARSE_XML) << MarvossResponderBase::UNREADABLE_REPLY_MESSAGE;
-        QTest::newRow("transport") << 5 << int(MarvossError::MARVOSS_CONNECTION) << MarvossResponderBase::NETWORK_ERROR_MESSAGE;
-        QTest::newRow("error element") << 6 << 42 << "busy";
+        const auto reply = [](const char *body) {
+            return PortalScenario([body](FakeServerFixture &, FakeFault &f, QString &) { f.body = QByteArray(body); });
+        };
+        const QString notUnderstood = QStringLiteral("The portal's answer could not be understood.");
+        QTest::newRow("wrong password")
+            << PortalScenario([](FakeServerFixture &, FakeFault &, QString &password) { password = "wrong"; })
+            << int(MarvossError::INVALID_LOGIN) << "Invalid credentials.";
+        QTest::newRow("device offline") << PortalScenario([](FakeServerFixture &s, FakeFault &, QString &) {
+            s.portal().setDeviceOffline(FakeServerFixture::DEVICE_NAME, true);
+        }) << int(MarvossError::DEVICE_OFFLINE) << "The device is offline, please try again later.";
+        QTest::newRow("unknown code") << reply("<sessions code=\"7\"><session auth=\"x\"/></sessions>")
+                                      << int(MarvossError::OV_ERR_CS_RESPONSE_NOT_ENOUGH_INFO) << notUnderstood;
+        QTest::newRow("no code") << reply("<sessions/>") << int(MarvossError::OV_ERR_CS_RESPONSE_NOT_ENOUGH_INFO)
+                                 << notUnderstood;
+        QTest::newRow("code 0 without session") << reply("<sessions code=\"0\"/>") << int(MarvossError::CANNOT_PARSE_XML)
+                                                << MarvossResponderBase::UNREADABLE_REPLY_MESSAGE;
+        QTest::newRow("transport") << PortalScenario([](FakeServerFixture &, FakeFault &f, QString &) { f.drop = true; })
+                                   << int(MarvossError::MARVOSS_CONNECTION) << MarvossResponderBase::NETWORK_ERROR_MESSAGE;
+        QTest::newRow("error element") << PortalScenario([](FakeServerFixture &, FakeFault &f, QString &) {
+            f.errors = {{42, QStringLiteral("busy")}};
+        }) << 42 << "busy";
     }
     void portalRefusals()
     {
-        QFETCH(int, scenario);
+        QFETCH(PortalScenario, scenario);
         QFETCH(int, code);
         QFETCH(QString, message);
         QVERIFY(start(true));
         QString password = FakeServerFixture::PASSWORD;
         FakeFault fault;
-        switch (scenario) {
-        case 0: password = QStringLiteral("wrong"); break;
-        case 1: m_f->portal().setDeviceOffline(FakeServerFixture::DEVICE_NAME, true); break;
-        case 2: fault.body = QByteArray("<sessions code=\"7\"><session auth=\"x\"/></sessions>"); break;
-        case 3: fault.body = QByteArray("<sessions/>"); break;
-        case 4: fault.body = QByteArray("<sessions code=\"0\"/>"); break;
-        case 5: fault.drop = true; break;
-        case 6: fault.errors = {{42, QStringLiteral("busy")}}; break;
-        }
+        scenario(*m_f, fault, password);
         m_f->portal().server().script("", ".*", fault);
         std::optional<MarvossErrors> errors;
         QStringList echoed;
