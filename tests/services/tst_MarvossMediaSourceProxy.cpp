@@ -102,14 +102,14 @@ private Q_SLOTS:
     {
         BrowsingFixture::reset();
         QVERIFY(m_b.start());
-        m_events = std::make_shared<RecordingMediator>(
-            QStringLiteral("events"),
+        m_events = std::make_shared<RecordingMediator>(QStringLiteral("events"),
             QStringList{Constants::SHOW_PROGRESS_DIALOG, Constants::HIDE_PROGRESS_DIALOG, Constants::MV_SEARCH_SUCCESS,
                         Constants::MV_SEARCH_FAULT, Constants::GET_DIRECTORY_LAST_MODIFIED_SUCCESS,
                         Constants::GET_DIRECTORY_LAST_MODIFIED_FAILURE, Constants::GET_ASSET_DETAILS_SUCCESS,
                         Constants::GET_ASSET_DETAILS_FAULT, Constants::GET_DIRECTORY_ANCESTOR_TREE_SUCCESS,
-                        Constants::GET_MEDIA_SOURCES_SUCCESS, Constants::MEDIA_SOURCES_UPDATED,
-                        Constants::GET_ACTIVE_JOBS_SUCCESS, Constants::SYSTEM_ERROR, Constants::FATAL_SYSTEM_ERROR});
+                        Constants::GET_MEDIA_SOURCES_SUCCESS, Constants::GET_MEDIA_SOURCES_FAULT,
+                        Constants::MEDIA_SOURCES_UPDATED, Constants::GET_ACTIVE_JOBS_SUCCESS, Constants::SYSTEM_ERROR,
+                        Constants::FATAL_SYSTEM_ERROR});
         ApplicationFacade::getInstance(BrowsingFixture::KEY)->registerMediator(m_events);
         registerProxy(false);
     }
@@ -229,6 +229,16 @@ private Q_SLOTS:
         QCOMPARE(user->mediaSources().first()->id(), replaced ? QStringLiteral("MyLibrary") : QStringLiteral("S0"));
         if (replaced)
             QCOMPARE(m_events->entries.first().body.toBool(), larger);
+    }
+
+    void mediaSourcesAskedForWithNobodySignedInFailWithoutARequest()
+    {
+        ModuleShell::getInstance()->setUser(nullptr);
+        m_b.server().clearLog();
+        m_proxy->getMediaSources();
+        QVERIFY(waitForEvent(Constants::GET_MEDIA_SOURCES_FAULT));
+        QCOMPARE(m_events->names(), QStringList{Constants::GET_MEDIA_SOURCES_FAULT});
+        QVERIFY(m_b.server().requests().isEmpty());
     }
 
     void activeJobsReconcileTheServicesLists()
