@@ -1,40 +1,47 @@
 // 500 thumbnails from the fake device on loopback through the content cache: cold (network,
-// then stored) and warm (a new session and an empty memory, everything from the disk
-// cache), against curl fetching the same URLs 4 at a time and a plain decode of the stored
-// files. The device runs on a thread of its own.
+// decode, store) and warm (a new session and an empty memory, everything from the disk
+// cache). Cold is set against the slower of its two bounds, both measured in the same round:
+// curl fetching the same URLs 4 at a time, and 4 threads decoding the same bytes. Warm is set
+// against a plain decode of the stored files. The UI thread's own CPU time per picture of the
+// cold run is reported beside. The device runs on a thread of its own.
 //
-// Usage: bench_thumbnails [count] [rounds]; prints the medians and the ratio targets, and
-// exits with 1 when a target is missed.
+// Usage: bench_thumbnails [count] [rounds]; prints the medians and the targets, and exits
+// with 1 when a target is missed.
 
 #include "fakes/FakeHttpServer.h"
 #include "fakes/FakeThumbnailDevice.h"
-#include "remote/ToolBox.h"
 #include "services/HttpByteFetcher.h"
 #include "services/ImageLoadHandle.h"
 #include "services/MediaCacheManager.h"
 #include "services/OvContentCache.h"
+#include "remote/ToolBox.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
-#include <QUrl>
 
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <ctime>
 #include <functional>
+#include <thread>
+#include <vector>
 
 namespace {
 
 constexpr int PARALLEL = 4;
 constexpr double COLD_TARGET = 1.15;
 constexpr double WARM_TARGET = 1.2;
+constexpr double UI_TARGET_US = 10;
 
 struct Device
 {
@@ -70,18 +77,50 @@ struct Device
     }
 };
 
-bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 60000)
+// An event loop that runs until its condition holds. The signals that can make it true call
+// check(); nothing polls.
+class SignalWait
 {
-    QDeadlineTimer deadline(timeoutMs);
-    // Wakes the blocking wait below now and then, so that the deadline is seen.
-    QTimer tick;
-    tick.start(10);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+public:
+    explicit SignalWait(std::function<bool()> done) : m_done(std::move(done)) {}
+
+    void check()
+    {
+        if (m_done())
+            m_loop.quit();
     }
-    return true;
+    bool wait(int timeoutMs = 60000)
+    {
+        if (m_done())
+            return true;
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, &m_loop, &QEventLoop::quit);
+        deadline.start(timeoutMs);
+        m_loop.exec();
+        return m_done();
+    }
+
+private:
+    std::function<bool()> m_done;
+    QEventLoop m_loop;
+};
+
+bool diskSettled()
+{
+    MediaCacheManager &cache = MediaCacheManager::instance();
+    SignalWait settled([&cache] { return cache.pendingOperations() == 0; });
+    QObject::connect(&cache, &MediaCacheManager::operationsFinished, &cache, [&settled] { settled.check(); });
+    const bool ok = settled.wait();
+    QObject::disconnect(&cache, &MediaCacheManager::operationsFinished, &cache, nullptr);
+    return ok;
+}
+
+qint64 threadCpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
 size_t sink(char *data, size_t size, size_t count, void *buffer)
@@ -91,11 +130,12 @@ size_t sink(char *data, size_t size, size_t count, void *buffer)
 }
 
 // libcurl's multi interface, PARALLEL transfers at a time, bodies kept in memory.
-double curlFetch(const QStringList &urls, qint64 *bytes)
+double curlFetch(const QStringList &urls, QList<QByteArray> *bodies)
 {
     CURLM *multi = curl_multi_init();
     curl_multi_setopt(multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, long(PARALLEL));
-    QList<QByteArray> bodies(urls.size());
+    bodies->clear();
+    bodies->resize(urls.size());
     QList<QByteArray> texts;
     for (const QString &url : urls)
         texts.append(url.toUtf8());
@@ -105,7 +145,7 @@ double curlFetch(const QStringList &urls, qint64 *bytes)
         CURL *easy = curl_easy_init();
         curl_easy_setopt(easy, CURLOPT_URL, texts[i].constData());
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &sink);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &bodies[i]);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &(*bodies)[i]);
         curl_multi_add_handle(multi, easy);
     };
     QElapsedTimer timer;
@@ -130,16 +170,43 @@ double curlFetch(const QStringList &urls, qint64 *bytes)
     }
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     curl_multi_cleanup(multi);
-    *bytes = 0;
-    for (const QByteArray &body : bodies)
-        *bytes += body.size();
+    return ms;
+}
+
+// PARALLEL threads decoding the bytes as the cache's decoder does, from memory.
+double threadedDecode(const QList<QByteArray> &bodies)
+{
+    std::atomic<qsizetype> next{0};
+    std::atomic<int> decoded{0};
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < PARALLEL; ++t) {
+        threads.emplace_back([&] {
+            for (qsizetype i = next++; i < bodies.size(); i = next++) {
+                QByteArray data = bodies[i];
+                QBuffer buffer(&data);
+                buffer.open(QIODevice::ReadOnly);
+                QImageReader reader(&buffer);
+                reader.setAutoTransform(true);
+                decoded += reader.read().isNull() ? 0 : 1;
+            }
+        });
+    }
+    for (std::thread &t : threads)
+        t.join();
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    if (decoded != bodies.size())
+        std::printf("threaded decode: %d of %lld decoded\n", decoded.load(), qlonglong(bodies.size()));
     return ms;
 }
 
 struct CacheRun
 {
-    double shownMs = 0;  // every picture decoded and handed to its display
-    double storedMs = 0; // and every file write handled
+    double shownMs = 0;        // every picture decoded and handed to its display
+    double storedMs = 0;       // and every file write handled
+    double uiShownCpuMs = 0;   // the UI thread's own CPU time until shown
+    double uiStoredCpuMs = 0;  // and until stored
     int failed = 0;
 };
 
@@ -149,31 +216,37 @@ CacheRun loadThroughCache(const QStringList &urls)
     QList<ContentRequest> requests;
     requests.reserve(urls.size());
     CacheRun run;
+    qsizetype ended = 0;
+    SignalWait shown([&] { return ended == urls.size(); });
     QElapsedTimer timer;
     timer.start();
-    qsizetype ended = 0;
+    const qint64 cpuStart = threadCpuNs();
     for (const QString &url : urls) {
         requests.append(cache.load(url));
         // As a display would: it hears of its picture through the handle.
         const ImageLoadHandle *handle = requests.last().handle.get();
-        QObject::connect(handle, &ImageLoadHandle::completed, [&ended] { ++ended; });
-        QObject::connect(handle, &ImageLoadHandle::failed, [&ended] { ++ended; });
+        QObject::connect(handle, &ImageLoadHandle::completed, [&] { ++ended; shown.check(); });
+        QObject::connect(handle, &ImageLoadHandle::failed, [&] { ++ended; shown.check(); });
     }
-    waitUntil([&] { return ended == urls.size(); });
+    if (!shown.wait())
+        std::printf("loads did not end: %lld of %lld\n", qlonglong(ended), qlonglong(urls.size()));
     run.shownMs = double(timer.nsecsElapsed()) / 1e6;
-    waitUntil([] { return MediaCacheManager::instance().pendingOperations() == 0; });
+    run.uiShownCpuMs = double(threadCpuNs() - cpuStart) / 1e6;
+    diskSettled();
     run.storedMs = double(timer.nsecsElapsed()) / 1e6;
+    run.uiStoredCpuMs = double(threadCpuNs() - cpuStart) / 1e6;
     for (const ContentRequest &r : requests)
         run.failed += r.handle->isComplete() ? 0 : 1;
     return run;
 }
 
-// The HTTP service alone, PARALLEL requests at a time: what the cache's downloads cost
-// before anything is decoded or stored.
+// The byte fetcher alone (the HTTP service on its network thread), PARALLEL requests at a
+// time: what the cache's downloads cost before anything is decoded or stored.
 double serviceFetch(const QStringList &urls)
 {
     auto fetcher = HttpByteFetcher::shared();
     int next = 0, done = 0;
+    SignalWait finished([&] { return done == urls.size(); });
     QElapsedTimer timer;
     timer.start();
     std::function<void()> startOne = [&] {
@@ -182,11 +255,12 @@ double serviceFetch(const QStringList &urls)
             ++done;
             if (next < urls.size())
                 startOne();
+            finished.check();
         });
     };
     for (int i = 0; i < PARALLEL && next < urls.size(); ++i)
         startOne();
-    waitUntil([&] { return done == urls.size(); });
+    finished.wait();
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
@@ -237,7 +311,8 @@ int main(int argc, char **argv)
     ToolBox::setUrlContextProvider([&] { return ToolBox::UrlContext{base, session, true}; });
     MediaCacheManager::setApplicationIdSource([] { return QStringLiteral("com.example.orvelle.bench"); });
 
-    QList<double> curlMs, serviceMs, coldMs, coldStoredMs, warmMs, decodeMs, coldRatios, warmRatios;
+    QList<double> curlMs, serviceMs, threadedMs, coldMs, coldStoredMs, uiShownUs, uiStoredUs, warmMs, decodeMs, coldRatios,
+        warmRatios;
     qint64 curlBytes = 0;
     int failures = 0;
     int coldRequests = 0, warmRequests = 0;
@@ -247,12 +322,16 @@ int main(int argc, char **argv)
         QTemporaryDir documents;
         MediaCacheManager::resetInstance();
         MediaCacheManager::setDocumentsFolder(documents.path());
-        MediaCacheManager::instance();
-        waitUntil([] { return MediaCacheManager::instance().pendingOperations() == 0; });
+        diskSettled();
 
         session = QStringLiteral("bench-cold-%1").arg(round);
         const QStringList coldUrls = thumbnailUrls(count);
-        const double curl = curlFetch(coldUrls, &curlBytes);
+        QList<QByteArray> bodies;
+        const double curl = curlFetch(coldUrls, &bodies);
+        curlBytes = 0;
+        for (const QByteArray &body : std::as_const(bodies))
+            curlBytes += body.size();
+        const double threaded = threadedDecode(bodies);
         const double service = serviceFetch(coldUrls);
 
         device.pictures->resetCounts();
@@ -261,8 +340,7 @@ int main(int argc, char **argv)
 
         // A restart in a new session: empty memory, the folder as the cold run left it.
         MediaCacheManager::resetInstance();
-        MediaCacheManager::instance();
-        waitUntil([] { return MediaCacheManager::instance().pendingOperations() == 0; });
+        diskSettled();
         session = QStringLiteral("bench-warm-%1").arg(round);
         device.pictures->resetCounts();
         const CacheRun warm = loadThroughCache(thumbnailUrls(count));
@@ -278,11 +356,14 @@ int main(int argc, char **argv)
             continue;
         curlMs.append(curl);
         serviceMs.append(service);
+        threadedMs.append(threaded);
         // Ratios within a round, so that a busy machine weighs on both sides alike.
-        coldRatios.append(cold.shownMs / curl);
+        coldRatios.append(cold.shownMs / std::max(curl, threaded));
         warmRatios.append(warm.shownMs / decode);
         coldMs.append(cold.shownMs);
         coldStoredMs.append(cold.storedMs);
+        uiShownUs.append(cold.uiShownCpuMs * 1000 / count);
+        uiStoredUs.append(cold.uiStoredCpuMs * 1000 / count);
         warmMs.append(warm.shownMs);
         decodeMs.append(decode);
     }
@@ -295,9 +376,10 @@ int main(int argc, char **argv)
         QTemporaryDir documents;
         MediaCacheManager::resetInstance();
         MediaCacheManager::setDocumentsFolder(documents.path());
+        diskSettled();
         session = QStringLiteral("bench-latency");
         device.onThread([&] { device.pictures->setAnswerDelay(5); });
-        qint64 ignored = 0;
+        QList<QByteArray> ignored;
         latencyCurl = curlFetch(thumbnailUrls(latencyCount), &ignored);
         device.pictures->resetCounts();
         latencyCold = loadThroughCache(thumbnailUrls(latencyCount)).shownMs;
@@ -306,18 +388,24 @@ int main(int argc, char **argv)
         MediaCacheManager::resetInstance();
     }
 
-    const double curl = median(curlMs), cold = median(coldMs), warm = median(warmMs), decode = median(decodeMs);
+    const double curl = median(curlMs), threaded = median(threadedMs), cold = median(coldMs), warm = median(warmMs),
+                 decode = median(decodeMs), ui = median(uiShownUs);
     const double coldRatio = median(coldRatios), warmRatio = median(warmRatios);
     std::printf("thumbnails: %d (%.1f KiB each on average), %d rounds, medians\n", count,
                 double(curlBytes) / count / 1024.0, rounds);
-    std::printf("  curl, %d in parallel        %8.1f ms\n", PARALLEL, curl);
-    std::printf("  HTTP service, %d at a time  %8.1f ms\n", PARALLEL, median(serviceMs));
-    std::printf("  cold through the cache      %8.1f ms  (files stored after %.1f ms)\n", cold, median(coldStoredMs));
-    std::printf("  warm from the disk cache    %8.1f ms  (device requests: %d)\n", warm, warmRequests);
-    std::printf("  plain decode of the files   %8.1f ms\n", decode);
+    std::printf("  curl, %d in parallel          %8.1f ms\n", PARALLEL, curl);
+    std::printf("  decode of those bytes, %d threads %6.1f ms\n", PARALLEL, threaded);
+    std::printf("  byte fetcher, %d at a time    %8.1f ms\n", PARALLEL, median(serviceMs));
+    std::printf("  cold through the cache        %8.1f ms  (files stored after %.1f ms)\n", cold, median(coldStoredMs));
+    std::printf("  warm from the disk cache      %8.1f ms  (device requests: %d)\n", warm, warmRequests);
+    std::printf("  plain decode of the files     %8.1f ms\n", decode);
+    std::printf("  UI thread, cold, per picture  %8.1f us  CPU time until shown (aim <= %.0f us), %.1f us until stored\n", ui,
+                UI_TARGET_US, median(uiStoredUs));
     std::printf("  ratios, median of the rounds':\n");
-    std::printf("  cold / curl   %.3f  (target <= %.2f) %s\n", coldRatio, COLD_TARGET, coldRatio <= COLD_TARGET ? "ok" : "MISSED");
-    std::printf("  warm / decode %.3f  (target <= %.2f) %s\n", warmRatio, WARM_TARGET, warmRatio <= WARM_TARGET ? "ok" : "MISSED");
+    std::printf("  cold / slower of curl and decode %.3f  (target <= %.2f) %s\n", coldRatio, COLD_TARGET,
+                coldRatio <= COLD_TARGET ? "ok" : "MISSED");
+    std::printf("  warm / plain decode              %.3f  (target <= %.2f) %s\n", warmRatio, WARM_TARGET,
+                warmRatio <= WARM_TARGET ? "ok" : "MISSED");
     std::printf("  cold run: %d device requests; failed loads: %d\n", coldRequests, failures);
     std::printf("  with 5 ms device answers, %d thumbnails: curl %.1f ms, cold %.1f ms (%.3f)\n", latencyCount, latencyCurl,
                 latencyCold, latencyCold / latencyCurl);

@@ -19,10 +19,9 @@ QString text(const QString &key)
     return ResourceManager::instance().getString(Constants::BUNDLE_NAME, key);
 }
 
-// ECMAScript Math.round: halves go up.
 double jsRound(double x)
 {
-    return std::floor(x + 0.5);
+    return EcmaScript::round(x);
 }
 
 QString twoDigits(double value)

@@ -1,6 +1,7 @@
 #include "model/PreferenceVO.h"
 
 #include "model/FieldRules.h"
+#include "platform/EcmaScript.h"
 
 #include <QDateTime>
 #include <QLoggingCategory>
@@ -17,7 +18,7 @@ namespace {
 // compile accepts nothing: an unreadable rule must not let any value through.
 bool containsMatch(const QString &pattern, const QString &text)
 {
-    const QRegularExpression re(pattern);
+    const QRegularExpression re = EcmaScript::regExp(pattern);
     if (!re.isValid()) {
         qCWarning(lcPreferenceVO) << "validation pattern does not compile:" << re.errorString();
         return false;

@@ -7,12 +7,19 @@
 
 #include <algorithm>
 #include <limits>
+#include <tuple>
 
 namespace {
 QList<ClockTimer *> &activeTimers()
 {
     static QList<ClockTimer *> timers;
     return timers;
+}
+
+quint64 nextSequence()
+{
+    static quint64 sequence = 0;
+    return ++sequence;
 }
 } // namespace
 
@@ -34,12 +41,7 @@ void ClockTimer::setInterval(int milliseconds)
 
 void ClockTimer::start()
 {
-    m_deadline = Clock::currentTimeMillis() + m_interval;
-    ++m_generation;
-    if (!m_active) {
-        m_active = true;
-        activeTimers().append(this);
-    }
+    schedule(Clock::currentTimeMillis() + m_interval);
     wait();
 }
 
@@ -49,6 +51,16 @@ void ClockTimer::stop()
     if (m_active) {
         m_active = false;
         activeTimers().removeAll(this);
+    }
+}
+
+void ClockTimer::schedule(qint64 deadline)
+{
+    m_deadline = deadline;
+    m_sequence = nextSequence();
+    if (!m_active) {
+        m_active = true;
+        activeTimers().append(this);
     }
 }
 
@@ -72,11 +84,17 @@ void ClockTimer::onWaited()
 
 void ClockTimer::fire()
 {
+    // Set before the signal, so that a handler that stops or restarts the timer has the last word.
     if (m_singleShot) {
         stop();
     } else {
-        m_deadline += qMax(1, m_interval);
-        ++m_generation;
+        // The next period; past the present one when the event loop woke the timer late.
+        const qint64 period = qMax(1, m_interval);
+        const qint64 now = Clock::currentTimeMillis();
+        qint64 next = m_deadline + period;
+        if (next <= now)
+            next += (now - next) / period * period + period;
+        schedule(next);
         wait();
     }
     Q_EMIT timeout();
@@ -89,17 +107,29 @@ void ClockTimer::fireDue()
     {
         QPointer<ClockTimer> timer;
         qint64 deadline;
-        quint64 generation;
+        quint64 sequence;
     };
     QList<Due> due;
     for (ClockTimer *timer : std::as_const(activeTimers())) {
         if (timer->m_deadline <= now)
-            due.append({timer, timer->m_deadline, timer->m_generation});
+            due.append({timer, timer->m_deadline, timer->m_sequence});
     }
-    std::stable_sort(due.begin(), due.end(), [](const Due &a, const Due &b) { return a.deadline < b.deadline; });
+    std::sort(due.begin(), due.end(), [](const Due &a, const Due &b) {
+        return std::tie(a.deadline, a.sequence) < std::tie(b.deadline, b.sequence);
+    });
     for (const Due &d : std::as_const(due)) {
-        // Skipped when an earlier handler stopped or restarted it.
-        if (d.timer && d.timer->m_active && d.timer->m_generation == d.generation)
+        // Skipped when an earlier handler stopped, restarted or deleted it.
+        if (d.timer && d.timer->m_active && d.timer->m_sequence == d.sequence)
             d.timer->fire();
     }
+}
+
+std::optional<qint64> ClockTimer::nextDeadline()
+{
+    std::optional<qint64> earliest;
+    for (const ClockTimer *timer : std::as_const(activeTimers())) {
+        if (!earliest || timer->m_deadline < *earliest)
+            earliest = timer->m_deadline;
+    }
+    return earliest;
 }

@@ -1,9 +1,13 @@
 #include "platform/EcmaScript.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 namespace {
 
@@ -60,22 +64,89 @@ qsizetype decimalLiteralLength(QStringView s)
     return i;
 }
 
+// Where the leading digit of a decimal literal stands: the literal is 0.d1d2... x 10^order
+// with d1 its first non-zero digit.
+long long decimalOrder(std::string_view s)
+{
+    long long order = 0;
+    bool nonZero = false;
+    bool fraction = false;
+    size_t i = 0;
+    for (; i < s.size() && s[i] != 'e' && s[i] != 'E'; ++i) {
+        const char c = s[i];
+        if (c == '.') {
+            fraction = true;
+        } else if (c != '0' || nonZero) {
+            if (!fraction)
+                ++order;
+            nonZero = true;
+        } else if (fraction) {
+            --order; // a zero ahead of the fraction's first non-zero digit
+        }
+    }
+    long long exponent = 0;
+    bool negative = false;
+    if (++i < s.size() && (s[i] == '+' || s[i] == '-'))
+        negative = s[i++] == '-';
+    for (; i < s.size(); ++i)
+        exponent = std::min<long long>(exponent * 10 + (s[i] - '0'), 1000000000);
+    return order + (negative ? -exponent : exponent);
+}
+
+// The text is a decimal literal without sign or Infinity: digits, '.', 'e' and a sign.
+// std::from_chars rounds correctly and, unlike strtod, never looks at the C library's locale,
+// which Qt sets from the environment (a decimal comma would cut "123.75" to 123).
 double readDecimal(QStringView s)
 {
     std::string ascii;
     ascii.reserve(size_t(s.size()));
     for (QChar c : s)
         ascii.push_back(char(c.unicode()));
-    // strtod rounds correctly; the text here is only digits, '.', 'e' and a sign.
-    return std::strtod(ascii.c_str(), nullptr);
+    double value = 0;
+    const std::from_chars_result result = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+    if (result.ec == std::errc::result_out_of_range)
+        return decimalOrder(ascii) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    return value;
 }
 
 double readRadix(QStringView digits, int radix)
 {
-    double value = 0;
-    for (QChar c : digits)
-        value = value * radix + digitValue(c.unicode());
-    return value;
+    if (radix & (radix - 1)) {
+        // ECMAScript leaves the rounding of these radices to the implementation.
+        double value = 0;
+        for (QChar c : digits)
+            value = value * radix + digitValue(c.unicode());
+        return value;
+    }
+    // Radix 2, 4, 8, 16 or 32: the digits are bits, and the value is rounded once, to nearest
+    // with ties to even, as ECMAScript requires. Rounding at every digit would go astray
+    // above 2^53.
+    const int bitsPerDigit = std::countr_zero(unsigned(radix));
+    std::uint64_t leading = 0; // the first 64 bits from the first 1
+    int dropped = 0;           // bits after those
+    bool sticky = false;       // one of them is 1
+    for (QChar c : digits) {
+        const int digit = digitValue(c.unicode());
+        for (int b = bitsPerDigit - 1; b >= 0; --b) {
+            const unsigned bit = (digit >> b) & 1;
+            if (leading >> 63) {
+                dropped = std::min(dropped + 1, 1 << 20); // far beyond the largest number
+                sticky = sticky || bit;
+            } else {
+                leading = leading << 1 | bit;
+            }
+        }
+    }
+    const int width = 64 - std::countl_zero(leading);
+    if (width <= 53)
+        return double(leading); // exact; nothing was dropped
+    const int shift = width - 53;
+    std::uint64_t kept = leading >> shift;
+    const std::uint64_t rest = leading & ((std::uint64_t(1) << shift) - 1);
+    const std::uint64_t half = std::uint64_t(1) << (shift - 1);
+    if (rest > half || (rest == half && (sticky || (kept & 1))))
+        ++kept; // may reach 2^53, still exact
+    return std::ldexp(double(kept), shift + dropped);
 }
 
 } // namespace
@@ -162,6 +233,51 @@ QString EcmaScript::unescape(QStringView text)
         out += text[i];
     }
     return out;
+}
+
+QRegularExpression EcmaScript::regExp(QStringView source)
+{
+    // Rewritten for PCRE, which reads "$" as "at the end or before a final newline". Without
+    // the multiline option PCRE's "^" is already the start only.
+    QString pattern;
+    pattern.reserve(source.size() + 8);
+    bool inClass = false;
+    const qsizetype n = source.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = source[i];
+        if (c == u'\\' && i + 1 < n) {
+            const QChar next = source[++i];
+            if (next == u'A' || next == u'Z' || next == u'z' || next == u'G') {
+                pattern += next;
+            } else {
+                pattern += c;
+                pattern += next;
+            }
+        } else if (inClass) {
+            if (c == u']')
+                inClass = false;
+            // PCRE would read "[:alpha:]" and the like inside a class.
+            pattern += c == u'[' ? QStringView(u"\\[") : QStringView(&c, 1);
+        } else if (c == u'[') {
+            if (source.sliced(i).startsWith(u"[]")) {
+                pattern += u"(?!)";
+                i += 1;
+            } else if (source.sliced(i).startsWith(u"[^]")) {
+                pattern += u"[\\s\\S]";
+                i += 2;
+            } else {
+                inClass = true;
+                pattern += c;
+                if (i + 1 < n && source[i + 1] == u'^')
+                    pattern += source[++i];
+            }
+        } else if (c == u'$') {
+            pattern += u"\\z";
+        } else {
+            pattern += c;
+        }
+    }
+    return QRegularExpression(pattern);
 }
 
 double EcmaScript::parseInt(QStringView text, int radix)
@@ -257,6 +373,20 @@ double EcmaScript::toNumber(QStringView text)
     if (length == 0 || length != body.size())
         return kNaN;
     return sign * readDecimal(body);
+}
+
+double EcmaScript::round(double value)
+{
+    // From 2^52 up every double is whole; below, x - floor(x) is exact, where floor(x + 0.5)
+    // would round the sum first (0.49999999999999994 + 0.5 gives 1, 2^52 + 1 + 0.5 gives
+    // 2^52 + 2).
+    if (!std::isfinite(value) || std::fabs(value) >= 4503599627370496.0)
+        return value;
+    double r = std::floor(value);
+    if (value - r >= 0.5)
+        r += 1;
+    // -0.5 <= value < 0 rounds to -0.
+    return r == 0 && std::signbit(value) ? -0.0 : r;
 }
 
 std::uint32_t EcmaScript::toUint32(double value)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRegularExpression>
 #include <QString>
 
 #include <cstdint>
@@ -22,6 +23,8 @@ public:
     static double parseFloat(QStringView text);
     // Number(text): 0 for a blank text, NaN for anything that is not a whole numeric literal.
     static double toNumber(QStringView text);
+    // Math.round(value): to the nearest whole number, halves up (-2.5 gives -2).
+    static double round(double value);
     static std::int32_t toInt32(double value);
     static std::uint32_t toUint32(double value);
     // Number.prototype.toString(): the shortest text that reads back as the same number.
@@ -29,6 +32,12 @@ public:
 
     // The leading integer of a text as a 32-bit integer; 0 when there is none.
     static std::int32_t parseIntToInt32(QStringView text) { return toInt32(parseInt(text)); }
+
+    // A RegExp source without flags as a QRegularExpression with the RegExp's anchors: "$"
+    // only at the very end (never before a final newline), "^" only at the start, and \A, \Z,
+    // \z and \G their letters, no anchors. A class ends at its first unescaped "]": "[]"
+    // matches nothing, "[^]" any character. Invalid when the source does not compile.
+    static QRegularExpression regExp(QStringView source);
 
     static bool isWhiteSpace(char16_t c);
     static QStringView trimmed(QStringView text);

@@ -6,6 +6,8 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+
 Q_LOGGING_CATEGORY(lcHttpCall, "platform.HttpCall", QtCriticalMsg)
 
 namespace {
@@ -47,6 +49,57 @@ Origin originOf(const QByteArray &url)
     }
     curl_url_cleanup(u);
     return origin;
+}
+
+// The URL as it goes on the wire: in the path, the bytes a URL cannot carry (space, control
+// characters, DEL and every byte of a non-ASCII letter's UTF-8) are percent-encoded, so that a
+// device file name with spaces or accented letters makes a valid path. Existing escapes, the
+// authority and the query stay exactly as built.
+QByteArray wireUrl(const QByteArray &url)
+{
+    const qsizetype scheme = url.indexOf("://");
+    qsizetype start = scheme < 0 ? 0 : scheme + 3;
+    while (start < url.size() && url[start] != '/' && url[start] != '?' && url[start] != '#')
+        ++start;
+    qsizetype end = start;
+    while (end < url.size() && url[end] != '?' && url[end] != '#')
+        ++end;
+    auto unsafe = [](char c) { return uchar(c) <= 0x20 || uchar(c) >= 0x7F; };
+    if (std::none_of(url.begin() + start, url.begin() + end, unsafe))
+        return url;
+    static const char hex[] = "0123456789ABCDEF";
+    QByteArray out = url.first(start);
+    out.reserve(url.size() + 16);
+    for (qsizetype i = start; i < end; ++i) {
+        const char c = url[i];
+        if (unsafe(c)) {
+            out += '%';
+            out += hex[uchar(c) >> 4];
+            out += hex[uchar(c) & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    out += url.sliced(end);
+    return out;
+}
+
+// Whether the request may change something on the server: its verb, or the verb its "method"
+// query value asks the device for, is not GET.
+bool changesSomething(const HttpRequest &request)
+{
+    if (request.method != HttpRequest::Method::Get)
+        return true;
+    const qsizetype q = request.url.indexOf('?');
+    if (q < 0)
+        return false;
+    const qsizetype fragment = request.url.indexOf('#', q);
+    const QByteArray query = request.url.mid(q + 1, fragment < 0 ? -1 : fragment - q - 1);
+    for (const QByteArray &pair : query.split('&')) {
+        if (pair.startsWith("method=") && pair.sliced(7).compare("GET", Qt::CaseInsensitive) != 0)
+            return true;
+    }
+    return false;
 }
 
 bool isRedirectStatus(int status)
@@ -93,11 +146,12 @@ HttpError errorFor(CURLcode code, bool gotHeaders)
 
 } // namespace
 
-HttpCall::HttpCall(PrivateTag, HttpRequest request, HttpHandlers handlers)
-    : m_request(std::move(request)), m_handlers(std::move(handlers))
+HttpCall::HttpCall(PrivateTag, HttpService *service, HttpRequest request, HttpHandlers handlers)
+    : m_service(service), m_request(std::move(request)), m_handlers(std::move(handlers))
 {
-    m_currentUrl = m_request.url;
+    m_currentUrl = wireUrl(m_request.url);
     m_postBody = m_request.method == HttpRequest::Method::Post;
+    m_write = changesSomething(m_request);
 }
 
 HttpCall::~HttpCall()
@@ -105,9 +159,9 @@ HttpCall::~HttpCall()
     releaseHandle();
 }
 
-HttpCall::Ptr HttpCall::create(HttpRequest request, HttpHandlers handlers)
+HttpCall::Ptr HttpCall::create(HttpService *service, HttpRequest request, HttpHandlers handlers)
 {
-    return std::make_shared<HttpCall>(PrivateTag{}, std::move(request), std::move(handlers));
+    return std::make_shared<HttpCall>(PrivateTag{}, service, std::move(request), std::move(handlers));
 }
 
 void HttpCall::abort()
@@ -118,7 +172,7 @@ void HttpCall::abort()
     // A handler may abort its own call: its closure must outlive the call it is running.
     if (!m_delivering)
         m_handlers = {};
-    HttpService::instance().detach(this);
+    m_service->detach(this);
 }
 
 void HttpCall::releaseHandle()
@@ -161,12 +215,17 @@ bool HttpCall::prepare()
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, long(timeout));
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    // libcurl sends a request again on a new connection when a reused one dies before any
+    // answer, although the server may have read and carried it out. A write therefore always
+    // goes on a connection of its own, where that never happens.
+    if (m_write)
+        curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "Orvelle/1.0");
     // curl reads a bundle in place for as long as the handle lives: hold our own reference,
     // so a bundle rebuilt for a changed CA file cannot be freed under a running call.
-    const HttpService::TrustedCas &cas = HttpService::instance().trustedCas();
+    const HttpService::TrustedCas &cas = m_service->trustedCas();
     m_caBundle = cas.bundle;
     if (cas.systemDirectory) {
         // The system bundle file stays unread; the directory (libcurl's default) serves.
@@ -233,7 +292,7 @@ size_t HttpCall::onHeaderLine(QByteArrayView line)
             bool ok = false;
             const qint64 announced = m_response.header("Content-Length").trimmed().toLongLong(&ok);
             m_response.contentLength = ok && announced >= 0 ? announced : -1;
-            HttpService::instance().markReady(this);
+            m_service->markReady(this);
         }
         return length;
     }
@@ -256,7 +315,7 @@ size_t HttpCall::onBody(const char *data, size_t length)
         m_pendingData.append(data, qsizetype(length));
     else
         m_response.body.append(data, qsizetype(length));
-    HttpService::instance().markReady(this);
+    m_service->markReady(this);
     return length;
 }
 
@@ -271,10 +330,10 @@ bool HttpCall::completeLeg(int transportCode)
     } else if (code == CURLE_OK && m_redirectLeg) {
         char *target = nullptr;
         curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &target);
-        const QByteArray next = target ? QByteArray(target) : QByteArray();
+        const QByteArray next = target ? wireUrl(QByteArray(target)) : QByteArray();
         if (next.isEmpty()) {
             m_response.error = HttpError::Other;
-        } else if (!(originOf(next) == originOf(m_request.url))) {
+        } else if (!(originOf(next) == originOf(wireUrl(m_request.url)))) {
             qCDebug(lcHttpCall) << "redirect to another origin refused";
             m_response.error = HttpError::RedirectRefused;
         } else if (m_response.redirects >= m_request.maxRedirects) {

@@ -11,8 +11,8 @@
 
 class HttpService;
 
-// What a caller hears of one request; every handler runs on the UI thread, after send()
-// returned, and never from inside the transport.
+// What a caller hears of one request; every handler runs on the thread of the service that
+// sent it, after send() returned, and never from inside the transport.
 struct HttpHandlers
 {
     // The final status and headers are known; the body has not been delivered yet.
@@ -32,12 +32,13 @@ class HttpCall : public std::enable_shared_from_this<HttpCall>
 public:
     using Ptr = std::shared_ptr<HttpCall>;
 
-    HttpCall(PrivateTag, HttpRequest request, HttpHandlers handlers);
+    HttpCall(PrivateTag, HttpService *service, HttpRequest request, HttpHandlers handlers);
     ~HttpCall();
     HttpCall(const HttpCall &) = delete;
     HttpCall &operator=(const HttpCall &) = delete;
 
-    // Stops the request; no handler runs afterwards. Harmless once it has ended.
+    // Stops the request; no handler runs afterwards. Harmless once it has ended. Call on the
+    // thread of the service that sent it.
     void abort();
     bool isFinished() const { return m_finished; }
     const HttpRequest &request() const { return m_request; }
@@ -48,7 +49,7 @@ public:
 private:
     friend class HttpService;
 
-    static Ptr create(HttpRequest request, HttpHandlers handlers);
+    static Ptr create(HttpService *service, HttpRequest request, HttpHandlers handlers);
     // Prepares the transport handle for m_currentUrl; false when that is impossible.
     bool prepare();
     void releaseHandle();
@@ -64,6 +65,7 @@ private:
     // Hands what arrived to the handlers; returns after the call ended or nothing is left.
     void deliver();
 
+    HttpService *m_service;
     HttpRequest m_request;
     HttpHandlers m_handlers;
     HttpResponse m_response;
@@ -74,6 +76,7 @@ private:
     void *m_easy = nullptr;          // CURL*
     void *m_headerList = nullptr;    // curl_slist*
     bool m_postBody = false;         // the current leg sends the body
+    bool m_write = false;            // the request may change something on the server
     bool m_headersComplete = false;  // final headers of the current leg are in
     bool m_headersDelivered = false;
     bool m_redirectLeg = false;      // the current leg answered with a redirect

@@ -6,8 +6,9 @@
 
 #include <utility>
 
-// One HTTP request as the HTTP service sends it. The URL is sent exactly as given: device
-// URLs carry %uXXXX escapes that a URL class would rewrite.
+// One HTTP request as the HTTP service sends it. The URL is sent as given (device URLs carry
+// %uXXXX escapes that a URL class would rewrite), except that the service percent-encodes
+// the bytes a URL cannot carry in its path: space, control characters and non-ASCII bytes.
 struct HttpRequest
 {
     enum class Method { Get, Post };

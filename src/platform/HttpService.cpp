@@ -10,15 +10,16 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <mutex>
 
 Q_LOGGING_CATEGORY(lcHttpService, "platform.HttpService", QtCriticalMsg)
 
 namespace {
 
-qint64 &timeoutSetting()
+std::atomic<qint64> &timeoutSetting()
 {
-    static qint64 ms = HttpService::DEFAULT_TIMEOUT_MS;
+    static std::atomic<qint64> ms = HttpService::DEFAULT_TIMEOUT_MS;
     return ms;
 }
 
@@ -85,7 +86,8 @@ void HttpService::shutdown()
     delete std::exchange(theInstance(), nullptr);
 }
 
-HttpService::HttpService()
+HttpService::HttpService(QObject *parent)
+    : QObject(parent)
 {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -153,7 +155,7 @@ const HttpService::TrustedCas &HttpService::trustedCas()
 
 HttpCall::Ptr HttpService::send(const HttpRequest &request, HttpHandlers handlers)
 {
-    HttpCall::Ptr call = HttpCall::create(request, std::move(handlers));
+    HttpCall::Ptr call = HttpCall::create(this, request, std::move(handlers));
     m_calls.insert(call.get(), call);
     if (!startLeg(call)) {
         call->m_response.error = HttpError::Other;

@@ -13,7 +13,9 @@ class QSocketNotifier;
 class QTimer;
 
 // The HTTP request service: GET and POST over libcurl's multi interface, driven by the Qt
-// event loop of the UI thread. Nothing is retried.
+// event loop of the thread it lives on: instance() is the UI thread's, and a worker thread
+// with an event loop may make one of its own. Nothing is retried: a request that may change
+// something (its verb or its "method" query value is not GET) goes out at most once.
 //
 // libcurl rather than Qt's network classes: a device URL goes out byte for byte as it was
 // built (%uXXXX escapes, query keys as written, the path as is), where QUrl would re-encode
@@ -33,7 +35,13 @@ public:
     static constexpr qint64 DEFAULT_TIMEOUT_MS = 600000;
     static inline const char CA_FILE_VARIABLE[] = "ORVELLE_CA_FILE";
 
+    // The UI thread's service.
     static HttpService &instance();
+
+    // A service for the calling thread; use it only there. Calls still in flight when it is
+    // deleted end without any handler running.
+    explicit HttpService(QObject *parent = nullptr);
+    ~HttpService() override;
 
     // Starts the request; the handlers run later, never inside this call.
     HttpCall::Ptr send(const HttpRequest &request, HttpHandlers handlers);
@@ -45,9 +53,6 @@ public:
     int activeCount() const { return int(m_calls.size()); }
 
 private:
-    HttpService();
-    ~HttpService() override;
-
     friend class HttpCall;
     struct SocketWatch
     {

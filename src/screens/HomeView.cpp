@@ -4,13 +4,12 @@
 #include "platform/ResourceManager.h"
 #include "screens/HomeViewInnerClass0.h"
 #include "screens/HomeViewMediator.h"
+#include "common/Constants.h"
+#include "ui/OvList.h"
 
 #include <QBoxLayout>
 #include <QEvent>
-#include <QItemSelectionModel>
 #include <QLabel>
-#include <QListView>
-#include <QStringListModel>
 
 namespace {
 struct SharedNames
@@ -59,20 +58,11 @@ HomeView::HomeView(QWidget *parent) : OvView(parent)
     setEnableAds(true);
     setTitle(text(QStringLiteral("mobile.productName")));
 
-    m_modules = new QStringListModel(this);
-    m_modulesList = new QListView(contentArea());
+    m_modulesList = new OvList(contentArea());
     m_modulesList->setObjectName(QStringLiteral("modulesList"));
-    m_modulesList->setModel(m_modules);
-    m_modulesList->setItemDelegate(new HomeViewInnerClass0(m_modulesList));
-    m_modulesList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_modulesList->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_modulesList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_modulesList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_modulesList->setFrameShape(QFrame::NoFrame);
-    m_modulesList->setMouseTracking(true);
-    m_modulesList->setUniformItemSizes(true);
+    m_modulesList->setItemRenderer<HomeViewInnerClass0>();
     m_modulesList->viewport()->installEventFilter(this);
-    connect(m_modulesList->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    connect(m_modulesList, &OvList::selectionChanged, this, [this] {
         if (!selectedModule().isEmpty())
             Q_EMIT moduleSelected();
     });
@@ -104,18 +94,17 @@ HomeView::HomeView(QWidget *parent) : OvView(parent)
 void HomeView::setData(const QVariant &data)
 {
     OvView::setData(data);
-    m_modules->setStringList(data.toStringList());
+    m_modulesList->setStrings(data.toStringList());
 }
 
 QStringList HomeView::modules() const
 {
-    return m_modules->stringList();
+    return m_modulesList->model()->strings();
 }
 
 QString HomeView::selectedModule() const
 {
-    const QModelIndexList selected = m_modulesList->selectionModel()->selectedIndexes();
-    return selected.isEmpty() ? QString() : selected.first().data(Qt::DisplayRole).toString();
+    return m_modulesList->selectedItem().toString();
 }
 
 void HomeView::resizeEvent(QResizeEvent *event)
@@ -136,14 +125,12 @@ void HomeView::applyOrientation()
 {
     // Portrait: the entries one above the other across the width; landscape: side by side.
     m_landscape = width() > height();
-    auto *delegate = static_cast<HomeViewInnerClass0 *>(m_modulesList->itemDelegate());
     const QSize area = m_modulesList->viewport()->size();
     if (m_landscape) {
-        m_modulesList->setFlow(QListView::LeftToRight);
-        delegate->setItemSize(QSize(qMax(160, area.width() / 2 - 2), qMax(160, area.height() - 4)));
+        m_modulesList->setListLayout(OvList::Layout::Horizontal);
+        m_modulesList->setColumnWidth(qMax(160, area.width() / 2));
     } else {
-        m_modulesList->setFlow(QListView::TopToBottom);
-        delegate->setItemSize(QSize(qMax(160, area.width() - 2), qBound(160, area.height() / 2 - 2, 280)));
+        m_modulesList->setListLayout(OvList::Layout::Vertical);
+        m_modulesList->setRowHeight(qBound(160, area.height() / 2, 280));
     }
-    m_modulesList->doItemsLayout();
 }

@@ -2,9 +2,8 @@
 
 #include "ui/OvView.h"
 
+class OvList;
 class QLabel;
-class QListView;
-class QStringListModel;
 
 // The first screen: the two browsing modules, albums and media library, as the entries of
 // one list. It also publishes the product name and the two module titles, which the
@@ -30,7 +29,7 @@ public:
     QStringList modules() const;
     // The entry the user chose, or an empty text.
     QString selectedModule() const;
-    QListView *modulesList() const { return m_modulesList; }
+    OvList *modulesList() const { return m_modulesList; }
     bool isLandscape() const { return m_landscape; }
 
 Q_SIGNALS:
@@ -44,8 +43,7 @@ protected:
 private:
     void applyOrientation();
 
-    QListView *m_modulesList;
-    QStringListModel *m_modules;
+    OvList *m_modulesList;
     QLabel *m_credit;
     QLabel *m_label;
     bool m_landscape = false;

@@ -1,15 +1,40 @@
 #include "screens/HomeViewInnerClass0.h"
 
 #include "screens/HomeView.h"
+#include "ui/OvImage.h"
 
-#include <QApplication>
+#include <QLabel>
 #include <QPainter>
+#include <QVBoxLayout>
 
-HomeViewInnerClass0::HomeViewInnerClass0(QObject *parent)
-    : QStyledItemDelegate(parent),
-      m_albumIcon(QStringLiteral(":/images/home/albums.png")),
-      m_folderIcon(QStringLiteral(":/images/home/folder.png"))
+namespace {
+// The card inside the entry's place.
+constexpr int CARD_MARGIN_X = 8;
+constexpr int CARD_MARGIN_Y = 6;
+} // namespace
+
+HomeViewInnerClass0::HomeViewInnerClass0(QWidget *parent)
+    : OvItemRenderer(parent)
+    , m_albumIcon(QStringLiteral(":/images/home/albums.png"))
+    , m_folderIcon(QStringLiteral(":/images/home/folder.png"))
 {
+    setObjectName(QStringLiteral("moduleEntry"));
+    m_moduleIcon = new OvImage(this);
+    m_moduleIcon->setObjectName(QStringLiteral("moduleIcon"));
+    m_moduleIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_moduleIcon->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_moduleName = new QLabel(this);
+    m_moduleName->setObjectName(QStringLiteral("moduleName"));
+    m_moduleName->setAlignment(Qt::AlignCenter);
+    m_moduleName->setTextFormat(Qt::PlainText);
+    m_moduleName->setAttribute(Qt::WA_TransparentForMouseEvents);
+    setLabelDisplay(m_moduleName);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(CARD_MARGIN_X + 12, CARD_MARGIN_Y + 12, CARD_MARGIN_X + 12, CARD_MARGIN_Y + 10);
+    column->setSpacing(4);
+    column->addWidget(m_moduleIcon, 1);
+    column->addWidget(m_moduleName);
 }
 
 QPixmap HomeViewInnerClass0::getModuleImage(const QString &entry) const
@@ -21,39 +46,25 @@ QPixmap HomeViewInnerClass0::getModuleImage(const QString &entry) const
     return {};
 }
 
-QSize HomeViewInnerClass0::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
+void HomeViewInnerClass0::setData(const QVariant &data)
 {
-    return m_itemSize;
+    OvItemRenderer::setData(data);
+    const QPixmap icon = getModuleImage(data.toString());
+    m_moduleIcon->setSource(icon.isNull() ? OvImageSource() : OvImageSource(icon));
+    m_moduleIcon->setVisible(!icon.isNull());
 }
 
-void HomeViewInnerClass0::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void HomeViewInnerClass0::drawBackground(QPainter &painter)
 {
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRectF tile = QRectF(option.rect).adjusted(8, 6, -8, -6);
-    const bool down = option.state & QStyle::State_Selected;
-    const bool hover = option.state & QStyle::State_MouseOver;
-    painter->setPen(QPen(QColor(0x2b, 0x5d, 0x8c, down ? 160 : 40), down ? 2 : 1));
-    painter->setBrush(down ? QColor(0xdc, 0xe9, 0xf5) : hover ? QColor(0xf2, 0xf7, 0xfc) : QColor(Qt::white));
-    painter->drawRoundedRect(tile, 14, 14);
-
-    const QString name = index.data(Qt::DisplayRole).toString();
-    const QFontMetrics metrics(option.font);
-    const int textHeight = metrics.height() + 8;
-    const int side = int(qMin(tile.width() - 24, tile.height() - textHeight - 24));
-    const QPixmap icon = getModuleImage(name);
-    const QRectF iconBox(tile.center().x() - side / 2.0, tile.top() + 12, side, side);
-    if (!icon.isNull())
-        painter->drawPixmap(iconBox.toRect(), icon);
-
-    QFont font = option.font;
-    font.setPixelSize(qMax(16, metrics.height()));
-    font.setBold(true);
-    painter->setFont(font);
-    painter->setPen(QColor(0x22, 0x33, 0x44));
-    const QRectF textBox(tile.left() + 8, iconBox.bottom() + 4, tile.width() - 16, tile.bottom() - iconBox.bottom() - 8);
-    painter->drawText(textBox, Qt::AlignCenter,
-                      QFontMetrics(font).elidedText(name, Qt::ElideRight, int(textBox.width())));
-    painter->restore();
+    // A card, filled by the state colours over white.
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF card = QRectF(rect()).adjusted(CARD_MARGIN_X, CARD_MARGIN_Y, -CARD_MARGIN_X, -CARD_MARGIN_Y);
+    const QColor fill = backgroundFill();
+    painter.setPen(QPen(QColor(0x2b, 0x5d, 0x8c, selected() ? 160 : 40), selected() ? 2 : 1));
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(card, 14, 14);
+    if (fill.alpha() > 0) {
+        painter.setBrush(fill);
+        painter.drawRoundedRect(card, 14, 14);
+    }
 }

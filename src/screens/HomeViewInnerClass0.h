@@ -1,26 +1,34 @@
 #pragma once
 
-#include <QPixmap>
-#include <QStyledItemDelegate>
+#include "ui/OvItemRenderer.h"
 
-// Draws one module entry of the home screen: its picture above its name.
-class HomeViewInnerClass0 : public QStyledItemDelegate
+#include <QPixmap>
+
+class OvImage;
+class QLabel;
+
+// One module entry of the home screen: its picture (`moduleIcon`) above its name
+// (`moduleName`), on a card that takes the whole place the list gives it.
+class HomeViewInnerClass0 : public OvItemRenderer
 {
     Q_OBJECT
 
 public:
-    explicit HomeViewInnerClass0(QObject *parent = nullptr);
+    explicit HomeViewInnerClass0(QWidget *parent = nullptr);
 
     // The picture of an entry's text: the albums picture, the folder picture, or none.
     QPixmap getModuleImage(const QString &entry) const;
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void setData(const QVariant &data) override;
+    OvImage *moduleIcon() const { return m_moduleIcon; }
+    QLabel *moduleName() const { return m_moduleName; }
 
-    void setItemSize(const QSize &size) { m_itemSize = size; }
+protected:
+    void drawBackground(QPainter &painter) override;
 
 private:
     QPixmap m_albumIcon;
     QPixmap m_folderIcon;
-    QSize m_itemSize{200, 200};
+    OvImage *m_moduleIcon;
+    QLabel *m_moduleName;
 };

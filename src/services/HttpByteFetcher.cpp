@@ -2,34 +2,195 @@
 
 #include "platform/HttpService.h"
 
+#include <QCoreApplication>
+#include <QHash>
+#include <QList>
 #include <QLoggingCategory>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QThread>
+
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcHttpByteFetcher, "clients.mobile.common.util.HttpByteFetcher", QtCriticalMsg)
 
+namespace {
+
+ByteFetchReply replyOf(const HttpResponse &response)
+{
+    ByteFetchReply reply;
+    reply.status = response.status;
+    reply.contentLength = response.contentLength;
+    reply.body = response.body;
+    // A status error is the device's answer; anything else never completed.
+    if (!response.ok() && response.error != HttpError::HttpStatus) {
+        reply.transportFailed = true;
+        reply.transportError = response.errorText();
+        qCDebug(lcHttpByteFetcher) << "download failed:" << reply.transportError;
+    }
+    return reply;
+}
+
+HttpByteFetcher *&sharedFetcher()
+{
+    static HttpByteFetcher *fetcher = nullptr;
+    return fetcher;
+}
+
+} // namespace
+
+// The home side (the waiting callbacks, `home`) is used on the fetcher's thread only, the
+// service on the network thread only; the two lists cross under the lock.
+struct HttpByteFetcher::Network
+{
+    struct Request
+    {
+        quint64 id;
+        QByteArray url;
+    };
+    struct Reply
+    {
+        quint64 id;
+        ByteFetchReply reply;
+    };
+
+    QThread thread;
+    QObject *worker = nullptr;      // lives on the thread
+    HttpService *service = nullptr; // a child of worker, made on the thread when first needed
+    QObject home;                   // on the fetcher's thread, where replies are handled
+
+    quint64 lastId = 0;
+    QHash<quint64, Done> waiting;
+
+    QMutex lock;
+    QList<Request> requests;
+    bool requestsPosted = false;
+    QList<Reply> replies;
+    bool repliesPosted = false;
+    bool stopped = false;
+
+    Network()
+    {
+        thread.setObjectName(QStringLiteral("HttpByteFetcher"));
+        worker = new QObject();
+        worker->moveToThread(&thread);
+        thread.start();
+    }
+    ~Network() { stop(); }
+
+    void stop()
+    {
+        {
+            QMutexLocker locked(&lock);
+            if (std::exchange(stopped, true))
+                return;
+        }
+        // The service goes on its own thread: calls in flight end there without a handler.
+        QMetaObject::invokeMethod(worker, [this] { delete std::exchange(service, nullptr); }, Qt::BlockingQueuedConnection);
+        thread.quit();
+        thread.wait();
+        delete std::exchange(worker, nullptr);
+    }
+
+    void ask(QByteArray url, Done done)
+    {
+        const quint64 id = ++lastId;
+        waiting.insert(id, std::move(done));
+        bool post = false;
+        {
+            QMutexLocker locked(&lock);
+            if (stopped) {
+                locked.unlock();
+                ByteFetchReply refused;
+                refused.transportFailed = true;
+                refused.transportError = QStringLiteral("the application is closing");
+                answer(id, std::move(refused));
+                return;
+            }
+            requests.append({id, std::move(url)});
+            post = !std::exchange(requestsPosted, true);
+        }
+        if (post)
+            QMetaObject::invokeMethod(worker, [this] { sendRequests(); }, Qt::QueuedConnection);
+    }
+
+    // On the network thread.
+    void sendRequests()
+    {
+        QList<Request> batch;
+        {
+            QMutexLocker locked(&lock);
+            batch.swap(requests);
+            requestsPosted = false;
+        }
+        if (!service)
+            service = new HttpService(worker);
+        for (Request &r : batch) {
+            // Sent as written: the cache keys files by this very text.
+            HttpRequest request = HttpRequest::get(r.url);
+            request.maxBodyBytes = MAX_BODY_BYTES;
+            HttpHandlers handlers;
+            handlers.onFinished = [this, id = r.id](const HttpResponse &response) { answer(id, replyOf(response)); };
+            service->send(request, std::move(handlers));
+        }
+    }
+
+    // On either thread: one event carries every reply ready by the time it is handled.
+    void answer(quint64 id, ByteFetchReply reply)
+    {
+        bool post = false;
+        {
+            QMutexLocker locked(&lock);
+            replies.append({id, std::move(reply)});
+            post = !std::exchange(repliesPosted, true);
+        }
+        if (post)
+            QMetaObject::invokeMethod(&home, [this] { deliverReplies(); }, Qt::QueuedConnection);
+    }
+
+    void deliverReplies()
+    {
+        QList<Reply> batch;
+        {
+            QMutexLocker locked(&lock);
+            batch.swap(replies);
+            repliesPosted = false;
+        }
+        for (const Reply &r : std::as_const(batch)) {
+            if (const Done done = waiting.take(r.id))
+                done(r.reply);
+        }
+    }
+};
+
 std::shared_ptr<IByteFetcher> HttpByteFetcher::shared()
 {
-    static const std::shared_ptr<IByteFetcher> fetcher = std::make_shared<HttpByteFetcher>();
+    static const std::shared_ptr<HttpByteFetcher> fetcher = [] {
+        auto made = std::make_shared<HttpByteFetcher>();
+        sharedFetcher() = made.get();
+        // The thread stops while the application's objects still exist.
+        qAddPostRoutine([] {
+            if (HttpByteFetcher *f = sharedFetcher())
+                f->m_network->stop();
+        });
+        return made;
+    }();
     return fetcher;
+}
+
+HttpByteFetcher::HttpByteFetcher()
+    : m_network(std::make_unique<Network>())
+{
+}
+
+HttpByteFetcher::~HttpByteFetcher()
+{
+    if (sharedFetcher() == this)
+        sharedFetcher() = nullptr;
 }
 
 void HttpByteFetcher::fetch(const QString &url, Done done)
 {
-    // Sent as written: the cache keys files by this very text.
-    HttpRequest request = HttpRequest::get(url.toUtf8());
-    request.maxBodyBytes = MAX_BODY_BYTES;
-    HttpHandlers handlers;
-    handlers.onFinished = [done = std::move(done)](const HttpResponse &response) {
-        ByteFetchReply reply;
-        reply.status = response.status;
-        reply.contentLength = response.contentLength;
-        reply.body = response.body;
-        // A status error is the device's answer; anything else never completed.
-        if (!response.ok() && response.error != HttpError::HttpStatus) {
-            reply.transportFailed = true;
-            reply.transportError = response.errorText();
-            qCDebug(lcHttpByteFetcher) << "download failed:" << reply.transportError;
-        }
-        done(reply);
-    };
-    HttpService::instance().send(request, std::move(handlers));
+    Q_ASSERT_X(QThread::currentThread() == m_network->home.thread(), "HttpByteFetcher", "used outside its thread");
+    m_network->ask(url.toUtf8(), std::move(done));
 }

@@ -4,15 +4,26 @@
 
 #include <memory>
 
-// Downloads raw bytes through the HTTP service.
+// Downloads raw bytes through an HTTP service of its own on a network thread, so that the
+// transfers cost the thread that asks nothing but the hand-offs; requests and replies cross
+// in batches. Call fetch() on the thread that made the fetcher: the replies come there.
 class HttpByteFetcher : public IByteFetcher
 {
 public:
     // A picture larger than this is refused rather than held in memory.
     static constexpr qint64 MAX_BODY_BYTES = 64 * 1024 * 1024;
 
-    // The one fetcher the application's caches share.
+    // The one fetcher the application's caches share; its network thread stops with the
+    // application object.
     static std::shared_ptr<IByteFetcher> shared();
 
+    HttpByteFetcher();
+    // Downloads still running end without a reply.
+    ~HttpByteFetcher() override;
+
     void fetch(const QString &url, Done done) override;
+
+private:
+    struct Network;
+    std::unique_ptr<Network> m_network;
 };

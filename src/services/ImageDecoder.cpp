@@ -84,11 +84,18 @@ ImageDecoder &ImageDecoder::instance()
 void ImageDecoder::run(Job job, QObject *receiver, Done done)
 {
     ImageDecoder *decoder = &instance();
+    ++decoder->m_inFlight;
     QPointer<QObject> guard(receiver);
     decoder->m_pool.start([decoder, guard, job = std::move(job), done = std::move(done)]() mutable {
         Result result = job();
         decoder->deliver({std::move(guard), std::move(done), std::move(result)});
     });
+}
+
+int ImageDecoder::jobsInFlight()
+{
+    const ImageDecoder *decoder = instancePointer();
+    return decoder ? decoder->m_inFlight.load() : 0;
 }
 
 void ImageDecoder::deliver(Delivery delivery)
@@ -115,9 +122,12 @@ void ImageDecoder::drain()
     }
     // The receiver is only looked at on its own thread.
     for (Delivery &delivery : ready) {
+        // From here the picture is the receiver's, or gone.
+        --m_inFlight;
         if (delivery.receiver)
             delivery.done(delivery.result);
         else
             qCDebug(lcImageDecoder) << "decoded picture dropped, its loader is gone";
+        delivery = {};
     }
 }

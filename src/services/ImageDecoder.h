@@ -10,6 +10,7 @@
 #include <QString>
 #include <QThreadPool>
 
+#include <atomic>
 #include <functional>
 
 // Decodes pictures on worker threads and hands the results back to the thread of the
@@ -36,6 +37,10 @@ public:
     // still exists. Call from the thread that made the first call.
     static void run(Job job, QObject *receiver, Done done);
 
+    // Jobs asked for whose result has not been handed back or dropped yet: each holds its
+    // bytes and, once decoded, its picture.
+    static int jobsInFlight();
+
     ~ImageDecoder() override;
 
 private:
@@ -55,4 +60,5 @@ private:
     QMutex m_readyLock;
     QList<Delivery> m_ready;
     bool m_drainPosted = false;
+    std::atomic<int> m_inFlight{0};
 };

@@ -4,6 +4,7 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -59,6 +60,7 @@ QString fileUrl(const QString &path)
 struct WriteResult
 {
     bool ok = false;
+    bool stored = false; // the entry's file exists afterwards
     QString error;
 };
 
@@ -67,20 +69,21 @@ struct WriteResult
 WriteResult writeFile(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
+    auto failed = [&path](const QString &error) { return WriteResult{false, QFileInfo::exists(path), error}; };
     if (!file.open(QIODevice::WriteOnly)) {
         // The folder may have been removed behind the cache's back.
         QDir().mkpath(QFileInfo(path).absolutePath());
         if (!file.open(QIODevice::WriteOnly))
-            return {false, file.errorString()};
+            return failed(file.errorString());
     }
     if (file.write(bytes) != bytes.size()) {
         const QString error = file.errorString();
         file.cancelWriting();
-        return {false, error};
+        return failed(error);
     }
     if (!file.commit())
-        return {false, file.errorString()};
-    return {true, {}};
+        return failed(file.errorString());
+    return {true, true, {}};
 }
 
 qint64 creationMillis(const QFileInfo &info)
@@ -151,16 +154,13 @@ MediaCacheManager::~MediaCacheManager()
     m_fileThread.waitForDone();
 }
 
-QString MediaCacheManager::entryPath(const QString &key) const
-{
-    return m_cacheDir + entryFileName(key);
-}
-
 QString MediaCacheManager::getEntryByURL(const QString &key) const
 {
-    // The digest needs no encoding; the folder's URL was made once.
+    // The digest needs no encoding; the folder's URL was made once. Once the folder has been
+    // listed, the names are known without asking the file system on this thread.
     const QString name = entryFileName(key);
-    return QFileInfo::exists(m_cacheDir + name) ? m_cacheDirURL + name : key;
+    const bool stored = m_namesKnown ? m_names.contains(name) : QFileInfo::exists(m_cacheDir + name);
+    return stored ? m_cacheDirURL + name : key;
 }
 
 QString MediaCacheManager::addCacheEntry(const QString &key, const QByteArray &bytes, WriteListener onSuccess,
@@ -172,7 +172,12 @@ QString MediaCacheManager::addCacheEntry(const QString &key, const QByteArray &b
     auto responder = std::make_shared<WriteResponder>(url, std::move(onSuccess), std::move(onFault), std::move(node),
                                                       [this] { m_newEntriesEnabled = false; });
     runFileTask([path, bytes] { return writeFile(path, bytes); },
-                [responder](const WriteResult &result) {
+                [this, responder, name](const WriteResult &result) {
+                    // A failed write leaves an earlier file of the entry as it was.
+                    if (result.stored)
+                        m_names.insert(name);
+                    else
+                        m_names.remove(name);
                     if (result.ok)
                         responder->onClose();
                     else
@@ -185,8 +190,16 @@ QString MediaCacheManager::addCacheEntry(const QString &key, const QByteArray &b
 
 void MediaCacheManager::removeCacheEntry(const QString &key)
 {
-    const QString path = entryPath(key);
-    runFileTask([path] { return QFile::remove(path); }, [](bool) {});
+    removeEntryFile(entryFileName(key));
+}
+
+void MediaCacheManager::removeEntryFile(const QString &name)
+{
+    // Gone from the record at once, and again when done: a write issued earlier may have put
+    // it back in the meantime.
+    m_names.remove(name);
+    const QString path = m_cacheDir + name;
+    runFileTask([path] { return QFile::remove(path); }, [this, name](bool) { m_names.remove(name); });
 }
 
 void MediaCacheManager::cleanCache()
@@ -232,8 +245,13 @@ void MediaCacheManager::recount()
 void MediaCacheManager::onListing(const Listing &files)
 {
     m_cacheSize = 0;
-    for (const ListedFile &file : files)
+    m_names.clear();
+    m_names.reserve(files.size());
+    for (const ListedFile &file : files) {
         m_cacheSize += file.size;
+        m_names.insert(QFileInfo(file.path).fileName());
+    }
+    m_namesKnown = true;
     if (m_cacheSize >= CACHE_SIZE_BYTES) {
         m_cacheDirty = true;
         trim(files);
@@ -251,8 +269,7 @@ void MediaCacheManager::trim(Listing files)
                      [](const ListedFile &a, const ListedFile &b) { return a.createdMs < b.createdMs; });
     int deleted = 0;
     for (const ListedFile &file : std::as_const(files)) {
-        const QString path = file.path;
-        runFileTask([path] { return QFile::remove(path); }, [](bool) {});
+        removeEntryFile(QFileInfo(file.path).fileName());
         m_cacheSize -= file.size;
         ++deleted;
         if (m_cacheSize <= target)
@@ -268,7 +285,7 @@ template<class Work, class Done> void MediaCacheManager::runFileTask(Work work, 
     ++m_pendingOperations;
     std::function<void()> task = [this, work = std::move(work), done = std::move(done)]() mutable {
         auto result = work();
-        postResult([result = std::move(result), done = std::move(done)]() mutable { done(result); });
+        addResult([result = std::move(result), done = std::move(done)]() mutable { done(result); });
     };
     bool start = false;
     {
@@ -282,29 +299,44 @@ template<class Work, class Done> void MediaCacheManager::runFileTask(Work work, 
 
 void MediaCacheManager::drainTasks()
 {
-    // One runner at a time takes the tasks in the order they were issued.
+    // One runner at a time takes the tasks in the order they were issued. Results go to the
+    // owner's thread when the queue is empty, or in batches of RESULT_BATCH_MS while a long
+    // one (writes wait for the disk) is worked through: one wake-up there for many files.
+    QElapsedTimer batch;
     for (;;) {
         std::function<void()> task;
         {
             QMutexLocker lock(&m_tasksLock);
             if (m_tasks.empty()) {
                 m_draining = false;
-                return;
+                break;
             }
             task = std::move(m_tasks.front());
             m_tasks.pop_front();
         }
         task();
+        if (!batch.isValid()) {
+            batch.start();
+        } else if (batch.elapsed() >= RESULT_BATCH_MS) {
+            postResults();
+            batch.invalidate();
+        }
     }
+    postResults();
 }
 
-void MediaCacheManager::postResult(std::function<void()> result)
+void MediaCacheManager::addResult(std::function<void()> result)
+{
+    QMutexLocker lock(&m_resultsLock);
+    m_results.push_back(std::move(result));
+}
+
+void MediaCacheManager::postResults()
 {
     bool post = false;
     {
         QMutexLocker lock(&m_resultsLock);
-        m_results.push_back(std::move(result));
-        post = !std::exchange(m_resultsPosted, true);
+        post = !m_results.empty() && !std::exchange(m_resultsPosted, true);
     }
     // One event carries every result ready by the time it is handled. The destructor waits
     // for the file thread, so this object outlives the call.

@@ -5,6 +5,7 @@
 #include <QFileInfoList>
 #include <QMutex>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QThreadPool>
 
@@ -23,8 +24,8 @@
 //
 // File work runs on one worker thread, in the order it was issued (a delete never overtakes
 // an earlier write of the same file); its results are handled on the thread that owns the
-// cache. Files are committed atomically, so a crash never leaves part of a file under an
-// entry's name.
+// cache, in order and in batches. Files are committed atomically, so a crash never leaves
+// part of a file under an entry's name.
 class MediaCacheManager : public QObject
 {
     Q_OBJECT
@@ -52,7 +53,9 @@ public:
 
     ~MediaCacheManager() override;
 
-    // The entry file's URL ("file://...") when the file exists, else the key itself.
+    // The entry file's URL ("file://...") when the file exists, else the key itself. Once the
+    // folder has been listed, this is the cache's own record of it, which follows its writes
+    // and deletions: a file removed behind its back is found missing only when it is read.
     QString getEntryByURL(const QString &key) const;
     // Starts writing the bytes as the entry of the key and returns the file's URL at once.
     // One of the listeners is called with (file URL, node) when the write has ended.
@@ -93,16 +96,19 @@ private:
     MediaCacheManager();
 
     static qint64 trimTarget();
-    QString entryPath(const QString &key) const;
     void recount();
     void onListing(const Listing &files);
     void trim(Listing files);
+    void removeEntryFile(const QString &name);
     void updateDirty();
 
     // Runs work on the file thread and then done(result) on this object's thread.
     template<class Work, class Done> void runFileTask(Work work, Done done);
     void drainTasks();
-    void postResult(std::function<void()> result);
+    static constexpr int RESULT_BATCH_MS = 20;
+
+    void addResult(std::function<void()> result);
+    void postResults();
     void handleResults();
     void taskHandled();
 
@@ -113,6 +119,9 @@ private:
     bool m_cleaningCache = false;
     bool m_newEntriesEnabled = true;
     int m_pendingOperations = 0;
+    // The entry files, from the last listing and the file work handled since.
+    QSet<QString> m_names;
+    bool m_namesKnown = false;
     QMutex m_tasksLock;
     std::deque<std::function<void()>> m_tasks;
     bool m_draining = false; // a runner is on the file thread

@@ -40,6 +40,8 @@ OvContentCache::OvContentCache(std::shared_ptr<IByteFetcher> fetcher, const Sett
     , m_enableQueueing(settings.enableQueueing)
     , m_maxActiveRequests(settings.maxActiveRequests)
     , m_maxCacheEntries(settings.maxCacheEntries)
+    , m_maxActiveDecodes(settings.maxActiveDecodes)
+    , m_maxDecodingBytes(settings.maxDecodingBytes)
 {
 }
 
@@ -240,41 +242,86 @@ void OvContentCache::startNode(const NodePtr &node)
         preload(node);
 }
 
-void OvContentCache::preload(const NodePtr &node)
+OvURLLoader *OvContentCache::idleLoader()
 {
+    if (!m_idleLoaders.empty()) {
+        OvURLLoader *loader = m_idleLoaders.back();
+        m_idleLoaders.pop_back();
+        return loader;
+    }
+    // Connected once: a loader serves one download after another.
     auto *loader = new OvURLLoader(m_fetcher, this);
-    loader->setNode(node);
     connect(loader, &OvURLLoader::completed, this, [this, loader] { onPreloadComplete(loader); });
     connect(loader, &OvURLLoader::ioError, this, [this, loader] { onPreloadError(loader); });
+    return loader;
+}
+
+void OvContentCache::releaseLoader(OvURLLoader *loader)
+{
+    loader->setNode({});
+    loader->takeData();
+    m_idleLoaders.push_back(loader);
+}
+
+void OvContentCache::preload(const NodePtr &node)
+{
+    OvURLLoader *loader = idleLoader();
+    loader->setNode(node);
     loader->load(node->urlRequest);
 }
 
 void OvContentCache::onPreloadComplete(OvURLLoader *loader)
 {
     const NodePtr node = std::static_pointer_cast<QueueEntryNode>(loader->node());
-    loader->disconnect(this);
-    loader->deleteLater();
-    // The download leaves its place in the queue's bound: the bytes decode on a worker
-    // thread while the next download runs. A dropped load is held here as well, so that
-    // its bytes still reach the disk.
-    m_decodingRequests.insert(node);
-    const auto active = std::find(m_activeRequests.begin(), m_activeRequests.end(), node);
-    if (active != m_activeRequests.end()) {
-        m_activeRequests.erase(active);
-        processQueue();
+    // A load moved back into the queue while downloading may have been started again: the
+    // first bytes to arrive serve it, and it needs no further start.
+    if (m_decodingRequests.count(node) > 0
+        || std::find(m_awaitingDecode.begin(), m_awaitingDecode.end(), node) != m_awaitingDecode.end()) {
+        releaseLoader(loader);
+        return;
     }
+    m_requestQueue.remove(node);
     // The key of a URL text was taken when it was asked for; the loader ran on that text.
     if (node->diskKey.isEmpty())
         node->diskKey = ToolBox::removeVarodadiIDFromURL(loader->url());
-    node->pendingBytes = loader->data();
-    node->value->loadBytes(node->pendingBytes, loader->url(), CHECK_POLICY);
+    node->downloadedURL = loader->url();
+    node->pendingBytes = loader->takeData();
+    releaseLoader(loader);
+    // A dropped load waits as well, so that its bytes still reach the disk.
+    m_awaitingDecode.push_back(node);
+    startDecodes();
+}
+
+void OvContentCache::startDecodes()
+{
+    std::vector<NodePtr> starting;
+    while (!m_awaitingDecode.empty()) {
+        const NodePtr node = m_awaitingDecode.front();
+        const qint64 bytes = node->pendingBytes.size();
+        if (!m_decodingRequests.empty()
+            && (int(m_decodingRequests.size()) >= m_maxActiveDecodes || m_decodingBytes + bytes > m_maxDecodingBytes))
+            break;
+        m_awaitingDecode.pop_front();
+        // The download leaves its place in the queue's bound: the bytes decode on a worker
+        // thread while the next download runs.
+        const auto active = std::find(m_activeRequests.begin(), m_activeRequests.end(), node);
+        if (active != m_activeRequests.end())
+            m_activeRequests.erase(active);
+        m_decodingRequests.insert(node);
+        node->decodingBytes = bytes;
+        m_decodingBytes += bytes;
+        starting.push_back(node);
+    }
+    // The next downloads first: the device waits for them, the decoding threads are fed.
+    processQueue();
+    for (const NodePtr &node : starting)
+        node->value->loadBytes(node->pendingBytes, node->downloadedURL, CHECK_POLICY);
 }
 
 void OvContentCache::onPreloadError(OvURLLoader *loader)
 {
     const NodePtr node = std::static_pointer_cast<QueueEntryNode>(loader->node());
-    loader->disconnect(this);
-    loader->deleteLater();
+    releaseLoader(loader);
     if (node->dropped)
         return;
     // One more attempt, straight from the network; nothing is stored from it.
@@ -350,19 +397,21 @@ void OvContentCache::loadEnded(ImageLoadHandle *handle, const NodePtr &node)
     handle->disconnect(this);
     if (node) {
         m_unqueuedRequests.erase(node);
-        m_decodingRequests.erase(node);
+        if (m_decodingRequests.erase(node) > 0)
+            m_decodingBytes -= std::exchange(node->decodingBytes, 0);
         const auto active = std::find(m_activeRequests.begin(), m_activeRequests.end(), node);
         if (active != m_activeRequests.end())
             m_activeRequests.erase(active);
     }
-    processQueue();
+    startDecodes();
 }
 
 void OvContentCache::requeueActive(bool requeueAll)
 {
     for (auto it = m_activeRequests.begin(); it != m_activeRequests.end();) {
         const NodePtr node = *it;
-        if (!requeueAll && node->queueGroup == m_priorityGroup && !node->queueGroup.isNull()) {
+        const bool downloaded = std::find(m_awaitingDecode.begin(), m_awaitingDecode.end(), node) != m_awaitingDecode.end();
+        if (downloaded || (!requeueAll && node->queueGroup == m_priorityGroup && !node->queueGroup.isNull())) {
             ++it;
             continue;
         }
@@ -375,25 +424,26 @@ void OvContentCache::requeueActive(bool requeueAll)
 void OvContentCache::removeAllQueueEntries()
 {
     requeueActive(true);
-    // Downloaded pictures still decoding finish and are stored; only their entries go.
-    for (const NodePtr &node : m_decodingRequests) {
+    // Downloaded pictures, decoding or waiting for it, finish and are stored; only their
+    // entries go. Those waiting leave the bound of downloads.
+    auto dropEntry = [this](const NodePtr &node) {
         if (node->dropped)
-            continue;
+            return;
         node->dropped = true;
         if (m_enableCaching) {
             const EntryList::iterator entry = findEntry(node->value->handle().get());
             if (entry != m_cacheEntries.end())
                 unlinkEntry(entry);
         }
+    };
+    for (const NodePtr &node : m_decodingRequests)
+        dropEntry(node);
+    for (const NodePtr &node : m_awaitingDecode) {
+        dropEntry(node);
+        m_activeRequests.remove(node);
     }
-    for (const NodePtr &node : m_requestQueue) {
-        node->dropped = true;
-        if (m_enableCaching) {
-            const EntryList::iterator entry = findEntry(node->value->handle().get());
-            if (entry != m_cacheEntries.end())
-                unlinkEntry(entry);
-        }
-    }
+    for (const NodePtr &node : m_requestQueue)
+        dropEntry(node);
     m_requestQueue.clear();
 }
 

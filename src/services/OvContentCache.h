@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_set>
+#include <vector>
 
 class IByteFetcher;
 class ImageLoadHandle;
@@ -23,7 +24,10 @@ class OvURLLoader;
 // source asks for one), least recently used evicted first; every display of one URL shares one load and one decoded picture, also while it
 // is still loading. Queue: with queueing on, loads wait in line and at most
 // maxActiveRequests downloads or decodes of stored files run at once; downloaded bytes are
-// decoded on worker threads beside the next downloads. Disk: a network picture is
+// decoded on worker threads beside the next downloads, at most maxActiveDecodes of them at
+// once (so that the threads always find the next one) and, beyond the first, holding at most
+// maxDecodingBytes. A download whose bytes wait for a decode keeps its place in the queue's
+// bound, so the bytes in memory stay bounded. Disk: a network picture is
 // downloaded as bytes, decoded, shown, and stored in the disk media cache under its URL
 // without the session id; a later load of that picture, in any session, is decoded from
 // the stored file without a request.
@@ -44,6 +48,8 @@ public:
         bool enableQueueing = false;
         int maxActiveRequests = 2;
         int maxCacheEntries = 100; // 0 or less: no bound
+        int maxActiveDecodes = 8;
+        qint64 maxDecodingBytes = 64 * 1024 * 1024;
     };
     // What the application's one instance uses: 100 entries, caching on, 4 loads, queueing on.
     static Settings applicationSettings();
@@ -104,7 +110,11 @@ private:
     void requeueActive(bool requeueAll);
     void shiftPriority();
 
+    OvURLLoader *idleLoader();
+    void releaseLoader(OvURLLoader *loader);
     void onPreloadComplete(OvURLLoader *loader);
+    // Starts the next downloads and the decodes of downloaded bytes that the bound allows.
+    void startDecodes();
     void onPreloadError(OvURLLoader *loader);
     void onWriteComplete(const QString &fileUrl, const std::shared_ptr<void> &node);
     void onWriteFault(const QString &fileUrl, const std::shared_ptr<void> &node);
@@ -118,6 +128,8 @@ private:
     bool m_enableQueueing;
     int m_maxActiveRequests;
     int m_maxCacheEntries;
+    int m_maxActiveDecodes;
+    qint64 m_maxDecodingBytes;
     QString m_priorityGroup = DEFAULT_PRIORITY_GROUP;
 
     // cacheEntries: most recently used at the front.
@@ -129,6 +141,12 @@ private:
     std::list<NodePtr> m_activeRequests;
     // Loads started outside the queue, held until they end.
     std::unordered_set<NodePtr> m_unqueuedRequests;
-    // Downloaded by the queue and decoding, outside its bound.
+    // Downloaded by the queue and waiting for a decode, in order; they keep their place in
+    // m_activeRequests.
+    std::list<NodePtr> m_awaitingDecode;
+    // Downloaded by the queue and decoding, outside the bound of downloads.
     std::unordered_set<NodePtr> m_decodingRequests;
+    qint64 m_decodingBytes = 0;
+    // Download loaders kept for the next downloads.
+    std::vector<OvURLLoader *> m_idleLoaders;
 };

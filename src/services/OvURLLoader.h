@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
 
 class IByteFetcher;
 
@@ -31,6 +32,8 @@ public:
 
     const QString &url() const { return m_url; }
     const QByteArray &data() const { return m_data; }
+    // Hands the downloaded bytes over and keeps none (a loader that is used again).
+    QByteArray takeData() { return std::exchange(m_data, {}); }
     const Node &node() const { return m_node; }
     void setNode(Node node) { m_node = std::move(node); }
 

@@ -27,4 +27,7 @@ struct QueueEntryNode
     bool dropped = false;
     // Downloaded bytes, stored on disk once they have decoded.
     QByteArray pendingBytes;
+    // The URL the bytes were downloaded from, and their share of the decoding bound.
+    QString downloadedURL;
+    qint64 decodingBytes = 0;
 };

@@ -9,6 +9,7 @@
 #include "model/VideoVO.h"
 #include "platform/StyleManager.h"
 #include "common/Constants.h"
+#include "remote/ToolBox.h"
 #include "ui/OvPictures.h"
 
 QString AssetIconFactory::styleOf(const AssetVO *asset, bool loading)
@@ -59,4 +60,35 @@ AssetVO::Ptr AssetIconFactory::toAsset(const QVariant &item)
     if (type == QMetaType::fromType<std::shared_ptr<MultimediaAssetVO>>())
         return item.value<std::shared_ptr<MultimediaAssetVO>>();
     return nullptr;
+}
+
+QString AssetIconFactory::thumbnailURL(const AssetVO &asset)
+{
+    return ToolBox::buildURL(asset.href() + QStringLiteral("/thumbnail"),
+                             {{QStringLiteral("lastModified"), asset.lastModified()}});
+}
+
+QPixmap AssetIconFactory::folderIcon()
+{
+    return OvPictures::get(QStringLiteral("images/icons/folder.svg"), QSize(ICON_SIZE, ICON_SIZE));
+}
+
+QPixmap AssetIconFactory::iPhoneIcon()
+{
+    return OvPictures::get(QStringLiteral("images/icons/iPhone.svg"), QSize(ICON_SIZE, ICON_SIZE));
+}
+
+OvImageSource AssetIconFactory::assetIconFunction(const QVariant &item)
+{
+    const AssetVO::Ptr asset = toAsset(item);
+    if (!asset)
+        return {};
+    if (dynamic_cast<const FolderVO *>(asset.get()))
+        return asset->name() == IPHONE_FOLDER ? iPhoneIcon() : folderIcon();
+    return OvImageSource::url(thumbnailURL(*asset));
+}
+
+QPixmap AssetIconFactory::loadingPlaceholder(const QVariant &item)
+{
+    return getLoadingAssetIconSource(toAsset(item).get());
 }

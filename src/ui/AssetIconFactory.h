@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/AssetVO.h"
+#include "ui/OvImageSource.h"
 
 #include <QPixmap>
 #include <QString>
@@ -18,6 +19,20 @@ public:
 
     static QPixmap getAssetIconSource(const AssetVO *asset);
     static QPixmap getLoadingAssetIconSource(const AssetVO *asset);
+
+    // The asset icon rule of the contents tiles and rows and of the search rows: no icon for
+    // an item that is no asset (an empty slot); the iPhone picture for a folder named
+    // exactly "iPhone"; the folder picture for any other folder; the thumbnail URL for any
+    // other asset (albums included).
+    static OvImageSource assetIconFunction(const QVariant &item);
+    // Its placeholder: the loading picture of the item's type.
+    static QPixmap loadingPlaceholder(const QVariant &item);
+    // href + "/thumbnail" with the one pair "lastModified" (empty when the asset has no
+    // time), on the device and with the session id while a session exists.
+    static QString thumbnailURL(const AssetVO &asset);
+    static QPixmap folderIcon();
+    static QPixmap iPhoneIcon();
+    static inline const QString IPHONE_FOLDER = QStringLiteral("iPhone");
 
     // The asset a list item holds, whichever record class its shared pointer names; null
     // for an item that is no asset (or an empty slot).

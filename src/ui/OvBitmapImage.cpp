@@ -10,7 +10,7 @@
 #include <QPainter>
 #include <QPixmapCache>
 
-Q_LOGGING_CATEGORY(lcOvBitmapImage, "ui.OvBitmapImage", QtCriticalMsg)
+Q_LOGGING_CATEGORY(lcOvBitmapImage, "clients.mobile.common.view.components.OvBitmapImage", QtCriticalMsg)
 
 OvBitmapImage::OvBitmapImage(QObject *parent) : QObject(parent) {}
 

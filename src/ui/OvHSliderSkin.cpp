@@ -38,8 +38,9 @@ void fill(QWidget *w, const QColor &colour)
 
 } // namespace
 
-OvHSliderSkin::OvHSliderSkin(OvMP3PositionControl *host) : QWidget(host), m_host(host), m_refresh(REFRESH_MS)
+OvHSliderSkin::OvHSliderSkin(OvMP3PositionControl *host) : QWidget(host), m_host(host)
 {
+    m_refresh.setInterval(REFRESH_MS);
     setObjectName(QStringLiteral("skin"));
     // The host takes the pointer; the skin only draws.
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -52,7 +53,7 @@ OvHSliderSkin::OvHSliderSkin(OvMP3PositionControl *host) : QWidget(host), m_host
     m_thumb->setObjectName(QStringLiteral("thumb"));
     m_dataTipFactory = [](OvHSliderSkin *skin) { return new OvHSliderSkinInnerClass0(skin, nullptr); };
 
-    connect(&m_refresh, &Timer::timeout, this, &OvHSliderSkin::layoutParts);
+    connect(&m_refresh, &ClockTimer::timeout, this, &OvHSliderSkin::layoutParts);
     connect(host, &OvMP3PositionControl::mediaPlayerChanged, this, &OvHSliderSkin::takeHostPlayer);
     connect(host, &QAbstractSlider::sliderPressed, this, &OvHSliderSkin::showDataTip);
     connect(host, &QAbstractSlider::sliderReleased, this, &OvHSliderSkin::hideDataTip);

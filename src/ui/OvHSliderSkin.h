@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Timer.h"
+#include "platform/ClockTimer.h"
 
 #include <QColor>
 #include <QPointer>
@@ -74,5 +74,5 @@ private:
     std::function<OvHSliderSkinInnerClass0 *(OvHSliderSkin *)> m_dataTipFactory;
     QPointer<OvHSliderSkinInnerClass0> m_dataTip;
     // The engine refreshes its byte counts every 400 ms; the bar follows at that pace.
-    Timer m_refresh;
+    ClockTimer m_refresh;
 };

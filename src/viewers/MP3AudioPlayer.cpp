@@ -39,14 +39,14 @@ qint32 toInt32(qint64 value)
 MP3AudioPlayer::MP3AudioPlayer() : MP3AudioPlayer(nullptr) {}
 
 MP3AudioPlayer::MP3AudioPlayer(std::shared_ptr<ISoundBackend> backend)
-    : m_backend(backend ? std::move(backend) : defaultBackendSetting()),
-      m_positionTimer(POSITION_TIMER_INTERVAL),
-      m_loadingTimer(POSITION_TIMER_INTERVAL)
+    : m_backend(backend ? std::move(backend) : defaultBackendSetting())
 {
     if (!m_backend)
         m_backend = QtSoundBackend::instance();
-    connect(&m_positionTimer, &Timer::timeout, this, &MP3AudioPlayer::onPositionTimerAlarm);
-    connect(&m_loadingTimer, &Timer::timeout, this, &MP3AudioPlayer::onLoadingTimerAlarm);
+    m_positionTimer.setInterval(POSITION_TIMER_INTERVAL);
+    m_loadingTimer.setInterval(POSITION_TIMER_INTERVAL);
+    connect(&m_positionTimer, &ClockTimer::timeout, this, &MP3AudioPlayer::onPositionTimerAlarm);
+    connect(&m_loadingTimer, &ClockTimer::timeout, this, &MP3AudioPlayer::onLoadingTimerAlarm);
 }
 
 MP3AudioPlayer::~MP3AudioPlayer()

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Timer.h"
 #include "common/IMediaPlayer.h"
+#include "platform/ClockTimer.h"
 
 #include <QString>
 
@@ -97,6 +97,6 @@ private:
     qint32 m_bytesTotal = 0;
     qint64 m_lastGrowthBytes = -1;
     qint64 m_lastGrowthAtMs = 0;
-    Timer m_positionTimer;
-    Timer m_loadingTimer;
+    ClockTimer m_positionTimer;
+    ClockTimer m_loadingTimer;
 };

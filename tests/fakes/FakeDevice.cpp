@@ -340,7 +340,7 @@ FakeHttpResponse FakeDevice::libraryRoute(const FakeHttpRequest &request)
     static const QStringList suffixes{QStringLiteral("thumbnail"), QStringLiteral("webview"), QStringLiteral("src"),
                                       QStringLiteral("download"), QStringLiteral("details"), QStringLiteral("mtime"),
                                       QStringLiteral("savedPosition")};
-    QString href = QString::fromLatin1(request.path);
+    QString href = request.routedPath();
     QString suffix;
     const qsizetype slash = href.lastIndexOf(u'/');
     if (suffixes.contains(href.mid(slash + 1))) {

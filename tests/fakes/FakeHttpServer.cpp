@@ -62,6 +62,27 @@ QByteArray FakeHttpRequest::header(QByteArrayView name) const
     return QByteArray();
 }
 
+QString FakeHttpRequest::routedPath() const
+{
+    auto hexDigit = [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    };
+    QByteArray decoded;
+    decoded.reserve(path.size());
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        if (path[i] == '%' && i + 2 < path.size() && hexDigit(path[i + 1]) && hexDigit(path[i + 2])) {
+            const int value = path.mid(i + 1, 2).toInt(nullptr, 16);
+            if (value != '/' && value != '%') {
+                decoded += char(value);
+                i += 2;
+                continue;
+            }
+        }
+        decoded += path[i];
+    }
+    return QString::fromUtf8(decoded);
+}
+
 QList<std::pair<QString, QByteArray>> FakeHttpRequest::rawQueryItems() const
 {
     QList<std::pair<QString, QByteArray>> items;
@@ -217,7 +238,7 @@ QList<FakeHttpRequest> FakeHttpServer::requestsTo(const QString &pathPattern) co
     const QRegularExpression re(QRegularExpression::anchoredPattern(pathPattern));
     QList<FakeHttpRequest> found;
     for (const FakeHttpRequest &r : m_log) {
-        if (re.match(QString::fromLatin1(r.path)).hasMatch())
+        if (re.match(r.routedPath()).hasMatch())
             found.append(r);
     }
     return found;
@@ -310,7 +331,7 @@ void FakeHttpServer::process(QTcpSocket *socket)
 
 std::optional<FakeFault> FakeHttpServer::takeScript(const FakeHttpRequest &request)
 {
-    const QString path = QString::fromLatin1(request.path);
+    const QString path = request.routedPath();
     for (qsizetype i = m_scripts.size() - 1; i >= 0; --i) {
         Script &s = m_scripts[i];
         if (!s.method.isEmpty() && s.method != request.logicalMethod())
@@ -327,7 +348,7 @@ std::optional<FakeFault> FakeHttpServer::takeScript(const FakeHttpRequest &reque
 
 FakeHttpResponse FakeHttpServer::route(FakeHttpRequest &request)
 {
-    const QString path = QString::fromLatin1(request.path);
+    const QString path = request.routedPath();
     const QByteArray logical = request.logicalMethod();
     for (qsizetype i = m_routes.size() - 1; i >= 0; --i) {
         const Route &r = m_routes[i];

@@ -31,6 +31,10 @@ struct FakeHttpRequest
     QStringList captures; // of the route's pattern
 
     QByteArray header(QByteArrayView name) const;
+    // The path that routes and scripts match: %XX escapes decoded as UTF-8, except "%2F" and
+    // "%25", so that an escaped "/" stays inside its segment and a segment decodes the same
+    // once more.
+    QString routedPath() const;
     // Query pairs as the client wrote them: the value is not decoded.
     QList<std::pair<QString, QByteArray>> rawQueryItems() const;
     QByteArray rawQueryValue(const QString &key) const;
@@ -95,8 +99,8 @@ public:
     QString baseUrl() const;
 
     // `method` is matched against the logical verb (the "method" query value, else the HTTP
-    // verb); empty matches any. `pathPattern` is a regular expression over the whole raw path;
-    // its captures reach the handler. A later route wins over an earlier one.
+    // verb); empty matches any. `pathPattern` is a regular expression over the whole routed
+    // path (FakeHttpRequest::routedPath); its captures reach the handler. A later route wins over an earlier one.
     void addRoute(const QByteArray &method, const QString &pathPattern, Handler handler);
     // Makes the matching requests misbehave; a later script wins. Empty method: any.
     void script(const QByteArray &method, const QString &pathPattern, const FakeFault &fault);
@@ -106,7 +110,7 @@ public:
     FakeHttpResponse dispatch(FakeHttpRequest request) { return route(request); }
 
     const QList<FakeHttpRequest> &requests() const { return m_log; }
-    // The requests whose raw path matches the pattern.
+    // The requests whose routed path matches the pattern.
     QList<FakeHttpRequest> requestsTo(const QString &pathPattern) const;
     void clearLog() { m_log.clear(); }
     void setLogging(bool on) { m_logging = on; }

@@ -66,6 +66,34 @@ const FakeAsset *FakeLibrary::find(const QString &href) const
     return it == m_assets.cend() ? nullptr : &it.value();
 }
 
+QString FakeLibrary::addPhotoFolder(const QString &parentHref, const QString &name, int count)
+{
+    FakeAsset folder;
+    folder.name = name;
+    folder.type = QStringLiteral("folder");
+    const QString href = add(parentHref, folder).href;
+    for (int i = 1; i <= count; ++i) {
+        FakeAsset photo;
+        photo.name = name + QStringLiteral(" %1.jpg").arg(i, 5, 10, QLatin1Char('0'));
+        photo.href = href + QStringLiteral("/p%1.jpg").arg(i);
+        photo.type = QStringLiteral("image");
+        photo.mimeType = QStringLiteral("image/jpeg");
+        photo.format = QStringLiteral("JPEG");
+        photo.width = 1024;
+        photo.height = 768;
+        // Listed without making the photo: large folders list fast.
+        photo.byteSize = 180000 + i % 997;
+        add(href, photo);
+    }
+    return href;
+}
+
+QColor FakeLibrary::thumbnailColour(const QString &href) const
+{
+    const FakeAsset *a = find(href);
+    return a ? FakeMediaFactory::colour(a->seed) : QColor();
+}
+
 QList<const FakeAsset *> FakeLibrary::mediaSourceRoots() const
 {
     QList<const FakeAsset *> out;
@@ -135,7 +163,7 @@ XmlElement::Ptr FakeLibrary::element(const FakeAsset &a) const
     }
     e->setAttribute(u"mimeType", a.mimeType);
     e->setAttribute(u"format", a.format);
-    e->setAttribute(u"size", QString::number(content(a.href).size()));
+    e->setAttribute(u"size", QString::number(a.byteSize >= 0 ? a.byteSize : content(a.href).size()));
     if (a.width > 0) {
         e->setAttribute(u"width", QString::number(a.width));
         e->setAttribute(u"height", QString::number(a.height));
@@ -204,7 +232,7 @@ QByteArray FakeLibrary::thumbnail(const QString &href) const
         return {};
     QByteArray &bytes = m_bytes[href + u"|thumb"];
     if (bytes.isEmpty())
-        bytes = FakeMediaFactory::jpeg(a->seed, QSize(160, 120));
+        bytes = FakeMediaFactory::swatch(a->seed, QSize(160, 120));
     return bytes;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/XmlElement.h"
 
 #include <QByteArray>
+#include <QColor>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -30,6 +31,7 @@ struct FakeAsset
     QString albumTitle;
     QString title;
     double savedPosition = 0;
+    qint64 byteSize = -1; // the listed size; -1: the size of the generated content
     QStringList children; // hrefs, in the owner's order
 };
 
@@ -50,6 +52,11 @@ public:
     FakeAsset *find(const QString &href);
     const FakeAsset *find(const QString &href) const;
     bool contains(const QString &href) const { return m_assets.contains(href); }
+
+    // A folder of `count` photos ("<name> 00001.jpg", ...) under the parent; its href.
+    QString addPhotoFolder(const QString &parentHref, const QString &name, int count);
+    // The colour of the asset's thumbnail.
+    QColor thumbnailColour(const QString &href) const;
 
     QList<const FakeAsset *> mediaSourceRoots() const;
     QList<const FakeAsset *> albums() const;

@@ -70,6 +70,17 @@ QByteArray FakeMediaFactory::jpeg(int seed, QSize size, int quality)
     return encodeJpeg(picture(seed, size), quality);
 }
 
+QByteArray FakeMediaFactory::swatch(int seed, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour(seed).darker(140));
+    QPainter p(&image);
+    const int edge = qMax(1, qMin(size.width(), size.height()) / 16);
+    p.fillRect(image.rect().adjusted(edge, edge, -edge, -edge), colour(seed));
+    p.end();
+    return encodeJpeg(image, 92);
+}
+
 QByteArray FakeMediaFactory::wav(int seed, double seconds)
 {
     const quint32 rate = 8000;

@@ -13,6 +13,9 @@ class FakeMediaFactory
 public:
     // A picture with a gradient and a few shapes in colours picked by the seed.
     static QByteArray jpeg(int seed, QSize size, int quality = 80);
+    // A thumbnail in the seed's own colour, flat but for a darker edge, so that a test can
+    // tell on screen which asset's thumbnail a place shows.
+    static QByteArray swatch(int seed, QSize size);
     // A tone of `seconds` (8 kHz, 16-bit mono), its pitch picked by the seed.
     static QByteArray wav(int seed, double seconds);
     // `frames` Motion-JPEG frames at `fps`; with sound also the tone of wav() as PCM.

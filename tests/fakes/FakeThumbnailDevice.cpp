@@ -77,7 +77,7 @@ void FakeThumbnailDevice::resetCounts()
 void FakeThumbnailDevice::onRequest(const FakeHttpRequest &request)
 {
     static const QRegularExpression pattern(QRegularExpression::anchoredPattern(PICTURE_PATTERN));
-    if (!pattern.match(QString::fromLatin1(request.path)).hasMatch())
+    if (!pattern.match(request.routedPath()).hasMatch())
         return;
     ++m_requests;
     // The server writes an answer's head and body separately; without this, Nagle's rule

@@ -94,6 +94,8 @@ void TestPreferenceVO::validate_data()
     QTest::newRow("csv of lower-case words") << "string" << "#csv#^[a-z]+$" << "" << "abc, def" << true;
     QTest::newRow("csv with upper case") << "string" << "#csv#^[a-z]+$" << "" << "abc, Def" << false;
     QTest::newRow("csv with empty piece") << "string" << "#csv#^[a-z]+$" << "" << "abc,,def" << false;
+    QTest::newRow("final newline") << "string" << "^[a-z]+$" << "" << "abc\n" << false;
+    QTest::newRow("csv piece with a final newline") << "string" << "#csv#^[a-z]+$" << "" << "abc, def\n" << false;
     QTest::newRow("pattern that does not compile") << "string" << "([a-z" << "" << "abc" << false;
     QTest::newRow("date inside") << "date" << "01/01/2010|12/31/2011" << "" << "06/15/2011" << true;
     QTest::newRow("date after") << "date" << "01/01/2010|12/31/2011" << "" << "01/01/2012" << false;

@@ -44,6 +44,10 @@ private Q_SLOTS:
             resp.headers.append({"X-Method", r.method});
             return resp;
         });
+        // Answers with the path it routed on, decoded.
+        m_server->addRoute("", "/files/.+", [](const FakeHttpRequest &r) {
+            return FakeHttpResponse::bytes(r.routedPath().toUtf8(), "text/plain");
+        });
         m_server->addRoute("", "/bytes/(\\d+)", [](const FakeHttpRequest &r) {
             QByteArray body(r.captures.value(0).toInt(), '\0');
             for (qsizetype i = 0; i < body.size(); ++i)
@@ -78,6 +82,48 @@ private Q_SLOTS:
         run(HttpRequest::get(url(target)));
         QCOMPARE(m_server->requests().size(), 1);
         QCOMPARE(m_server->requests().first().target, target);
+    }
+
+    void pathBytesAUrlCannotCarryAreEncoded_data()
+    {
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<QByteArray>("sent");
+        QTest::addColumn<QString>("routed");
+        QTest::newRow("spaces and letters beyond ASCII")
+            << QByteArray("/files/My Photos/Caf\xC3\xA9 \xE4\xB8\xAD.jpg")
+            << QByteArray("/files/My%20Photos/Caf%C3%A9%20%E4%B8%AD.jpg") << QString::fromUtf8("/files/My Photos/Café 中.jpg");
+        QTest::newRow("existing escapes stay") << QByteArray("/files/a%20b/c d%2Fe") << QByteArray("/files/a%20b/c%20d%2Fe")
+                                               << QStringLiteral("/files/a b/c d%2Fe");
+        QTest::newRow("control characters and DEL") << QByteArray("/files/a\tb\x7F") << QByteArray("/files/a%09b%7F")
+                                                     << QStringLiteral("/files/a\tb\x7F");
+        QTest::newRow("the query stays as built")
+            << QByteArray("/files/x y?name=%u00E9%20a&k=\xC3\xA9&m=a/b")
+            << QByteArray("/files/x%20y?name=%u00E9%20a&k=\xC3\xA9&m=a/b") << QStringLiteral("/files/x y");
+    }
+    void pathBytesAUrlCannotCarryAreEncoded()
+    {
+        QFETCH(QByteArray, target);
+        QFETCH(QByteArray, sent);
+        QFETCH(QString, routed);
+        const HttpResponse r = run(HttpRequest::get(url(target)));
+        QVERIFY2(r.ok(), qPrintable(r.errorText()));
+        QCOMPARE(m_server->requests().size(), 1);
+        QCOMPARE(m_server->requests().first().target, sent);
+        QCOMPARE(QString::fromUtf8(r.body), routed);
+    }
+
+    void redirectFromAPathWithSpacesStaysOnTheOrigin()
+    {
+        m_server->addRoute("", "/old place/.*", [](const FakeHttpRequest &) {
+            FakeHttpResponse r;
+            r.status = 302;
+            r.headers.append({QByteArray("Location"), QByteArray("/files/new place")});
+            return r;
+        });
+        const HttpResponse r = run(HttpRequest::get(url("/old place/x")));
+        QVERIFY2(r.ok(), qPrintable(r.errorText()));
+        QCOMPARE(r.redirects, 1);
+        QCOMPARE(QString::fromUtf8(r.body), QStringLiteral("/files/new place"));
     }
 
     void postSendsBodyAndContentType()
@@ -323,6 +369,36 @@ private Q_SLOTS:
         }
         QTRY_COMPARE(done, 50);
         QCOMPARE(ok, 50);
+    }
+
+    void aWriteIsNeverSentTwice_data()
+    {
+        QTest::addColumn<bool>("post");
+        QTest::addColumn<QByteArray>("target");
+        QTest::newRow("POST") << true << QByteArray("/echo");
+        QTest::newRow("POST asking for PUT") << true << QByteArray("/echo?method=PUT&x=1");
+        QTest::newRow("GET asking for DELETE") << false << QByteArray("/echo?x=1&method=DELETE");
+    }
+    void aWriteIsNeverSentTwice()
+    {
+        QFETCH(bool, post);
+        QFETCH(QByteArray, target);
+        // A kept-alive connection that the device then drops after reading the write.
+        QVERIFY(run(HttpRequest::get(url("/echo"))).ok());
+        FakeFault drop;
+        drop.drop = true;
+        m_server->script("", "/echo", drop);
+        const HttpRequest write = post ? HttpRequest::post(url(target), "<change/>", "application/xml") : HttpRequest::get(url(target));
+        const HttpResponse r = run(write);
+        QCOMPARE(r.error, HttpError::ConnectionClosed);
+        QCOMPARE(m_server->requests().size(), 2);
+        QCOMPARE(m_server->requests().last().target, target);
+        // Reads still share the connection that is alive.
+        m_server->clearScripts();
+        const int connections = m_server->connectionCount();
+        QVERIFY(run(HttpRequest::get(url("/echo"))).ok());
+        QVERIFY(run(HttpRequest::get(url("/echo?method=GET"))).ok());
+        QCOMPARE(m_server->connectionCount(), connections);
     }
 
     void connectionsAreReused()

@@ -9,6 +9,8 @@
 #include "remote/Marvoss.h"
 #include "remote/MarvossRemoteStub.h"
 #include "remote/MarvossResponderBase.h"
+#include "services/HttpByteFetcher.h"
+#include "common/Constants.h"
 
 #include "remote/BrowsingFixture.h"
 #include "shell/ShellTestDoubles.h"
@@ -226,6 +228,49 @@ private Q_SLOTS:
         }
         if (operation == u"save")
             QCOMPARE(XmlElement::parse(r.body)->attribute(u"savedPosition"), QStringLiteral("12"));
+        QVERIFY(m_reports->entries.isEmpty());
+    }
+
+    void hrefsWithSpacesAndLettersBeyondAsciiReachTheDevice()
+    {
+        // Device hrefs carry file names as they are.
+        const QString folderHref = FakeLibrary::FILES_ROOT + QStringLiteral("My Photos");
+        const QString photoHref = folderHref + QString::fromUtf8("/Café 中.jpg");
+        FakeLibrary &library = m_b.device().library();
+        FakeAsset folder;
+        folder.href = folderHref;
+        folder.name = QStringLiteral("My Photos");
+        folder.type = QStringLiteral("folder");
+        library.add(BrowsingFixture::MY_LIBRARY, folder);
+        FakeAsset photo;
+        photo.href = photoHref;
+        photo.name = QString::fromUtf8("Café 中.jpg");
+        photo.type = QStringLiteral("image");
+        photo.mimeType = QStringLiteral("image/jpeg");
+        photo.format = QStringLiteral("JPEG");
+        photo.width = 64;
+        photo.height = 48;
+        library.add(folderHref, photo);
+
+        XmlElement::Ptr page;
+        api()->getDirectoryContents(m_b.node<FolderVO>(folderHref), 0, {}, 10, true, "all", "name",
+                                    [&](const XmlElement::Ptr &d, const auto &...) { page = d; }, nullptr);
+        QVERIFY(waitFor([&] { return bool(page); }));
+        QCOMPARE(page->attribute(u"href"), folderHref);
+        QCOMPARE(page->childCount(), 1);
+
+        IMarvoss::AssetPtr details;
+        api()->getAssetDetails(m_b.node<ImageVO>(photoHref), [&](const IMarvoss::AssetPtr &a) { details = a; }, nullptr);
+        QVERIFY(waitFor([&] { return bool(details); }));
+        QCOMPARE(details->name(), photo.name);
+
+        std::optional<ByteFetchReply> picture;
+        HttpByteFetcher::shared()->fetch(ToolBox::buildURL(photoHref + QStringLiteral("/thumbnail"), {}, true),
+                                         [&](const ByteFetchReply &r) { picture = r; });
+        QVERIFY(waitFor([&] { return picture.has_value(); }));
+        QCOMPARE(picture->status, 200);
+        QCOMPARE(picture->body, library.thumbnail(photoHref));
+        QCOMPARE(m_b.server().requestsTo(QRegularExpression::escape(photoHref) + ".*").size(), 2);
         QVERIFY(m_reports->entries.isEmpty());
     }
 

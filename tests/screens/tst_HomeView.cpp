@@ -9,13 +9,13 @@
 #include "shell/ModuleShell.h"
 #include "ui/Orvelle.h"
 #include "ui/PopUpManager.h"
+#include "ui/OvList.h"
 #include "ui/ViewNavigator.h"
 
 #include "shell/ShellTestDoubles.h"
 #include "support/widgets/ScreenRegistration.h"
 #include "support/FakeServerFixture.h"
 
-#include <QListView>
 #include <QtTest>
 
 #include <algorithm>
@@ -156,7 +156,7 @@ private Q_SLOTS:
         QFETCH(int, row);
         QFETCH(QString, screen);
         startApp(true);
-        QListView *list = home()->modulesList();
+        OvList *list = home()->modulesList();
         list->selectionModel()->select(list->model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
         QCOMPARE(m_pushes->entries.size(), 1);
         const QVariantList body = m_pushes->entries[0].body.toList();
@@ -169,7 +169,7 @@ private Q_SLOTS:
         startApp(true);
         HomeView::setSharedNames(QStringLiteral("P"), QStringLiteral("Same"), QStringLiteral("Same"));
         home()->setData(QStringList{QStringLiteral("Same"), QStringLiteral("Same")});
-        QListView *list = home()->modulesList();
+        OvList *list = home()->modulesList();
         list->selectionModel()->select(list->model()->index(1, 0), QItemSelectionModel::ClearAndSelect);
         QCOMPARE(m_pushes->entries.size(), 1);
         QCOMPARE(m_pushes->entries[0].body.toList().value(0).toString(), QStringLiteral("AlbumSourcesView"));

@@ -276,6 +276,8 @@ void TestMediaCacheManager::fileWorkKeepsItsOrder()
     }
     QVERIFY(diskSettled());
     QCOMPARE(QFileInfo::exists(folder.entryPath(key)), removeFirst);
+    // The cache's own record of the folder agrees.
+    QCOMPARE(cache.getEntryByURL(key) != key, removeFirst);
 }
 
 void TestMediaCacheManager::sameKeyTwiceKeepsLastBytes()

@@ -2,12 +2,14 @@
 #include "FakeByteFetcher.h"
 
 #include "remote/ToolBox.h"
+#include "services/ImageDecoder.h"
 #include "services/ImageLoadHandle.h"
 #include "services/ImageLoader.h"
 #include "services/MediaCacheManager.h"
 #include "services/OvContentCache.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
@@ -19,6 +21,25 @@ namespace {
 QString picture(int i)
 {
     return QStringLiteral("http://device/api/2.0/rest/files/p%1/thumbnail?lastModified=1").arg(i);
+}
+
+// A photo-like JPEG that takes a while to decode.
+QByteArray largePicture()
+{
+    QImage image(1600, 1600, QImage::Format_RGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < image.height(); ++y) {
+        QRgb *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            line[x] = qRgb(x & 0xff, y & 0xff, int(seed >> 24));
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 90);
+    return bytes;
 }
 
 QByteArray fileBytes(const QString &path)
@@ -42,6 +63,8 @@ private Q_SLOTS:
     void evictedWhileLoadingLoadsAgain();
     void newBoundEvictsAtOnce();
     void runsFourLoadsAtOnce();
+    void decodesAndTheirBytesStayBounded_data();
+    void decodesAndTheirBytesStayBounded();
     void storedPictureNeedsNoRequest_data();
     void storedPictureNeedsNoRequest();
     void fileOutsideTheCacheIsNotRead();
@@ -51,6 +74,7 @@ private Q_SLOTS:
     void removeAllQueueEntriesDropsEveryLoad();
     void unshareablePictureBecomesUntrusted();
     void unreadableStoredFileIsFetchedAgain();
+    void storedFileRemovedBehindTheCacheIsFetchedAgain();
     void newSessionReadsStoredPicture();
     void decodeSizeIsAPictureOfItsOwn();
 
@@ -180,6 +204,57 @@ void TestOvContentCache::runsFourLoadsAtOnce()
     QCOMPARE(m_fetcher->fetched.last(), picture(4));
     QCOMPARE(cache.numActiveRequests(), 4);
     QCOMPARE(cache.numQueuedRequests(), 0);
+}
+
+void TestOvContentCache::decodesAndTheirBytesStayBounded_data()
+{
+    QTest::addColumn<int>("maxDecodes");
+    QTest::addColumn<double>("budgetInPictures");
+    QTest::addColumn<int>("mostAtOnce");
+    QTest::newRow("three decodes") << 3 << 1000.0 << 3;
+    QTest::newRow("the bytes of two and a half pictures") << 8 << 2.5 << 2;
+    QTest::newRow("less than one picture") << 8 << 0.5 << 1;
+}
+
+void TestOvContentCache::decodesAndTheirBytesStayBounded()
+{
+    QFETCH(int, maxDecodes);
+    QFETCH(double, budgetInPictures);
+    QFETCH(int, mostAtOnce);
+    static const QByteArray bytes = largePicture();
+    OvContentCache::Settings settings = OvContentCache::applicationSettings();
+    settings.maxActiveDecodes = maxDecodes;
+    settings.maxDecodingBytes = qint64(budgetInPictures * bytes.size());
+    OvContentCache &cache = makeCache(settings);
+    // Downloads end at once: without a bound of their own, decodes would pile up.
+    int most = 0;
+    auto sample = [&most] { most = std::max(most, ImageDecoder::jobsInFlight()); };
+    // Pictures whose bytes are held: asked of the fetcher and not decoded yet.
+    QList<ContentRequest> requests;
+    int mostHeld = 0;
+    // Nothing may call back into this function's locals once it has returned.
+    const auto stopLoads = qScopeGuard([this] { m_cache.reset(); });
+    m_fetcher->responder = [&](const QString &) {
+        sample();
+        const auto decoded = std::count_if(requests.cbegin(), requests.cend(),
+                                           [](const ContentRequest &r) { return r.handle->isComplete(); });
+        mostHeld = std::max(mostHeld, int(m_fetcher->fetched.size() - decoded));
+        return FakeByteFetcher::ok(bytes);
+    };
+    constexpr int COUNT = 16;
+    for (int i = 0; i < COUNT; ++i) {
+        requests.append(cache.load(picture(i)));
+        connect(requests.last().handle.get(), &ImageLoadHandle::completed, this, sample);
+    }
+    for (const ContentRequest &request : std::as_const(requests)) {
+        QVERIFY(waitUntil([&] { sample(); return request.handle->isComplete(); }, 30000));
+    }
+    QCOMPARE(m_fetcher->fetched.size(), COUNT);
+    QVERIFY2(most <= mostAtOnce, qPrintable(QStringLiteral("%1 decodes at once").arg(most)));
+    QVERIFY(most >= 1);
+    // A download whose bytes wait for a decode keeps its place among the four.
+    QVERIFY2(mostHeld <= mostAtOnce + settings.maxActiveRequests, qPrintable(QStringLiteral("%1 held").arg(mostHeld)));
+    QVERIFY(diskSettled());
 }
 
 void TestOvContentCache::storedPictureNeedsNoRequest_data()
@@ -361,6 +436,24 @@ void TestOvContentCache::unreadableStoredFileIsFetchedAgain()
     QCOMPARE(m_fetcher->fetched, QStringList{url});
     QVERIFY(diskSettled());
     QCOMPARE(fileBytes(stored.fileName()), image);
+}
+
+void TestOvContentCache::storedFileRemovedBehindTheCacheIsFetchedAgain()
+{
+    OvContentCache &cache = makeCache(OvContentCache::applicationSettings());
+    m_fetcher->responder = [](const QString &) { return FakeByteFetcher::ok(pictureBytes(Qt::magenta)); };
+    QVERIFY(loadEnded(cache.load(picture(1)).handle));
+    QVERIFY(diskSettled());
+    QVERIFY(QFile::remove(m_folder->entryPath(picture(1))));
+
+    cache.removeAllCacheEntries();
+    const ContentRequest again = cache.load(picture(1));
+    QVERIFY(loadEnded(again.handle));
+    QVERIFY(again.handle->isComplete());
+    QCOMPARE(again.handle->content().pixelColor(0, 0), QColor(Qt::magenta));
+    QCOMPARE(m_fetcher->fetched.size(), 2);
+    QVERIFY(diskSettled());
+    QVERIFY(QFile::exists(m_folder->entryPath(picture(1))));
 }
 
 void TestOvContentCache::newSessionReadsStoredPicture()

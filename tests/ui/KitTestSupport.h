@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QStringList>
+#include <QWidget>
 
 #include <memory>
 #include <vector>
@@ -59,6 +60,15 @@ private:
     std::shared_ptr<FakeByteFetcher> m_fetcher;
     std::vector<std::shared_ptr<ImageLoader>> m_loaders;
 };
+
+// The widget drawn over a plain colour (the colour shows where it paints nothing).
+inline QImage renderOver(QWidget &widget, const QColor &background = QColor(0x12, 0x34, 0x56))
+{
+    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(background);
+    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
 
 inline bool sameColor(QRgb pixel, const QColor &expected, int tolerance = 8)
 {

@@ -6,6 +6,7 @@
 #include "model/VideoVO.h"
 #include "platform/StyleManager.h"
 #include "common/Constants.h"
+#include "remote/ToolBox.h"
 #include "ui/AssetIconFactory.h"
 
 #include "ui/KitTestSupport.h"
@@ -35,7 +36,11 @@ private Q_SLOTS:
         for (const QString &style : STYLES)
             StyleManager::instance().setStyle(Constants::GLOBAL_CSS_DECL, style, kittest::solid(colourOf(style)));
     }
-    void cleanup() { StyleManager::instance().clear(); }
+    void cleanup()
+    {
+        StyleManager::instance().clear();
+        ToolBox::setUrlContextProvider({});
+    }
 
     void picturesByAssetClass_data()
     {
@@ -91,6 +96,59 @@ private Q_SLOTS:
         QCOMPARE(AssetIconFactory::toAsset(QVariant::fromValue(photo)).get(), photo.get());
         QVERIFY(!AssetIconFactory::toAsset(QVariant::fromValue(AssetVO::Ptr())));
         QVERIFY(!AssetIconFactory::toAsset(QStringLiteral("Albums")));
+    }
+
+    void assetIconRule_data()
+    {
+        QTest::addColumn<QVariant>("item");
+        QTest::addColumn<QString>("expected"); // "folder", "iPhone", "none" or the URL
+        const auto named = [](AssetVO::Ptr asset, const QString &name, const QString &mtime) {
+            asset->setName(name);
+            asset->setHref(QStringLiteral("/api/2.0/rest/files/MyLibrary/") + name);
+            asset->setLastModified(mtime);
+            return QVariant::fromValue(asset);
+        };
+        const QString base = QStringLiteral("http://10.0.0.7:8080/api/2.0/rest/files/MyLibrary/");
+        QTest::newRow("folder named iPhone") << named(FolderVO::create(), "iPhone", "1") << "iPhone";
+        QTest::newRow("iphone in other case is a folder") << named(FolderVO::create(), "iphone", "1") << "folder";
+        QTest::newRow("IPHONE in other case is a folder") << named(FolderVO::create(), "IPHONE", "1") << "folder";
+        QTest::newRow("folder") << named(FolderVO::create(), "Photos", "1") << "folder";
+        QTest::newRow("photo") << named(ImageVO::create(), "a b.jpg", "1700000000")
+                               << base + "a b.jpg/thumbnail?lastModified=1700000000&VARODADIID=s+1";
+        QTest::newRow("song, time escaped") << named(AudioVO::create(), "t.mp3", "2024-01-02 03:04")
+                                            << base + "t.mp3/thumbnail?lastModified=2024-01-02%2003%3A04&VARODADIID=s+1";
+        QTest::newRow("document without a time") << named(FileVO::create(), "m.pdf", "")
+                                                 << base + "m.pdf/thumbnail?lastModified=&VARODADIID=s+1";
+        QTest::newRow("album") << named(AlbumVO::create(), "Trip", "9") << base + "Trip/thumbnail?lastModified=9&VARODADIID=s+1";
+        QTest::newRow("empty slot") << QVariant::fromValue(AssetVO::Ptr()) << "none";
+        QTest::newRow("no asset") << QVariant(QStringLiteral("Albums")) << "none";
+    }
+
+    void assetIconRule()
+    {
+        QFETCH(QVariant, item);
+        QFETCH(QString, expected);
+        ToolBox::setUrlContextProvider([] {
+            return ToolBox::UrlContext{QStringLiteral("http://10.0.0.7:8080"), QStringLiteral("s+1"), true};
+        });
+        const OvImageSource icon = AssetIconFactory::assetIconFunction(item);
+        if (expected == QLatin1String("none"))
+            QVERIFY(icon.isNone());
+        else if (expected == QLatin1String("folder"))
+            QCOMPARE(icon.picture().toImage(), AssetIconFactory::folderIcon().toImage());
+        else if (expected == QLatin1String("iPhone"))
+            QCOMPARE(icon.picture().toImage(), AssetIconFactory::iPhoneIcon().toImage());
+        else
+            QCOMPARE(icon.urlText(), expected);
+        QVERIFY(!AssetIconFactory::folderIcon().isNull() && !AssetIconFactory::iPhoneIcon().isNull());
+    }
+
+    void thePlaceholderIsTheLoadingPictureOfTheItem()
+    {
+        QCOMPARE(AssetIconFactory::loadingPlaceholder(QVariant::fromValue(AssetVO::Ptr(AudioVO::create()))).toImage(),
+                 kittest::solid(colourOf(QStringLiteral("musicIconLoading"))).toImage());
+        QCOMPARE(AssetIconFactory::loadingPlaceholder(QStringLiteral("no asset")).toImage(),
+                 kittest::solid(colourOf(QStringLiteral("photoIconLoading"))).toImage());
     }
 };
 

@@ -1,4 +1,3 @@
-#include "platform/ManualClock.h"
 #include "platform/StyleManager.h"
 #include "ui/OvHSliderSkin.h"
 #include "ui/OvHSliderSkinInnerClass0.h"
@@ -7,6 +6,7 @@
 #include "ui/OvSliderThumbSkin.h"
 
 #include "shell/ShellTestDoubles.h"
+#include "support/ManualClock.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -35,11 +35,12 @@ class TestOvMP3PositionControl : public QObject
 private:
     std::unique_ptr<QWidget> m_window;
     OvMP3PositionControl *m_slider = nullptr;
+    std::unique_ptr<ManualClock> m_clock;
 
 private Q_SLOTS:
     void init()
     {
-        ManualClock::install();
+        m_clock = std::make_unique<ManualClock>();
         m_window = std::make_unique<QWidget>();
         m_window->resize(480, 200);
         m_slider = new OvMP3PositionControl(m_window.get());
@@ -51,7 +52,7 @@ private Q_SLOTS:
     {
         m_window.reset();
         StyleManager::instance().clearStyle(QStringLiteral("OvHSliderSkin"), QStringLiteral("progressColor"));
-        ManualClock::uninstall();
+        m_clock.reset();
     }
 
     void downloadFillWidth_data()
@@ -109,9 +110,9 @@ private Q_SLOTS:
         QVERIFY(!skin->progressFill()->isVisibleTo(skin));
         player->loaded = loaded;
         player->total = total;
-        ManualClock::advance(399);
+        m_clock->advance(399);
         QVERIFY(!skin->progressFill()->isVisibleTo(skin));
-        ManualClock::advance(1);
+        m_clock->advance(1);
         QCOMPARE(skin->progressFill()->isVisibleTo(skin), expected > 0);
         if (expected > 0) {
             QCOMPARE(skin->progressFill()->width(), expected);

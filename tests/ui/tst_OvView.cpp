@@ -396,8 +396,8 @@ private Q_SLOTS:
     void aSignedInActivationSendsTheQuietSearch()
     {
         startApp(true, false);
-        // The first screen's own search must not be counted as this screen's.
-        QTRY_COMPARE(HttpService::instance().activeCount(), 0);
+        // The home screen's activation searched first; its request may still be on its way.
+        QTRY_COMPARE(m_fixture->device().server().requestsTo(QStringLiteral("/api/2\\.0/rest/files/search")).size(), 1);
         QList<QByteArray> keywords;
         QObject listening; // ends the connection with this function
         connect(&m_fixture->device().server(), &FakeHttpServer::requestReceived, &listening, [&](const FakeHttpRequest &r) {

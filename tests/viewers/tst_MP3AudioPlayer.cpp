@@ -1,12 +1,12 @@
 #include "model/AudioVO.h"
 #include "model/MarvossSessionVO.h"
-#include "platform/ManualClock.h"
 #include "platform/XmlElement.h"
 #include "remote/Marvoss.h"
-#include "shell/ModuleShell.h"
 #include "remote/ToolBox.h"
+#include "shell/ModuleShell.h"
 #include "viewers/MP3AudioPlayer.h"
 
+#include "support/ManualClock.h"
 #include "viewers/FakeSoundBackend.h"
 
 #include <QtTest>
@@ -21,6 +21,7 @@ class TestMP3AudioPlayer : public QObject
 private:
     std::shared_ptr<FakeSoundBackend> m_backend;
     std::unique_ptr<MP3AudioPlayer> m_player;
+    std::unique_ptr<ManualClock> m_clock;
 
     static std::shared_ptr<AudioVO> song(const QString &slug)
     {
@@ -32,7 +33,7 @@ private:
     }
     FakeSound *sound() const { return m_backend->lastSound(); }
     std::shared_ptr<FakeChannelRecord> channel() const { return sound() ? sound()->lastChannel() : nullptr; }
-    static void ticks(int n) { ManualClock::advance(qint64(n) * MP3AudioPlayer::POSITION_TIMER_INTERVAL); }
+    void ticks(int n) { m_clock->advance(qint64(n) * MP3AudioPlayer::POSITION_TIMER_INTERVAL); }
 
     // A song of `lengthMs` whose download has completed, playing from `start` seconds.
     std::shared_ptr<AudioVO> playing(qint64 lengthMs, double start = 0)
@@ -47,7 +48,7 @@ private:
 private Q_SLOTS:
     void init()
     {
-        ManualClock::install(1000000);
+        m_clock = std::make_unique<ManualClock>(1000000);
         QVariantMap parameters;
         parameters.insert(Marvoss::MARVOSS_URI, QStringLiteral("http://device.test"));
         parameters.insert(Marvoss::SESSION_ID, QStringLiteral("SESSION42"));
@@ -64,7 +65,7 @@ private Q_SLOTS:
         m_player.reset();
         m_backend.reset();
         ModuleShell::resetInstance();
-        ManualClock::uninstall();
+        m_clock.reset();
     }
 
     void theEndRuleFiresAtTheFirstTickAtOrPastTheDurationLessHalfASecond_data()
@@ -159,7 +160,7 @@ private Q_SLOTS:
         m_player->pause();
         QVERIFY(m_player->isPaused());
         QVERIFY(!m_player->isPlaying());
-        ManualClock::advance(10000);
+        m_clock->advance(10000);
         m_player->pause();
         QCOMPARE(m_player->currentPosition(), 30.0);
         m_player->stop();
@@ -240,18 +241,18 @@ private Q_SLOTS:
         m_player->setMediaSource(song(QStringLiteral("a")));
         sound()->loaded = 100;
         sound()->total = 1000;
-        ManualClock::advance(399);
+        m_clock->advance(399);
         QCOMPARE(m_player->bytesLoaded(), 0);
-        ManualClock::advance(1);
+        m_clock->advance(1);
         QCOMPARE(m_player->bytesLoaded(), 100);
         QCOMPARE(m_player->bytesTotal(), 1000);
 
-        ManualClock::advance(200);
+        m_clock->advance(200);
         m_player->setMediaSource(song(QStringLiteral("b")));
         sound()->loaded = 5;
         sound()->total = 50;
         QCOMPARE(m_player->bytesLoaded(), 100); // the earlier song's, until the next tick
-        ManualClock::advance(200);
+        m_clock->advance(200);
         QCOMPARE(m_player->bytesLoaded(), 5);
         QCOMPARE(m_player->bytesTotal(), 50);
 

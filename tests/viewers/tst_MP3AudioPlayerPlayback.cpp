@@ -2,13 +2,13 @@
 #include "model/AudioVO.h"
 #include "model/MediaCollectionVO.h"
 #include "platform/HttpService.h"
-#include "platform/ManualClock.h"
-#include "shell/ModuleShell.h"
 #include "remote/ToolBox.h"
+#include "shell/ModuleShell.h"
 #include "viewers/MP3AudioPlayer.h"
 
 #include "fakes/FakeLibrary.h"
 #include "support/FakeServerFixture.h"
+#include "support/ManualClock.h"
 
 #include <QLoggingCategory>
 #include <QMutex>
@@ -95,7 +95,6 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        ManualClock::uninstall();
         QTRY_COMPARE_WITH_TIMEOUT(HttpService::instance().activeCount(), 0, 10000);
         m_f.reset();
         AssetCache::instance().dispose();
@@ -234,7 +233,7 @@ private Q_SLOTS:
         stall.stallAfter = fileSize(song->href()) / 2;
         server().script("GET", QStringLiteral(".*/src"), stall);
         // The engine's timers follow a manual clock here; the sound plays in real time.
-        ManualClock::install(QDateTime::currentMSecsSinceEpoch());
+        ManualClock clock(QDateTime::currentMSecsSinceEpoch());
         MP3AudioPlayer player;
         QSignalSpy complete(&player, &MP3AudioPlayer::playbackComplete);
         QSignalSpy errors(&player, &MP3AudioPlayer::mediaPlayerError);
@@ -243,14 +242,14 @@ private Q_SLOTS:
         // Loading ticks until the counts show all that will ever come.
         for (int i = 0; i < 200 && player.bytesLoaded() < stall.stallAfter; ++i) {
             QTest::qWait(20);
-            ManualClock::advance(MP3AudioPlayer::POSITION_TIMER_INTERVAL);
+            clock.advance(MP3AudioPlayer::POSITION_TIMER_INTERVAL);
         }
         QCOMPARE(player.bytesLoaded(), stall.stallAfter);
         QCOMPARE(HttpService::instance().activeCount(), 1);
         const int ticks = MP3AudioPlayer::STALL_TIMEOUT / MP3AudioPlayer::POSITION_TIMER_INTERVAL;
-        ManualClock::advance(qint64(ticks - 2) * MP3AudioPlayer::POSITION_TIMER_INTERVAL);
+        clock.advance(qint64(ticks - 2) * MP3AudioPlayer::POSITION_TIMER_INTERVAL);
         QCOMPARE(errors.count(), 0);
-        ManualClock::advance(3 * MP3AudioPlayer::POSITION_TIMER_INTERVAL);
+        clock.advance(3 * MP3AudioPlayer::POSITION_TIMER_INTERVAL);
         QCOMPARE(errors.count(), 1);
         QCOMPARE(HttpService::instance().activeCount(), 0); // given up
         QTRY_COMPARE_WITH_TIMEOUT(complete.count(), 1, 10000);

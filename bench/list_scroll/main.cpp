@@ -1,0 +1,518 @@
+// A folder of 10,000 photos (and one of 1,000) from the fake device, shown by OvList as
+// rows with 80-pixel thumbnails and as 109-pixel photo tiles, scrolled from top to bottom
+// in fixed steps while the thumbnails arrive through the content cache. The device runs on
+// a thread of its own and answers without Nagle's delay.
+//
+// Reported: the worst and the 99th-percentile frame (the layout and paint of a scroll step,
+// and every repaint that arriving thumbnails cause) against 16 ms; the renderers alive and
+// the resident bytes at 1,000 and at 10,000 entries; and the time from a merged page to the
+// first painted frame against a plain QListView painting as many text rows, measured in
+// the same run.
+//
+// Usage: bench_list_scroll [step-pixels]; exits with 1 when a target is missed.
+
+#include "fakes/FakeDevice.h"
+#include "model/AssetCache.h"
+#include "model/FolderVO.h"
+#include "model/MarvossSessionVO.h"
+#include "model/UserVO.h"
+#include "platform/Facade.h"
+#include "platform/HttpService.h"
+#include "platform/Mediator.h"
+#include "platform/Notification.h"
+#include "platform/StyleManager.h"
+#include "remote/Marvoss.h"
+#include "remote/RemoteStubBase.h"
+#include "services/DirectoryContentsProxy.h"
+#include "services/HttpByteFetcher.h"
+#include "services/MediaCacheManager.h"
+#include "services/OvContentCache.h"
+#include "shell/ApplicationFacade.h"
+#include "common/Constants.h"
+#include "shell/ModuleShell.h"
+#include "ui/OvList.h"
+
+#include "ui/ContentsRenderers.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QListView>
+#include <QScrollBar>
+#include <QStringListModel>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <functional>
+#include <tuple>
+
+namespace {
+
+constexpr double FRAME_TARGET_MS = 16.0;
+constexpr double FIRST_PAINT_TARGET = 1.2;
+constexpr int ROUNDS = 5;
+const QString KEY = QStringLiteral("orvelle");
+const QString USER = QStringLiteral("demo");
+
+// The fake device on its own thread.
+struct Device
+{
+    QThread thread;
+    QObject context;
+    FakeDevice *device = nullptr;
+    QString baseUrl;
+    QString session;
+    QString release;
+    QString big;
+    QString thousand;
+    std::atomic<int> thumbnails{0};
+
+    void start()
+    {
+        thread.start();
+        context.moveToThread(&thread);
+        onThread([this] {
+            device = new FakeDevice();
+            FakeDevice::Account account;
+            account.userName = USER;
+            account.password = QStringLiteral("bench");
+            device->addAccount(account);
+            const QString root = device->library().mediaSourceRoots().first()->href;
+            big = device->library().addPhotoFolder(root, QStringLiteral("Camera"), 10000);
+            thousand = device->library().addPhotoFolder(root, QStringLiteral("Scans"), 1000);
+            device->server().setLogging(false);
+            QObject::connect(&device->server(), &FakeHttpServer::requestReceived, &device->server(),
+                             [this](const FakeHttpRequest &request) {
+                                 if (request.path.endsWith("/thumbnail"))
+                                     ++thumbnails;
+                             });
+            device->start();
+            baseUrl = device->baseUrl();
+            session = device->openSession(USER);
+            release = device->release();
+        });
+    }
+    void stop()
+    {
+        onThread([this] { delete device; });
+        thread.quit();
+        thread.wait();
+    }
+    void onThread(const std::function<void()> &work)
+    {
+        QMetaObject::invokeMethod(&context, work, Qt::BlockingQueuedConnection);
+    }
+};
+
+// Set when a wait gave up: the figures are then not to be trusted.
+bool g_gaveUp = false;
+
+bool waitUntil(const std::function<bool()> &condition, int timeoutMs, const char *what)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    // Wakes the blocking wait below now and then, so that the deadline is seen.
+    QTimer tick;
+    tick.start(5);
+    while (!condition()) {
+        if (deadline.hasExpired()) {
+            std::fprintf(stderr, "gave up waiting: %s\n", what);
+            g_gaveUp = true;
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+// Runs the event loop for a while: thumbnails arrive, their rows repaint.
+void pump(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : -1;
+}
+
+// The window: it times every paint of its contents (an update request is one frame).
+class Host : public QWidget
+{
+public:
+    QList<double> *frames = nullptr;
+    int painted = 0;
+
+    bool event(QEvent *e) override
+    {
+        if (e->type() != QEvent::UpdateRequest)
+            return QWidget::event(e);
+        QElapsedTimer timer;
+        timer.start();
+        const bool handled = QWidget::event(e);
+        ++painted;
+        if (frames)
+            frames->append(double(timer.nsecsElapsed()) / 1e6);
+        return handled;
+    }
+};
+
+double percentile(QList<double> values, double p)
+{
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const qsizetype i = std::min(values.size() - 1, qsizetype(p * double(values.size() - 1) + 0.5));
+    return values[i];
+}
+
+double median(QList<double> values)
+{
+    return percentile(std::move(values), 0.5);
+}
+
+// A content cache with an empty disk cache of its own, for the rows and tiles made while
+// it lives: every thumbnail comes from the device.
+struct Pictures
+{
+    QTemporaryDir documents;
+    std::unique_ptr<OvContentCache> cache;
+
+    Pictures()
+    {
+        MediaCacheManager::resetInstance();
+        MediaCacheManager::setDocumentsFolder(documents.path());
+        cache = std::make_unique<OvContentCache>(HttpByteFetcher::shared(), OvContentCache::applicationSettings());
+        kittest::contentsLoader() = cache.get();
+    }
+    ~Pictures()
+    {
+        kittest::contentsLoader() = nullptr;
+        cache->removeAllQueueEntries();
+        // Downloads already under way end into the disk cache; let them before it goes.
+        waitUntil([] { return HttpService::instance().activeCount() == 0; }, 30000, "downloads");
+        waitUntil([] { return MediaCacheManager::instance().pendingOperations() == 0; }, 30000, "disk");
+        cache.reset();
+        MediaCacheManager::resetInstance();
+    }
+};
+
+// Hears the listing answers.
+class Answers : public Mediator
+{
+public:
+    Answers() : Mediator(QStringLiteral("benchAnswers")) {}
+    QStringList listNotificationInterests() const override
+    {
+        return {Constants::GET_DIRECTORY_CONTENTS_SUCCESS, Constants::GET_DIRECTORY_CONTENTS_FAILURE,
+                Constants::SYSTEM_ERROR, Constants::FATAL_SYSTEM_ERROR};
+    }
+    void handleNotification(const Notification &n) override
+    {
+        // A failed listing or an error the pipeline reports: printed, the wait then gives up.
+        if (n.getName() != Constants::GET_DIRECTORY_CONTENTS_SUCCESS) {
+            std::fprintf(stderr, "%s\n", qPrintable(n.getName()));
+            for (const MarvossError &e : n.getBody().value<MarvossErrors>())
+                std::fprintf(stderr, "  error %d %s\n", e.errorID(), qPrintable(e.message()));
+            return;
+        }
+        ++count;
+        if (merged)
+            merged();
+    }
+
+    int count = 0;
+    std::function<void()> merged;
+};
+
+struct Loader
+{
+    std::shared_ptr<DirectoryContentsProxy> proxy;
+    std::shared_ptr<Answers> answers;
+
+    // The whole folder in one request, as the contents screen asks; the page is merged into
+    // the node before the answer's notification, which calls merged().
+    void load(const std::shared_ptr<FolderVO> &folder, int entries, std::function<void()> merged = {})
+    {
+        const int before = answers->count;
+        answers->merged = std::move(merged);
+        proxy->loadDirectoryContents(folder, 0, {}, entries, true, Constants::SHOW_ALL_DOCS, Constants::SORT_NAME, true);
+        waitUntil([&] { return answers->count > before; }, 60000, "listing");
+        answers->merged = {};
+    }
+};
+
+struct ScrollRun
+{
+    QList<double> frames;
+    int renderers = 0;
+    int steps = 0;
+};
+
+// Rows and tiles that ask for their thumbnails at once: every item scrolled over starts a
+// load, the heaviest stream of arriving pictures.
+template<class R> void eagerRenderers(OvList &list)
+{
+    list.setItemRendererFactory([](QWidget *parent) -> IItemRenderer * {
+        auto *renderer = new R(parent);
+        renderer->setStyleValue(QStringLiteral("iconDelay"), 0);
+        return renderer;
+    });
+}
+
+// From top to bottom in fixed steps, each step timed as its layout and paint; arriving
+// thumbnails repaint in between and are timed by the window.
+ScrollRun scrollThrough(Host &host, OvList &list, int step, int pauseMs)
+{
+    ScrollRun run;
+    host.frames = &run.frames;
+    QScrollBar *bar = list.verticalScrollBar();
+    for (int value = 0;; value += step) {
+        QElapsedTimer timer;
+        timer.start();
+        bar->setValue(std::min(value, bar->maximum()));
+        list.viewport()->repaint();
+        run.frames.append(double(timer.nsecsElapsed()) / 1e6);
+        ++run.steps;
+        pump(pauseMs);
+        if (value >= bar->maximum())
+            break;
+    }
+    host.frames = nullptr;
+    run.renderers = list.rendererCount();
+    return run;
+}
+
+// A new folder node of the device's folder, its child list sized and empty.
+std::shared_ptr<FolderVO> folderNode(const QString &href)
+{
+    AssetCache::instance().dispose();
+    auto folder = FolderVO::create();
+    folder->setHref(href);
+    folder->setType(QStringLiteral("folder"));
+    AssetCache::instance().addAsset(folder);
+    return folder;
+}
+
+// Time from the merged page to the first painted frame of the list.
+double listFirstPaint(Host &host, Loader &loader, const std::shared_ptr<FolderVO> &folder, int entries, OvList &list)
+{
+    list.setCollection(folder->getchildren());
+    waitUntil([&] { return host.painted > 0; }, 60000, "list shown");
+    QElapsedTimer timer;
+    int paintedAtMerge = 0;
+    loader.load(folder, entries, [&] {
+        timer.start();
+        paintedAtMerge = host.painted;
+    });
+    waitUntil([&] { return timer.isValid() && host.painted > paintedAtMerge; }, 60000, "list painted");
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// The same for a plain QListView given as many text rows.
+double plainFirstPaint(Host &host, const QStringList &names)
+{
+    auto *view = new QListView(&host);
+    view->setUniformItemSizes(true);
+    auto *model = new QStringListModel(view);
+    view->setModel(model);
+    host.layout()->addWidget(view);
+    view->show();
+    waitUntil([&] { return host.painted > 0; }, 60000, "view shown");
+    pump(20);
+    const int before = host.painted;
+    QElapsedTimer timer;
+    timer.start();
+    model->setStringList(names);
+    waitUntil([&] { return host.painted > before; }, 60000, "view painted");
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    delete view;
+    return ms;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const int step = argc > 1 ? std::max(1, atoi(argv[1])) : 240;
+    StyleManager::instance().loadStyleSheet(QStringLiteral(":/styles/kit.css"));
+    {
+        QFile sheet(QStringLiteral(":/styles/orvelle.qss"));
+        if (sheet.open(QIODevice::ReadOnly))
+            app.setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    }
+
+    Device device;
+    device.start();
+
+    // The client signed in to it.
+    QVariantMap parameters;
+    parameters.insert(Marvoss::MARVOSS_URI, device.baseUrl);
+    parameters.insert(Marvoss::SESSION_ID, device.session);
+    parameters.insert(Marvoss::SESSION_START_TIME_MILLIS, double(QDateTime::currentMSecsSinceEpoch()));
+    ModuleShell::getInstance()->setInitParametersFromMap(parameters);
+    XmlElement::Ptr session = XmlElement::create(u"session");
+    session->setAttribute(u"href", QString(FakeDevice::API + QStringLiteral("/sessions/") + device.session));
+    ModuleShell::getInstance()->setMarvossSession(std::make_shared<MarvossSessionVO>(session));
+    ModuleShell::getInstance()->setUser(std::make_shared<UserVO>(
+        XmlElement::parse(QByteArrayLiteral("<user username=\"demo\" href=\"/api/2.0/rest/accounts/users/demo\"/>"))));
+    RemoteStubBase::storeReleaseVersion(device.release);
+    auto *facade = ApplicationFacade::getInstance(KEY);
+    facade->registerProxy(ModuleShell::getInstance());
+    Loader loader;
+    loader.proxy = std::make_shared<DirectoryContentsProxy>();
+    facade->registerProxy(loader.proxy);
+    loader.answers = std::make_shared<Answers>();
+    facade->registerMediator(loader.answers);
+
+    MediaCacheManager::setApplicationIdSource([] { return QStringLiteral("com.example.orvelle.bench"); });
+
+    bool ok = true;
+    struct Size
+    {
+        int entries;
+        QString href;
+        int viewRenderers = 0, rowRenderers = 0, tileRenderers = 0;
+        qint64 viewBefore = 0, viewAfter = 0, picturesAfter = 0;
+    };
+    QList<Size> sizes{{1000, device.thousand}, {10000, device.big}};
+    QList<double> allFrames;
+    for (Size &size : sizes) {
+        Host host;
+        host.resize(480, 800);
+        auto *column = new QVBoxLayout(&host);
+        column->setContentsMargins(0, 0, 0, 0);
+        host.show();
+        const auto addList = [&] {
+            auto *list = new OvList(&host);
+            list->setObjectName(QStringLiteral("verticalList"));
+            column->addWidget(list);
+            list->show();
+            return list;
+        };
+
+        // Merged page to first paint, against a plain QListView, several rounds.
+        QList<double> listMs, plainMs;
+        QStringList names;
+        for (int round = 0; round < ROUNDS; ++round) {
+            Pictures pictures;
+            auto folder = folderNode(size.href);
+            OvList *list = addList();
+            list->setItemRenderer<kittest::ContentsRow>();
+            listMs.append(listFirstPaint(host, loader, folder, size.entries, *list));
+            if (names.isEmpty()) {
+                for (const AssetVO::Ptr &child : folder->getchildren()->toVector())
+                    names.append(child ? child->name() : QString());
+            }
+            delete list;
+            plainMs.append(plainFirstPaint(host, names));
+        }
+
+        auto folder = folderNode(size.href);
+        loader.load(folder, size.entries);
+        ScrollRun view, rows, tiles;
+        int rowThumbnails = 0, tileThumbnails = 0;
+        {
+            // The view alone: scrolled faster than the icon delay, no row asks for a picture.
+            Pictures pictures;
+            OvList *list = addList();
+            list->setItemRenderer<kittest::ContentsRow>();
+            list->setCollection(folder->getchildren());
+            waitUntil([&] { return list->rendererCount() > 0; }, 10000, "renderers");
+            size.viewBefore = residentBytes();
+            view = scrollThrough(host, *list, step, 0);
+            size.viewAfter = residentBytes();
+            size.viewRenderers = view.renderers;
+            delete list;
+        }
+        {
+            // Rows while every row's thumbnail comes from the device.
+            Pictures pictures;
+            OvList *list = addList();
+            eagerRenderers<kittest::ContentsRow>(*list);
+            list->setCollection(folder->getchildren());
+            waitUntil([&] { return list->rendererCount() > 0; }, 10000, "renderers");
+            const int before = device.thumbnails;
+            rows = scrollThrough(host, *list, step, 8);
+            rowThumbnails = device.thumbnails - before;
+            size.rowRenderers = rows.renderers;
+            delete list;
+        }
+        {
+            Pictures pictures;
+            OvList *list = addList();
+            eagerRenderers<kittest::PhotoTile>(*list);
+            list->setListLayout(OvList::Layout::Tile);
+            list->setCollection(folder->getchildren());
+            waitUntil([&] { return list->rendererCount() > 0; }, 10000, "renderers");
+            const int before = device.thumbnails;
+            tiles = scrollThrough(host, *list, step, 8);
+            tileThumbnails = device.thumbnails - before;
+            size.tileRenderers = tiles.renderers;
+            size.picturesAfter = residentBytes();
+            delete list;
+        }
+
+        const double listFirst = median(listMs);
+        const double plainFirst = median(plainMs);
+        const double ratio = plainFirst > 0 ? listFirst / plainFirst : 0;
+        std::printf("%d entries\n", size.entries);
+        for (const auto &[name, run, arrived] : {std::tuple{"view", &view, -1}, std::tuple{"rows", &rows, rowThumbnails},
+                                                 std::tuple{"tiles", &tiles, tileThumbnails}}) {
+            const double worst = percentile(run->frames, 1.0);
+            const double p99 = percentile(run->frames, 0.99);
+            std::printf("  %-5s %5d steps of %d px, %5lld frames: worst %6.2f ms, 99th %6.2f ms, median %5.2f ms; ",
+                        name, run->steps, step, qlonglong(run->frames.size()), worst, p99, median(run->frames));
+            if (arrived >= 0)
+                std::printf("%d thumbnails from the device meanwhile; ", arrived);
+            else
+                std::printf("no thumbnail asked for; ");
+            std::printf("%d renderers alive\n", run->renderers);
+            allFrames += run->frames;
+            ok = ok && worst <= FRAME_TARGET_MS && p99 <= FRAME_TARGET_MS;
+        }
+        std::printf("  merged page to first paint: %.2f ms (median of %d); QListView, %lld text rows: %.2f ms; "
+                    "ratio %.2f (target %.2f)\n",
+                    listFirst, ROUNDS, qlonglong(names.size()), plainFirst, ratio, FIRST_PAINT_TARGET);
+        std::printf("  resident: %.1f MiB before the view's scroll, %.1f MiB after it (%+.1f MiB); "
+                    "%.1f MiB after the thumbnail scrolls\n",
+                    double(size.viewBefore) / (1 << 20), double(size.viewAfter) / (1 << 20),
+                    double(size.viewAfter - size.viewBefore) / (1 << 20), double(size.picturesAfter) / (1 << 20));
+        ok = ok && ratio <= FIRST_PAINT_TARGET;
+    }
+    const Size &small = sizes[0];
+    const Size &large = sizes[1];
+    std::printf("renderers alive at 1,000 and 10,000 entries: view %d and %d, rows %d and %d, tiles %d and %d\n",
+                small.viewRenderers, large.viewRenderers, small.rowRenderers, large.rowRenderers, small.tileRenderers,
+                large.tileRenderers);
+    std::printf("the view's scroll grew the resident set by %+.1f MiB at 1,000 and %+.1f MiB at 10,000 entries\n",
+                double(small.viewAfter - small.viewBefore) / (1 << 20),
+                double(large.viewAfter - large.viewBefore) / (1 << 20));
+    std::printf("all frames: worst %.2f ms, 99th %.2f ms (target %.0f ms)\n", percentile(allFrames, 1.0),
+                percentile(allFrames, 0.99), FRAME_TARGET_MS);
+    // The view does not grow with the entries: the same renderers at both sizes.
+    ok = ok && large.viewRenderers <= small.viewRenderers && large.rowRenderers <= small.rowRenderers
+        && large.tileRenderers <= small.tileRenderers;
+
+    facade->removeMediator(loader.answers->getMediatorName());
+    device.stop();
+    ok = ok && !g_gaveUp;
+    std::printf("%s\n", ok ? "targets met" : "TARGETS MISSED");
+    return ok ? 0 : 1;
+}

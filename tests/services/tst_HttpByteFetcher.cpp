@@ -1,0 +1,110 @@
+// The byte fetcher against a fake server over loopback HTTP: its transfers run on a network
+// thread of its own, its answers come back on the thread that asked.
+
+#include "fakes/FakeHttpServer.h"
+#include "services/HttpByteFetcher.h"
+
+#include <QTest>
+#include <QThread>
+
+#include <optional>
+
+class TestHttpByteFetcher : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<FakeHttpServer> m_server;
+
+    QString url(const QString &path) const { return m_server->baseUrl() + path; }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_server = std::make_unique<FakeHttpServer>();
+        QVERIFY(m_server->listen());
+        m_server->addRoute("", "/bytes/(\\d+)", [](const FakeHttpRequest &r) {
+            return FakeHttpResponse::bytes(QByteArray(r.captures.value(0).toInt(), 'b'), "application/octet-stream");
+        });
+    }
+
+    void cleanup() { m_server.reset(); }
+
+    void answersOnTheAskingThreadLater()
+    {
+        HttpByteFetcher fetcher;
+        std::optional<ByteFetchReply> reply;
+        QThread *answeredOn = nullptr;
+        fetcher.fetch(url("/bytes/5000"), [&](const ByteFetchReply &r) {
+            reply = r;
+            answeredOn = QThread::currentThread();
+        });
+        QVERIFY(!reply);
+        QTRY_VERIFY(reply.has_value());
+        QCOMPARE(answeredOn, QThread::currentThread());
+        QVERIFY(!reply->transportFailed);
+        QCOMPARE(reply->status, 200);
+        QCOMPARE(reply->contentLength, 5000);
+        QCOMPARE(reply->body, QByteArray(5000, 'b'));
+        QCOMPARE(m_server->requests().size(), 1);
+    }
+
+    void failuresKeepTheirKind_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("drop");
+        QTest::addColumn<bool>("transportFailed");
+        QTest::newRow("device status") << 404 << false << false;
+        QTest::newRow("connection dropped") << 0 << true << true;
+    }
+    void failuresKeepTheirKind()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, drop);
+        QFETCH(bool, transportFailed);
+        FakeFault fault;
+        if (status)
+            fault.status = status;
+        fault.drop = drop;
+        m_server->script("", "/bytes/.*", fault);
+        HttpByteFetcher fetcher;
+        std::optional<ByteFetchReply> reply;
+        fetcher.fetch(url("/bytes/10"), [&](const ByteFetchReply &r) { reply = r; });
+        QTRY_VERIFY(reply.has_value());
+        QCOMPARE(reply->transportFailed, transportFailed);
+        QCOMPARE(reply->transportError.isEmpty(), !transportFailed);
+        if (status)
+            QCOMPARE(reply->status, status);
+    }
+
+    void everyFetchIsAnsweredOnce()
+    {
+        HttpByteFetcher fetcher;
+        QList<int> answers(40, 0);
+        for (int i = 0; i < answers.size(); ++i)
+            fetcher.fetch(url(QStringLiteral("/bytes/%1").arg(100 + i)), [&answers, i](const ByteFetchReply &r) {
+                answers[i] += r.body.size() == 100 + i ? 1 : 100;
+            });
+        QTRY_VERIFY(std::all_of(answers.cbegin(), answers.cend(), [](int n) { return n != 0; }));
+        QTest::qWait(50);
+        QCOMPARE(answers, QList<int>(40, 1));
+    }
+
+    void aFetcherGoneWithDownloadsRunningAnswersNothing()
+    {
+        FakeFault slow;
+        slow.delayMs = 100;
+        m_server->script("", "/bytes/.*", slow);
+        bool answered = false;
+        {
+            HttpByteFetcher fetcher;
+            fetcher.fetch(url("/bytes/10"), [&](const ByteFetchReply &) { answered = true; });
+            QTRY_COMPARE(m_server->requests().size(), 1);
+        }
+        QTest::qWait(300);
+        QVERIFY(!answered);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHttpByteFetcher)
+#include "tst_HttpByteFetcher.moc"
