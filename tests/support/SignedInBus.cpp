@@ -28,8 +28,10 @@ bool SignedInBus::start(const QStringList &heard, Level level)
         RemoteStubBase::storeReleaseVersion(device().release());
     }
     facade()->registerProxy(ModuleShell::getInstance());
-    m_heard = std::make_shared<RecordingMediator>(QStringLiteral("heard"), heard);
-    facade()->registerMediator(m_heard);
+    if (!heard.isEmpty()) {
+        m_heard = std::make_shared<RecordingMediator>(QStringLiteral("heard"), heard);
+        facade()->registerMediator(m_heard);
+    }
     return true;
 }
 

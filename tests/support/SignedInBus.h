@@ -45,7 +45,7 @@ public:
     FakeServerFixture &servers() const { return *m_servers; }
     FakeDevice &device() const { return m_servers->device(); }
     FakeHttpServer &server() const;
-    RecordingMediator &heard() { return *m_heard; }
+    // What was heard of the names given to start(); null when none was given.
     const std::shared_ptr<RecordingMediator> &recorder() const { return m_heard; }
     // The shell's user with Level::User; null otherwise.
     const std::shared_ptr<UserVO> &user() const { return m_user; }
