@@ -120,11 +120,9 @@ class PageServer final : public ForwardingMarvoss
 public:
     explicit PageServer(const std::vector<QByteArray> &pages) : m_pages(pages) {}
 
-    void getDirectoryContents(const FolderPtr &folder, int offset, const QString &startHref, int length, bool, const QString &mediaFilter,
-                              const QString &,
-                              Callback<const XmlElement::Ptr &, const FolderPtr &, int, const QString &, int, const QString &> success,
-                              Callback<const MarvossErrors &, const FolderPtr &, int, const QString &, int, const QString &> fault,
-                              bool) override
+    void getDirectoryContents(const FolderPtr &folder, int offset, const QString &startHref, int length, bool,
+                              const QString &mediaFilter, const QString &, IMarvoss::FolderPageSuccess success,
+                              IMarvoss::FolderPageFault fault, bool) override
     {
         auto responder = std::make_shared<GetDirectoryContentsResponder>(folder, offset, startHref, length, mediaFilter,
                                                                          std::move(success), std::move(fault));

@@ -66,35 +66,6 @@ void AssetVO::init(bool caching)
 
 // --- element-backed fields ---------------------------------------------------------------
 
-QString AssetVO::getAttribute(QStringView name) const
-{
-    return m_asset ? m_asset->attribute(name) : QString();
-}
-
-void AssetVO::setAttribute(QStringView name, QStringView value)
-{
-    if (m_asset)
-        m_asset->setAttribute(name, value);
-}
-
-bool AssetVO::setTextField(QStringView attribute, QStringView property, const QString &value)
-{
-    const QString old = getAttribute(attribute);
-    if (old == value)
-        return false;
-    setAttribute(attribute, value);
-    notifyPropertyChange(property, old, value);
-    return true;
-}
-
-void AssetVO::setNumberField(QStringView attribute, QStringView property, double oldValue, double value)
-{
-    if (oldValue == value)
-        return;
-    setAttribute(attribute, FieldRules::numberText(value));
-    notifyPropertyChange(property, oldValue, value);
-}
-
 QString AssetVO::name() const { return getAttribute(u"name"); }
 void AssetVO::setName(const QString &value) { setTextField(u"name", u"name", value); }
 QString AssetVO::path() const { return getAttribute(u"path"); }

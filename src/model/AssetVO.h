@@ -2,7 +2,7 @@
 
 #include "common/IDispose.h"
 #include "model/ArrayCollection.h"
-#include "model/EventDispatcher.h"
+#include "model/ElementFields.h"
 #include "model/ISerializable.h"
 #include "platform/XmlElement.h"
 
@@ -25,7 +25,7 @@ using AssetList = ArrayCollection<AssetVO>;
 // empty slots until the page with those children is merged (updateVO). Build nodes through
 // create() (or ToolBox::buildAssetVO), never on the stack: a node needs its shared owner
 // while its children are set up.
-class AssetVO : public EventDispatcher,
+class AssetVO : public ElementFields,
                 public ISerializable,
                 public IDispose,
                 public std::enable_shared_from_this<AssetVO>
@@ -202,11 +202,7 @@ protected:
     virtual QString classDefaultThumbnailUrl() const;
     virtual QString classDefaultWebviewUrl() const;
 
-    QString getAttribute(QStringView name) const;
-    void setAttribute(QStringView name, QStringView value);
-    bool setTextField(QStringView attribute, QStringView property, const QString &value);
-    // For the number fields that a setter compares by its reading.
-    void setNumberField(QStringView attribute, QStringView property, double oldValue, double value);
+    const XmlElement::Ptr &fieldElement() const override { return m_asset; }
 
     // Places the node at the position, growing the list with empty slots when the position
     // lies past its end. False when refused (a cycle, or a position below 0 or past the cap).

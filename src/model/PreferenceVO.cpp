@@ -81,27 +81,6 @@ void PreferenceVO::setXML(XmlElement::Ptr element)
     m_objDef = std::move(element);
 }
 
-QString PreferenceVO::getAttribute(QStringView name) const
-{
-    return m_objDef ? m_objDef->attribute(name) : QString();
-}
-
-void PreferenceVO::setAttribute(QStringView name, QStringView value)
-{
-    if (m_objDef)
-        m_objDef->setAttribute(name, value);
-}
-
-bool PreferenceVO::setTextField(QStringView attribute, QStringView property, const QString &value)
-{
-    const QString old = getAttribute(attribute);
-    if (old == value)
-        return false;
-    setAttribute(attribute, value);
-    notifyPropertyChange(property, old, value);
-    return true;
-}
-
 bool PreferenceVO::sort() const
 {
     return FieldRules::lowerCaseBoolean(getAttribute(u"sort"));

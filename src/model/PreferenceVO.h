@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/EventDispatcher.h"
+#include "model/ElementFields.h"
 #include "model/ISerializable.h"
 #include "platform/XmlElement.h"
 
@@ -13,7 +13,7 @@
 
 // One typed preference over its `preference` element (shared with the element it came in,
 // so a change is seen by both). The client itself reads only "locale".
-class PreferenceVO : public EventDispatcher, public ISerializable
+class PreferenceVO : public ElementFields, public ISerializable
 {
 public:
     static inline const QString LIST_TYPE = QStringLiteral("list");
@@ -89,11 +89,9 @@ public:
     bool validate(const QString &text) const;
 
 protected:
-    QString getAttribute(QStringView name) const;
-    void setAttribute(QStringView name, QStringView value);
+    const XmlElement::Ptr &fieldElement() const override { return m_objDef; }
 
 private:
-    bool setTextField(QStringView attribute, QStringView property, const QString &value);
     bool validateNumber(const QString &text) const;
     bool validateString(const QString &text) const;
     bool validateDate(const QString &text) const;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/IDispose.h"
-#include "model/EventDispatcher.h"
+#include "model/ElementFields.h"
 #include "model/ISerializable.h"
 #include "platform/XmlElement.h"
 
@@ -14,7 +14,7 @@
 // of its element-backed fields: every read goes to an attribute (the empty text when it is
 // absent) and every write sets one. The element is shared, not copied, so whoever changes
 // getXML() changes the record.
-class RemoteVOBase : public EventDispatcher, public ISerializable, public IDispose
+class RemoteVOBase : public ElementFields, public ISerializable, public IDispose
 {
 public:
     explicit RemoteVOBase(XmlElement::Ptr element);
@@ -27,15 +27,11 @@ public:
     // Drops the element; reads afterwards give empty texts.
     void dispose() override;
 
-    QString getAttribute(QStringView name) const;
+    using ElementFields::getAttribute;
 
 protected:
     virtual void setXML(XmlElement::Ptr element);
-    virtual void setAttribute(QStringView name, QStringView value);
-
-    // Bindable writes: nothing is written or sent when the field already reads the value.
-    bool setTextField(QStringView attribute, QStringView property, const QString &value);
-    bool setToolboxFlag(QStringView attribute, QStringView property, bool value);
+    const XmlElement::Ptr &fieldElement() const override { return m_objDef; }
 
     XmlElement::Ptr m_objDef;
 };

@@ -115,6 +115,18 @@ std::shared_ptr<AssetVO> ToolBox::buildAssetVO(const XmlElement::Ptr &element, s
     return node;
 }
 
+void ToolBox::mergePage(AssetVO &node, const XmlElement::Ptr &page, std::int32_t offset, const QString &startHref)
+{
+    if (!page)
+        return;
+    const std::int32_t start =
+        startHref.isEmpty() ? offset : EcmaScript::parseIntToInt32(page->attribute(u"assetsOffset"));
+    if (node.allowCaching())
+        buildAssetVO(page, start, true);
+    else if (const std::shared_ptr<AssetVO> copy = buildAssetVO(page, start, false))
+        node.updateVO(*copy, start);
+}
+
 std::shared_ptr<ArrayCollection<AssetVO>> ToolBox::buildAssets(const std::vector<XmlElement::Ptr> &elements)
 {
     std::vector<std::shared_ptr<AssetVO>> nodes;

@@ -29,6 +29,11 @@ namespace ToolBox {
 // registered node with the element merged into it (a page from start on); otherwise the
 // new node is registered. Null for an element of no known kind.
 std::shared_ptr<AssetVO> buildAssetVO(const XmlElement::Ptr &element, std::int32_t start = 0, bool useCache = true);
+// Merges a page reply of a folder or an album into its node: through the identity map when
+// the node caches its children, else into the node itself. A page asked for from a start
+// href lies where the reply's `assetsOffset` says (0 when it is no number); any other page
+// at the offset asked for.
+void mergePage(AssetVO &node, const XmlElement::Ptr &page, std::int32_t offset, const QString &startHref);
 // A new list with buildAssetVO's answer (cache on) for each element, in order; elements of
 // no known kind are left out.
 std::shared_ptr<ArrayCollection<AssetVO>> buildAssets(const std::vector<XmlElement::Ptr> &elements);

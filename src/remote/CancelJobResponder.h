@@ -6,7 +6,7 @@
 // new state); a failure gives the job and the errors.
 class CancelJobResponder final
     : public MarvossResponder<IMarvoss::Callback<const IMarvoss::JobPtr &, const IMarvoss::JobPtr &>,
-                              IMarvoss::Callback<const IMarvoss::JobPtr &, const MarvossErrors &>>
+                              IMarvoss::JobFault>
 {
 public:
     CancelJobResponder(IMarvoss::JobPtr job, SuccessCallback success, FaultCallback fault);

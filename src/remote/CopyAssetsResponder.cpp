@@ -7,10 +7,9 @@
 
 Q_LOGGING_CATEGORY(lcCopyAssetsResponder, "common.remote.CopyAssetsResponder", QtCriticalMsg)
 
-CopyAssetsResponder::CopyAssetsResponder(IMarvoss::FolderPtr target, IMarvoss::Assets assets, RequestOwner owner,
-                                         SuccessCallback success, FaultCallback fault)
-    : MarvossResponder(std::move(success), std::move(fault)), m_target(std::move(target)), m_assets(std::move(assets)),
-      m_owner(std::move(owner))
+CopyAssetsResponder::CopyAssetsResponder(IMarvoss::FolderPtr target, IMarvoss::Assets assets, SuccessCallback success,
+                                         FaultCallback fault)
+    : MarvossResponder(std::move(success), std::move(fault)), m_target(std::move(target)), m_assets(std::move(assets))
 {
 }
 
@@ -23,12 +22,6 @@ IMarvoss::Assets CopyAssetsResponder::buildCopies(const XmlElement::Ptr &documen
 
 void CopyAssetsResponder::onSuccess(const XmlElement::Ptr &document)
 {
-    if (!m_owner.isSignedIn()) {
-        qCDebug(lcCopyAssetsResponder) << "copies for a user no longer signed in dropped";
-        release();
-        dispose();
-        return;
-    }
     const IMarvoss::Assets copies = buildCopies(document);
     const IMarvoss::FolderPtr target = m_target;
     const IMarvoss::Assets assets = m_assets;

@@ -1,16 +1,13 @@
 #pragma once
 
 #include "remote/MarvossResponder.h"
-#include "remote/RequestOwner.h"
 
 // The copies: one node per `file` child of the reply root, built through the identity map,
-// handed back with the target and the list that was copied. An answer that arrives once its
-// user has signed out is dropped.
-class CopyAssetsResponder final
-    : public MarvossResponder<IMarvoss::Callback<const IMarvoss::FolderPtr &, const IMarvoss::Assets &, const IMarvoss::Assets &>>
+// handed back with the target and the list that was copied.
+class CopyAssetsResponder final : public MarvossResponder<IMarvoss::AssetsCopied>
 {
 public:
-    CopyAssetsResponder(IMarvoss::FolderPtr target, IMarvoss::Assets assets, RequestOwner owner, SuccessCallback success,
+    CopyAssetsResponder(IMarvoss::FolderPtr target, IMarvoss::Assets assets, SuccessCallback success,
                         FaultCallback fault);
 
     void onSuccess(const XmlElement::Ptr &document) override;
@@ -22,5 +19,4 @@ public:
 private:
     IMarvoss::FolderPtr m_target;
     IMarvoss::Assets m_assets;
-    RequestOwner m_owner;
 };

@@ -5,9 +5,7 @@
 // A contact the device now holds: the contact gets the reply root's `href` as its URI, then
 // goes back with the user; a failure leaves it as it was and gives the user, the contact
 // and the errors.
-class CreateContactResponder final
-    : public MarvossResponder<IMarvoss::Callback<const IMarvoss::UserPtr &, const IMarvoss::ContactPtr &>,
-                              IMarvoss::Callback<const IMarvoss::UserPtr &, const IMarvoss::ContactPtr &, const MarvossErrors &>>
+class CreateContactResponder final : public MarvossResponder<IMarvoss::ContactSuccess, IMarvoss::ContactFault>
 {
 public:
     CreateContactResponder(IMarvoss::UserPtr user, IMarvoss::ContactPtr contact, SuccessCallback success,

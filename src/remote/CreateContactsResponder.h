@@ -5,9 +5,7 @@
 // Several new contacts: the device's records of them, one per `contact` child of the reply
 // root, handed back with the user and the contacts that were sent; a failure gives the user,
 // those contacts and the errors.
-class CreateContactsResponder final
-    : public MarvossResponder<IMarvoss::Callback<const IMarvoss::UserPtr &, const IMarvoss::Contacts &, const IMarvoss::Contacts &>,
-                              IMarvoss::Callback<const IMarvoss::UserPtr &, const IMarvoss::Contacts &, const MarvossErrors &>>
+class CreateContactsResponder final : public MarvossResponder<IMarvoss::ContactsCreated, IMarvoss::ContactsFault>
 {
 public:
     CreateContactsResponder(IMarvoss::UserPtr user, IMarvoss::Contacts contacts, SuccessCallback success,

@@ -7,21 +7,14 @@
 
 Q_LOGGING_CATEGORY(lcCreateDirectoryResponder, "common.remote.CreateDirectoryResponder", QtCriticalMsg)
 
-CreateDirectoryResponder::CreateDirectoryResponder(IMarvoss::FolderPtr parent, QString name, RequestOwner owner,
-                                                   SuccessCallback success, FaultCallback fault)
-    : MarvossResponder(std::move(success), std::move(fault)), m_parent(std::move(parent)), m_name(std::move(name)),
-      m_owner(std::move(owner))
+CreateDirectoryResponder::CreateDirectoryResponder(IMarvoss::FolderPtr parent, QString name, SuccessCallback success,
+                                                   FaultCallback fault)
+    : MarvossResponder(std::move(success), std::move(fault)), m_parent(std::move(parent)), m_name(std::move(name))
 {
 }
 
 void CreateDirectoryResponder::onSuccess(const XmlElement::Ptr &document)
 {
-    if (!m_owner.isSignedIn()) {
-        qCDebug(lcCreateDirectoryResponder) << "new folder for a user no longer signed in dropped";
-        release();
-        dispose();
-        return;
-    }
     const IMarvoss::AssetPtr folder = ToolBox::buildAssetVO(document);
     if (!folder) {
         qCWarning(lcCreateDirectoryResponder) << "new folder reply of no known kind";

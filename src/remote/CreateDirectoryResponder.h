@@ -1,17 +1,13 @@
 #pragma once
 
 #include "remote/MarvossResponder.h"
-#include "remote/RequestOwner.h"
 
 // The new folder: built from the reply root through the identity map, handed back with the
-// parent and the name asked for. A root of no known kind is an unreadable reply; an answer
-// that arrives once its user has signed out is dropped.
-class CreateDirectoryResponder final
-    : public MarvossResponder<IMarvoss::Callback<const IMarvoss::FolderPtr &, const QString &, const IMarvoss::AssetPtr &>>
+// parent and the name asked for. A root of no known kind is an unreadable reply.
+class CreateDirectoryResponder final : public MarvossResponder<IMarvoss::FolderCreated>
 {
 public:
-    CreateDirectoryResponder(IMarvoss::FolderPtr parent, QString name, RequestOwner owner, SuccessCallback success,
-                             FaultCallback fault);
+    CreateDirectoryResponder(IMarvoss::FolderPtr parent, QString name, SuccessCallback success, FaultCallback fault);
 
     void onSuccess(const XmlElement::Ptr &document) override;
     void dispose() override;
@@ -19,5 +15,4 @@ public:
 private:
     IMarvoss::FolderPtr m_parent;
     QString m_name;
-    RequestOwner m_owner;
 };

@@ -5,10 +5,7 @@
 // A changed contact: it gets the reply root's `href` as its URI, then goes back with the
 // user and the address it had before; a failure leaves it as it was and gives the user, the
 // contact, that address and the errors.
-class EditContactResponder final
-    : public MarvossResponder<IMarvoss::Callback<const IMarvoss::UserPtr &, const IMarvoss::ContactPtr &, const QString &>,
-                              IMarvoss::Callback<const IMarvoss::UserPtr &, const IMarvoss::ContactPtr &, const QString &,
-                                                 const MarvossErrors &>>
+class EditContactResponder final : public MarvossResponder<IMarvoss::ContactEdited, IMarvoss::ContactEditFault>
 {
 public:
     EditContactResponder(IMarvoss::UserPtr user, IMarvoss::ContactPtr contact, QString previousEmail, SuccessCallback success,

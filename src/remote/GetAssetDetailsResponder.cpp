@@ -7,19 +7,14 @@
 
 Q_LOGGING_CATEGORY(lcGetAssetDetailsResponder, "common.remote.GetAssetDetailsResponder", QtCriticalMsg)
 
-GetAssetDetailsResponder::GetAssetDetailsResponder(IMarvoss::AssetPtr asset, RequestOwner owner, SuccessCallback success, FaultCallback fault)
-    : MarvossResponder(std::move(success), std::move(fault)), m_asset(std::move(asset)), m_owner(std::move(owner))
+GetAssetDetailsResponder::GetAssetDetailsResponder(IMarvoss::AssetPtr asset, SuccessCallback success,
+                                                   FaultCallback fault)
+    : MarvossResponder(std::move(success), std::move(fault)), m_asset(std::move(asset))
 {
 }
 
 void GetAssetDetailsResponder::onSuccess(const XmlElement::Ptr &document)
 {
-    if (!m_owner.isSignedIn()) {
-        qCDebug(lcGetAssetDetailsResponder) << "details for a user no longer signed in dropped";
-        release();
-        dispose();
-        return;
-    }
     if (!ToolBox::buildAssetVO(document)) {
         qCWarning(lcGetAssetDetailsResponder) << "details reply of no known kind; nothing merged";
         onFault(unreadableReplyErrors());

@@ -24,12 +24,6 @@ bool GetCentralServerAuthTokenResponder::isDeviceAddress(const QString &address)
     return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
 }
 
-void GetCentralServerAuthTokenResponder::fault(const FaultEvent &event)
-{
-    qCWarning(lcGetCentralServerAuthTokenResponder).noquote() << "portal sign-in failed:" << event.faultString;
-    onFault({MarvossError(NETWORK_ERROR_MESSAGE, MarvossError::MARVOSS_CONNECTION)});
-}
-
 void GetCentralServerAuthTokenResponder::onSuccess(const XmlElement::Ptr &document)
 {
     const QString code = document ? document->attribute(u"code") : QString();

@@ -19,7 +19,6 @@ public:
     GetCentralServerAuthTokenResponder(QString deviceName, QString userName, QString password,
                                        IMarvoss::AuthTokenSuccess success, IMarvoss::AuthTokenFault fault);
 
-    void fault(const FaultEvent &event) override;
     void onSuccess(const XmlElement::Ptr &document) override;
     void onFault(const MarvossErrors &errors) override;
     void dispose() override;
@@ -29,6 +28,7 @@ public:
 
 protected:
     bool logsReplyContent() const override { return false; }
+    bool reportsTransportFailure() const override { return false; }
 
 private:
     QString m_deviceName;

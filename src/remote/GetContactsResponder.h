@@ -4,9 +4,7 @@
 
 // The user's contacts: one per `contact` child of the reply root, with the user; a failure
 // gives the user and the errors.
-class GetContactsResponder final
-    : public MarvossResponder<IMarvoss::Callback<const IMarvoss::UserPtr &, const IMarvoss::Contacts &>,
-                              IMarvoss::Callback<const IMarvoss::UserPtr &, const MarvossErrors &>>
+class GetContactsResponder final : public MarvossResponder<IMarvoss::ContactsListed, IMarvoss::UserFault>
 {
 public:
     GetContactsResponder(IMarvoss::UserPtr user, SuccessCallback success, FaultCallback fault);

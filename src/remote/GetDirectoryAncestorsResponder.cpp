@@ -7,19 +7,14 @@
 
 Q_LOGGING_CATEGORY(lcGetDirectoryAncestorsResponder, "common.remote.GetDirectoryAncestorsResponder", QtCriticalMsg)
 
-GetDirectoryAncestorsResponder::GetDirectoryAncestorsResponder(QString href, RequestOwner owner, SuccessCallback success, FaultCallback fault)
-    : MarvossResponder(std::move(success), std::move(fault)), m_href(std::move(href)), m_owner(std::move(owner))
+GetDirectoryAncestorsResponder::GetDirectoryAncestorsResponder(QString href, SuccessCallback success,
+                                                               FaultCallback fault)
+    : MarvossResponder(std::move(success), std::move(fault)), m_href(std::move(href))
 {
 }
 
 void GetDirectoryAncestorsResponder::onSuccess(const XmlElement::Ptr &document)
 {
-    if (!m_owner.isSignedIn()) {
-        qCDebug(lcGetDirectoryAncestorsResponder) << "ancestors for a user no longer signed in dropped";
-        release();
-        dispose();
-        return;
-    }
     IMarvoss::AssetPtr node = ToolBox::buildAssetVO(document);
     if (!node) {
         qCWarning(lcGetDirectoryAncestorsResponder) << "ancestor reply of no known kind";

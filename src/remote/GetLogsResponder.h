@@ -6,8 +6,7 @@
 // A job's log: one LogVO per `log` child of the reply root, with the job; a failure gives the
 // job and the errors.
 class GetLogsResponder final
-    : public MarvossResponder<IMarvoss::Callback<const IMarvoss::JobPtr &, const LogList &>,
-                              IMarvoss::Callback<const IMarvoss::JobPtr &, const MarvossErrors &>>
+    : public MarvossResponder<IMarvoss::Callback<const IMarvoss::JobPtr &, const LogList &>, IMarvoss::JobFault>
 {
 public:
     GetLogsResponder(IMarvoss::JobPtr job, SuccessCallback success, FaultCallback fault);

@@ -4,7 +4,7 @@
 
 // The user's or the server's preferences: one PreferenceVO per `preference` child of the
 // reply root. Preference values may be credentials, so the reply is never logged.
-class GetPreferencesResponder final : public MarvossResponder<IMarvoss::Callback<const IMarvoss::Preferences &>>
+class GetPreferencesResponder final : public MarvossResponder<IMarvoss::PreferencesSuccess>
 {
 public:
     using MarvossResponder::MarvossResponder;

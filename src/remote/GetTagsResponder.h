@@ -1,10 +1,6 @@
 #pragma once
 
-#include "remote/MarvossResponder.h"
+#include "remote/ContextResponder.h"
 
 // A node's tags: the reply document as it came, or the errors.
-class GetTagsResponder final : public MarvossResponder<IMarvoss::Document>
-{
-public:
-    using MarvossResponder::MarvossResponder;
-};
+using GetTagsResponder = ContextResponder<IMarvoss::Document, IMarvoss::Fault>;

@@ -6,7 +6,7 @@
 // a failure gives the service and the errors.
 class GetTerminatedJobsResponder final
     : public MarvossResponder<IMarvoss::Callback<const IMarvoss::ServicePtr &, const QList<IMarvoss::JobPtr> &>,
-                              IMarvoss::Callback<const IMarvoss::ServicePtr &, const MarvossErrors &>>
+                              IMarvoss::ServiceFault>
 {
 public:
     GetTerminatedJobsResponder(IMarvoss::ServicePtr service, SuccessCallback success, FaultCallback fault);

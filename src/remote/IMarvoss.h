@@ -45,7 +45,7 @@ class UserVO;
 class IMarvoss
 {
 public:
-    template <typename... Args>
+    template<typename... Args>
     using Callback = std::function<void(Args...)>;
     using Fault = Callback<const MarvossErrors &>;
     using Document = Callback<const XmlElement::Ptr &>;
@@ -78,6 +78,59 @@ public:
     using UserSuccess = Callback<const UserPtr &>;
     using UsersSuccess = Callback<const QList<UserPtr> &>;
     using UserNameSuccess = Callback<const QString &>;
+    using UserFault = Callback<const UserPtr &, const MarvossErrors &>;
+
+    // Browsing and playback positions. A page of a folder or an album comes with its node and
+    // the paging values of the request: offset, start href, length, media filter.
+    using FolderPageSuccess =
+        Callback<const XmlElement::Ptr &, const FolderPtr &, int, const QString &, int, const QString &>;
+    using FolderPageFault =
+        Callback<const MarvossErrors &, const FolderPtr &, int, const QString &, int, const QString &>;
+    using AlbumPageSuccess =
+        Callback<const XmlElement::Ptr &, const AlbumPtr &, int, const QString &, int, const QString &>;
+    using SearchSuccess = Callback<const std::shared_ptr<SearchResultsVO> &, bool>;
+    using SearchFault = Callback<const MarvossErrors &, const QString &, bool>;
+    using MediaPtr = std::shared_ptr<MultimediaAssetVO>;
+    using MediaSuccess = Callback<const MediaPtr &>;
+    using MediaFault = Callback<const MarvossErrors &, const MediaPtr &>;
+    // The node sent, the node rebuilt from the reply, the position.
+    using PositionSaved = Callback<const MediaPtr &, const MediaPtr &, double>;
+    using PositionFault = Callback<const MarvossErrors &, const MediaPtr &, double>;
+
+    // Editing and sharing: the reply document or the errors with the node or album.
+    using AssetDocument = Callback<const XmlElement::Ptr &, const AssetPtr &>;
+    using AssetFault = Callback<const MarvossErrors &, const AssetPtr &>;
+    using AlbumDocument = Callback<const XmlElement::Ptr &, const AlbumPtr &>;
+    using AlbumFault = Callback<const MarvossErrors &, const AlbumPtr &>;
+    // Parent, name asked for, new folder.
+    using FolderCreated = Callback<const FolderPtr &, const QString &, const AssetPtr &>;
+    // Target, assets sent, copies.
+    using AssetsCopied = Callback<const FolderPtr &, const Assets &, const Assets &>;
+    // Source, target, assets sent, moved nodes.
+    using AssetsMoved = Callback<const FolderPtr &, const FolderPtr &, const Assets &, const Assets &>;
+    using AlbumOrdered = Callback<const AlbumPtr &, const Assets &, qint32>;
+    using AlbumOrderFault = Callback<const MarvossErrors &, const AlbumPtr &, const Assets &, qint32>;
+
+    // Contacts: the user first, then the contacts; errors last.
+    using ContactsListed = Callback<const UserPtr &, const Contacts &>;
+    using ContactSuccess = Callback<const UserPtr &, const ContactPtr &>;
+    using ContactFault = Callback<const UserPtr &, const ContactPtr &, const MarvossErrors &>;
+    // User, contacts sent, the device's records of them.
+    using ContactsCreated = Callback<const UserPtr &, const Contacts &, const Contacts &>;
+    using ContactsFault = Callback<const UserPtr &, const Contacts &, const MarvossErrors &>;
+    // User, contact, its previous address.
+    using ContactEdited = Callback<const UserPtr &, const ContactPtr &, const QString &>;
+    using ContactEditFault = Callback<const UserPtr &, const ContactPtr &, const QString &, const MarvossErrors &>;
+
+    // Administration
+    using JobFault = Callback<const JobPtr &, const MarvossErrors &>;
+    using ServiceFault = Callback<const ServicePtr &, const MarvossErrors &>;
+    using BackupAssetPtr = std::shared_ptr<BackupAssetVO>;
+    // A page of a backup folder with the node, offset, length and background flag.
+    using BackupPageSuccess = Callback<const XmlElement::Ptr &, const BackupAssetPtr &, int, int, bool>;
+    using BackupPageFault = Callback<const MarvossErrors &, const BackupAssetPtr &, int, int, bool>;
+    using PreferencesSuccess = Callback<const Preferences &>;
+    using PreferencesFault = Callback<const PreferencePairs &, const MarvossErrors &>;
 
     // The operations a batch call may stand for (RPCVO::target); see executeBatchRPC.
     static inline const QString RPC_GET_DIRECTORY_LAST_MODIFIED = QStringLiteral("getDirectoryLastModified");
@@ -109,41 +162,29 @@ public:
     // Jobs and logs
     virtual void getActiveJobs(const QString &userId, Callback<const QList<JobPtr> &> success, Fault fault) = 0;
     virtual void getTerminatedJobs(const UserPtr &user, const ServicePtr &service,
-                                   Callback<const ServicePtr &, const QList<JobPtr> &> success,
-                                   Callback<const ServicePtr &, const MarvossErrors &> fault) = 0;
-    virtual void cancelJob(const JobPtr &job, Callback<const JobPtr &, const JobPtr &> success,
-                           Callback<const JobPtr &, const MarvossErrors &> fault) = 0;
-    virtual void clearJob(const JobPtr &job, Callback<const JobPtr &> success,
-                          Callback<const JobPtr &, const MarvossErrors &> fault) = 0;
+                                   Callback<const ServicePtr &, const QList<JobPtr> &> success, ServiceFault fault) = 0;
+    virtual void cancelJob(const JobPtr &job, Callback<const JobPtr &, const JobPtr &> success, JobFault fault) = 0;
+    virtual void clearJob(const JobPtr &job, Callback<const JobPtr &> success, JobFault fault) = 0;
     virtual void clearAllJobs(const UserPtr &user, const ServicePtr &service, Callback<const ServicePtr &> success,
-                              Callback<const ServicePtr &, const MarvossErrors &> fault) = 0;
+                              ServiceFault fault) = 0;
     virtual void getLogs(const JobPtr &job, Callback<const JobPtr &, const QList<std::shared_ptr<LogVO>> &> success,
-                         Callback<const JobPtr &, const MarvossErrors &> fault) = 0;
+                         JobFault fault) = 0;
 
     // Browsing
     virtual void getMediaSources(Callback<const QList<std::shared_ptr<MediaSourceVO>> &> success, Fault fault) = 0;
     virtual void getDirectoryListing(const QString &href, Document success, Fault fault) = 0;
-    // Success: document, folder, offset, start href, length, media filter; fault: errors, then the same.
-    virtual void getDirectoryContents(
-        const FolderPtr &folder, int offset, const QString &startHref, int length, bool folderFilter,
-        const QString &mediaFilter, const QString &sort,
-        Callback<const XmlElement::Ptr &, const FolderPtr &, int, const QString &, int, const QString &> success,
-        Callback<const MarvossErrors &, const FolderPtr &, int, const QString &, int, const QString &> fault,
-        bool audioDetails = false) = 0;
+    virtual void getDirectoryContents(const FolderPtr &folder, int offset, const QString &startHref, int length,
+                                      bool folderFilter, const QString &mediaFilter, const QString &sort,
+                                      FolderPageSuccess success, FolderPageFault fault, bool audioDetails = false) = 0;
     virtual void getDirectoryAncestors(const QString &href, Callback<const QString &, const AssetPtr &> success,
                                        Callback<const QString &, const MarvossErrors &> fault) = 0;
-    virtual void search(const QString &keywords, bool showProgress,
-                        Callback<const std::shared_ptr<SearchResultsVO> &, bool> success,
-                        Callback<const MarvossErrors &, const QString &, bool> fault) = 0;
+    virtual void search(const QString &keywords, bool showProgress, SearchSuccess success, SearchFault fault) = 0;
 
     // Backup contents
-    virtual void getDirectoryBackupContents(
-        const std::shared_ptr<BackupAssetVO> &asset, int offset, int length, bool backgroundTask,
-        Callback<const XmlElement::Ptr &, const std::shared_ptr<BackupAssetVO> &, int, int, bool> success,
-        Callback<const MarvossErrors &, const std::shared_ptr<BackupAssetVO> &, int, int, bool> fault) = 0;
-    virtual void scheduleBackupJob(const std::shared_ptr<BackupJobVO> &job,
-                                   Callback<const XmlElement::Ptr &, const AssetPtr &> success,
-                                   Callback<const MarvossErrors &, const AssetPtr &> fault) = 0;
+    virtual void getDirectoryBackupContents(const std::shared_ptr<BackupAssetVO> &asset, int offset, int length,
+                                            bool backgroundTask, BackupPageSuccess success, BackupPageFault fault) = 0;
+    virtual void scheduleBackupJob(const std::shared_ptr<BackupJobVO> &job, AssetDocument success,
+                                   AssetFault fault) = 0;
 
     // Modification times
     virtual void getDirectoryLastModified(const FolderPtr &folder, Callback<const FolderPtr &, qint32> success,
@@ -152,9 +193,7 @@ public:
                                            Fault fault) = 0;
 
     // Editing
-    virtual void createDirectory(const FolderPtr &parent, const QString &name,
-                                 Callback<const FolderPtr &, const QString &, const AssetPtr &> success,
-                                 Fault fault) = 0;
+    virtual void createDirectory(const FolderPtr &parent, const QString &name, FolderCreated success, Fault fault) = 0;
     virtual void renameAsset(const AssetPtr &asset, const QString &newName,
                              Callback<const AssetPtr &, const AssetPtr &> success, Fault fault) = 0;
     virtual void updateAlbumCover(const AlbumPtr &album, const AssetPtr &cover, Callback<const AlbumPtr &> success,
@@ -169,63 +208,47 @@ public:
     virtual void createAlbum(const UserPtr &user, const AlbumPtr &album,
                              Callback<const AlbumPtr &, const AlbumPtr &> success,
                              Callback<const AlbumPtr &, const MarvossErrors &> fault) = 0;
-    virtual void copyAssets(const FolderPtr &target, const Assets &assets,
-                            Callback<const FolderPtr &, const Assets &, const Assets &> success, Fault fault) = 0;
-    virtual void moveAssets(const FolderPtr &source, const FolderPtr &target, const Assets &assets,
-                            Callback<const FolderPtr &, const FolderPtr &, const Assets &, const Assets &> success,
+    virtual void copyAssets(const FolderPtr &target, const Assets &assets, AssetsCopied success, Fault fault) = 0;
+    virtual void moveAssets(const FolderPtr &source, const FolderPtr &target, const Assets &assets, AssetsMoved success,
                             Fault fault) = 0;
     virtual void addAssetsToAlbum(const AlbumPtr &album, const Assets &assets,
                                   Callback<const AlbumPtr &, const XmlElement::Ptr &> success, Fault fault) = 0;
 
-    // Success: document, album, offset, start href, length, media filter; fault: errors only.
-    virtual void getAlbumContents(
-        const AlbumPtr &album, int offset, const QString &startHref, int length, const QString &mediaFilter,
-        const QString &sort,
-        Callback<const XmlElement::Ptr &, const AlbumPtr &, int, const QString &, int, const QString &> success,
-        Fault fault, bool audioDetails = false) = 0;
+    // Fault: errors only.
+    virtual void getAlbumContents(const AlbumPtr &album, int offset, const QString &startHref, int length,
+                                  const QString &mediaFilter, const QString &sort, AlbumPageSuccess success,
+                                  Fault fault, bool audioDetails = false) = 0;
 
-    virtual void orderAlbum(const AlbumPtr &album, const Assets &assets, qint32 index,
-                            Callback<const AlbumPtr &, const Assets &, qint32> success,
-                            Callback<const MarvossErrors &, const AlbumPtr &, const Assets &, qint32> fault) = 0;
+    virtual void orderAlbum(const AlbumPtr &album, const Assets &assets, qint32 index, AlbumOrdered success,
+                            AlbumOrderFault fault) = 0;
 
     virtual void getAssetDetails(const AssetPtr &asset, Callback<const AssetPtr &> success,
                                  Callback<const AssetPtr &, const MarvossErrors &> fault) = 0;
 
-    virtual void setAssetDetails(const AssetPtr &asset, Callback<const XmlElement::Ptr &, const AssetPtr &> success,
-                                 Callback<const MarvossErrors &, const AssetPtr &> fault) = 0;
+    virtual void setAssetDetails(const AssetPtr &asset, AssetDocument success, AssetFault fault) = 0;
     virtual void getAssetDetailsTags(const AssetPtr &asset, Document success, Fault fault) = 0;
-    virtual void setAssetDetailsTags(const AssetPtr &asset, Callback<const XmlElement::Ptr &, const AssetPtr &> success,
-                                     Callback<const MarvossErrors &, const AssetPtr &> fault) = 0;
+    virtual void setAssetDetailsTags(const AssetPtr &asset, AssetDocument success, AssetFault fault) = 0;
 
     // Playback positions
-    virtual void saveMediaPlaybackSession(
-        const std::shared_ptr<MultimediaAssetVO> &asset, double position,
-        Callback<const std::shared_ptr<MultimediaAssetVO> &, const std::shared_ptr<MultimediaAssetVO> &, double>
-            success,
-        Callback<const MarvossErrors &, const std::shared_ptr<MultimediaAssetVO> &, double> fault) = 0;
-    virtual void resetMediaPlaybackSession(
-        const std::shared_ptr<MultimediaAssetVO> &asset, Callback<const std::shared_ptr<MultimediaAssetVO> &> success,
-        Callback<const MarvossErrors &, const std::shared_ptr<MultimediaAssetVO> &> fault) = 0;
+    virtual void saveMediaPlaybackSession(const std::shared_ptr<MultimediaAssetVO> &asset, double position,
+                                          PositionSaved success, PositionFault fault) = 0;
+    virtual void resetMediaPlaybackSession(const std::shared_ptr<MultimediaAssetVO> &asset, MediaSuccess success,
+                                           MediaFault fault) = 0;
 
-    virtual void setImageRotateLeft(const AssetPtr &asset, Callback<const XmlElement::Ptr &, const AssetPtr &> success,
-                                    Callback<const MarvossErrors &, const AssetPtr &> fault) = 0;
-    virtual void setImageRotateRight(const AssetPtr &asset, Callback<const XmlElement::Ptr &, const AssetPtr &> success,
-                                     Callback<const MarvossErrors &, const AssetPtr &> fault) = 0;
+    virtual void setImageRotateLeft(const AssetPtr &asset, AssetDocument success, AssetFault fault) = 0;
+    virtual void setImageRotateRight(const AssetPtr &asset, AssetDocument success, AssetFault fault) = 0;
 
     // Preferences
-    virtual void setUserPreference(const PreferencePairs &pairs, Callback<const Preferences &> success,
-                                   Callback<const PreferencePairs &, const MarvossErrors &> fault) = 0;
-    virtual void setServerPreference(const PreferencePairs &pairs, Callback<const Preferences &> success,
-                                     Callback<const PreferencePairs &, const MarvossErrors &> fault) = 0;
-    virtual void getUserPreferences(Callback<const Preferences &> success, Fault fault) = 0;
-    virtual void getServerPreferences(Callback<const Preferences &> success, Fault fault,
-                                      const QString &category = QString()) = 0;
+    virtual void setUserPreference(const PreferencePairs &pairs, PreferencesSuccess success,
+                                   PreferencesFault fault) = 0;
+    virtual void setServerPreference(const PreferencePairs &pairs, PreferencesSuccess success,
+                                     PreferencesFault fault) = 0;
+    virtual void getUserPreferences(PreferencesSuccess success, Fault fault) = 0;
+    virtual void getServerPreferences(PreferencesSuccess success, Fault fault, const QString &category = QString()) = 0;
 
-    virtual void getGalleryListing(const UserPtr &user, Document success,
-                                   Callback<const UserPtr &, const MarvossErrors &> fault) = 0;
+    virtual void getGalleryListing(const UserPtr &user, Document success, UserFault fault) = 0;
 
-    virtual void sendSharingEmail(const AlbumPtr &album, Callback<const XmlElement::Ptr &, const AlbumPtr &> success,
-                                  Callback<const MarvossErrors &, const AlbumPtr &> fault) = 0;
+    virtual void sendSharingEmail(const AlbumPtr &album, AlbumDocument success, AlbumFault fault) = 0;
 
     // Themes
     virtual void getThemesListing(const QString &themesURI, const QString &locale,
@@ -234,21 +257,15 @@ public:
                           Callback<const AlbumPtr &, const std::shared_ptr<AlbumTheme> &> success, Fault fault) = 0;
 
     // Contacts
-    virtual void getContacts(const UserPtr &user, Callback<const UserPtr &, const Contacts &> success,
-                             Callback<const UserPtr &, const MarvossErrors &> fault) = 0;
-    virtual void createContact(const UserPtr &user, const ContactPtr &contact,
-                               Callback<const UserPtr &, const ContactPtr &> success,
-                               Callback<const UserPtr &, const ContactPtr &, const MarvossErrors &> fault) = 0;
-    virtual void createContacts(const UserPtr &user, const Contacts &contacts,
-                                Callback<const UserPtr &, const Contacts &, const Contacts &> success,
-                                Callback<const UserPtr &, const Contacts &, const MarvossErrors &> fault) = 0;
-    virtual void editContact(
-        const UserPtr &user, const ContactPtr &contact, const QString &previousEmail,
-        Callback<const UserPtr &, const ContactPtr &, const QString &> success,
-        Callback<const UserPtr &, const ContactPtr &, const QString &, const MarvossErrors &> fault) = 0;
-    virtual void deleteContact(const UserPtr &user, const ContactPtr &contact,
-                               Callback<const UserPtr &, const ContactPtr &> success,
-                               Callback<const UserPtr &, const ContactPtr &, const MarvossErrors &> fault) = 0;
+    virtual void getContacts(const UserPtr &user, ContactsListed success, UserFault fault) = 0;
+    virtual void createContact(const UserPtr &user, const ContactPtr &contact, ContactSuccess success,
+                               ContactFault fault) = 0;
+    virtual void createContacts(const UserPtr &user, const Contacts &contacts, ContactsCreated success,
+                                ContactsFault fault) = 0;
+    virtual void editContact(const UserPtr &user, const ContactPtr &contact, const QString &previousEmail,
+                             ContactEdited success, ContactEditFault fault) = 0;
+    virtual void deleteContact(const UserPtr &user, const ContactPtr &contact, ContactSuccess success,
+                               ContactFault fault) = 0;
 
     // The server release that requests carry; a null text is none.
     virtual void setReleaseVersion(const QString &release) = 0;

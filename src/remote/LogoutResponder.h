@@ -12,6 +12,8 @@ class LogoutResponder final : public MarvossResponder<IMarvoss::UserSuccess>
 public:
     using MarvossResponder::MarvossResponder;
 
-    void result(const ResultEvent &event) override;
     void onSuccess(const XmlElement::Ptr &document) override;
+
+protected:
+    bool sessionEndIsTheAnswer() const override { return true; }
 };

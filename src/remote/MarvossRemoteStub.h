@@ -99,42 +99,29 @@ public:
     void logout(UserSuccess success, Fault fault) override;
     void getActiveJobs(const QString &userId, Callback<const QList<JobPtr> &> success, Fault fault) override;
     void getTerminatedJobs(const UserPtr &user, const ServicePtr &service,
-                           Callback<const ServicePtr &, const QList<JobPtr> &> success,
-                           Callback<const ServicePtr &, const MarvossErrors &> fault) override;
-    void cancelJob(const JobPtr &job, Callback<const JobPtr &, const JobPtr &> success,
-                   Callback<const JobPtr &, const MarvossErrors &> fault) override;
-    void clearJob(const JobPtr &job, Callback<const JobPtr &> success,
-                  Callback<const JobPtr &, const MarvossErrors &> fault) override;
+                           Callback<const ServicePtr &, const QList<JobPtr> &> success, ServiceFault fault) override;
+    void cancelJob(const JobPtr &job, Callback<const JobPtr &, const JobPtr &> success, JobFault fault) override;
+    void clearJob(const JobPtr &job, Callback<const JobPtr &> success, JobFault fault) override;
     void clearAllJobs(const UserPtr &user, const ServicePtr &service, Callback<const ServicePtr &> success,
-                      Callback<const ServicePtr &, const MarvossErrors &> fault) override;
+                      ServiceFault fault) override;
     void getLogs(const JobPtr &job, Callback<const JobPtr &, const QList<std::shared_ptr<LogVO>> &> success,
-                 Callback<const JobPtr &, const MarvossErrors &> fault) override;
+                 JobFault fault) override;
     void getMediaSources(Callback<const QList<std::shared_ptr<MediaSourceVO>> &> success, Fault fault) override;
     void getDirectoryListing(const QString &href, Document success, Fault fault) override;
-    void getDirectoryContents(
-        const FolderPtr &folder, int offset, const QString &startHref, int length, bool folderFilter,
-        const QString &mediaFilter, const QString &sort,
-        Callback<const XmlElement::Ptr &, const FolderPtr &, int, const QString &, int, const QString &> success,
-        Callback<const MarvossErrors &, const FolderPtr &, int, const QString &, int, const QString &> fault,
-        bool audioDetails = false) override;
+    void getDirectoryContents(const FolderPtr &folder, int offset, const QString &startHref, int length,
+                              bool folderFilter, const QString &mediaFilter, const QString &sort,
+                              FolderPageSuccess success, FolderPageFault fault, bool audioDetails = false) override;
     void getDirectoryAncestors(const QString &href, Callback<const QString &, const AssetPtr &> success,
                                Callback<const QString &, const MarvossErrors &> fault) override;
-    void search(const QString &keywords, bool showProgress,
-                Callback<const std::shared_ptr<SearchResultsVO> &, bool> success,
-                Callback<const MarvossErrors &, const QString &, bool> fault) override;
-    void getDirectoryBackupContents(
-        const std::shared_ptr<BackupAssetVO> &asset, int offset, int length, bool backgroundTask,
-        Callback<const XmlElement::Ptr &, const std::shared_ptr<BackupAssetVO> &, int, int, bool> success,
-        Callback<const MarvossErrors &, const std::shared_ptr<BackupAssetVO> &, int, int, bool> fault) override;
-    void scheduleBackupJob(const std::shared_ptr<BackupJobVO> &job,
-                           Callback<const XmlElement::Ptr &, const AssetPtr &> success,
-                           Callback<const MarvossErrors &, const AssetPtr &> fault) override;
+    void search(const QString &keywords, bool showProgress, SearchSuccess success, SearchFault fault) override;
+    void getDirectoryBackupContents(const std::shared_ptr<BackupAssetVO> &asset, int offset, int length,
+                                    bool backgroundTask, BackupPageSuccess success, BackupPageFault fault) override;
+    void scheduleBackupJob(const std::shared_ptr<BackupJobVO> &job, AssetDocument success, AssetFault fault) override;
     void getDirectoryLastModified(const FolderPtr &folder, Callback<const FolderPtr &, qint32> success,
                                   Callback<const FolderPtr &, const MarvossErrors &> fault) override;
     void getFileSystemLastModified(const AssetPtr &asset, Callback<const QString &, qint32> success,
                                    Fault fault) override;
-    void createDirectory(const FolderPtr &parent, const QString &name,
-                         Callback<const FolderPtr &, const QString &, const AssetPtr &> success, Fault fault) override;
+    void createDirectory(const FolderPtr &parent, const QString &name, FolderCreated success, Fault fault) override;
     void renameAsset(const AssetPtr &asset, const QString &newName,
                      Callback<const AssetPtr &, const AssetPtr &> success, Fault fault) override;
     void updateAlbumCover(const AlbumPtr &album, const AssetPtr &cover, Callback<const AlbumPtr &> success,
@@ -146,70 +133,46 @@ public:
     void getAlbumList(const QString &uri, Document success, Fault fault) override;
     void createAlbum(const UserPtr &user, const AlbumPtr &album, Callback<const AlbumPtr &, const AlbumPtr &> success,
                      Callback<const AlbumPtr &, const MarvossErrors &> fault) override;
-    void copyAssets(const FolderPtr &target, const Assets &assets,
-                    Callback<const FolderPtr &, const Assets &, const Assets &> success, Fault fault) override;
-    void moveAssets(const FolderPtr &source, const FolderPtr &target, const Assets &assets,
-                    Callback<const FolderPtr &, const FolderPtr &, const Assets &, const Assets &> success,
+    void copyAssets(const FolderPtr &target, const Assets &assets, AssetsCopied success, Fault fault) override;
+    void moveAssets(const FolderPtr &source, const FolderPtr &target, const Assets &assets, AssetsMoved success,
                     Fault fault) override;
     void addAssetsToAlbum(const AlbumPtr &album, const Assets &assets,
                           Callback<const AlbumPtr &, const XmlElement::Ptr &> success, Fault fault) override;
-    void getAlbumContents(
-        const AlbumPtr &album, int offset, const QString &startHref, int length, const QString &mediaFilter,
-        const QString &sort,
-        Callback<const XmlElement::Ptr &, const AlbumPtr &, int, const QString &, int, const QString &> success,
-        Fault fault, bool audioDetails = false) override;
-    void orderAlbum(const AlbumPtr &album, const Assets &assets, qint32 index,
-                    Callback<const AlbumPtr &, const Assets &, qint32> success,
-                    Callback<const MarvossErrors &, const AlbumPtr &, const Assets &, qint32> fault) override;
+    void getAlbumContents(const AlbumPtr &album, int offset, const QString &startHref, int length,
+                          const QString &mediaFilter, const QString &sort, AlbumPageSuccess success, Fault fault,
+                          bool audioDetails = false) override;
+    void orderAlbum(const AlbumPtr &album, const Assets &assets, qint32 index, AlbumOrdered success,
+                    AlbumOrderFault fault) override;
     void getAssetDetails(const AssetPtr &asset, Callback<const AssetPtr &> success,
                          Callback<const AssetPtr &, const MarvossErrors &> fault) override;
-    void setAssetDetails(const AssetPtr &asset, Callback<const XmlElement::Ptr &, const AssetPtr &> success,
-                         Callback<const MarvossErrors &, const AssetPtr &> fault) override;
+    void setAssetDetails(const AssetPtr &asset, AssetDocument success, AssetFault fault) override;
     void getAssetDetailsTags(const AssetPtr &asset, Document success, Fault fault) override;
-    void setAssetDetailsTags(const AssetPtr &asset, Callback<const XmlElement::Ptr &, const AssetPtr &> success,
-                             Callback<const MarvossErrors &, const AssetPtr &> fault) override;
-    void saveMediaPlaybackSession(
-        const std::shared_ptr<MultimediaAssetVO> &asset, double position,
-        Callback<const std::shared_ptr<MultimediaAssetVO> &, const std::shared_ptr<MultimediaAssetVO> &, double>
-            success,
-        Callback<const MarvossErrors &, const std::shared_ptr<MultimediaAssetVO> &, double> fault) override;
-    void resetMediaPlaybackSession(
-        const std::shared_ptr<MultimediaAssetVO> &asset, Callback<const std::shared_ptr<MultimediaAssetVO> &> success,
-        Callback<const MarvossErrors &, const std::shared_ptr<MultimediaAssetVO> &> fault) override;
-    void setImageRotateLeft(const AssetPtr &asset, Callback<const XmlElement::Ptr &, const AssetPtr &> success,
-                            Callback<const MarvossErrors &, const AssetPtr &> fault) override;
-    void setImageRotateRight(const AssetPtr &asset, Callback<const XmlElement::Ptr &, const AssetPtr &> success,
-                             Callback<const MarvossErrors &, const AssetPtr &> fault) override;
-    void setUserPreference(const PreferencePairs &pairs, Callback<const Preferences &> success,
-                           Callback<const PreferencePairs &, const MarvossErrors &> fault) override;
-    void setServerPreference(const PreferencePairs &pairs, Callback<const Preferences &> success,
-                             Callback<const PreferencePairs &, const MarvossErrors &> fault) override;
-    void getUserPreferences(Callback<const Preferences &> success, Fault fault) override;
-    void getServerPreferences(Callback<const Preferences &> success, Fault fault,
-                              const QString &category = QString()) override;
-    void getGalleryListing(const UserPtr &user, Document success,
-                           Callback<const UserPtr &, const MarvossErrors &> fault) override;
-    void sendSharingEmail(const AlbumPtr &album, Callback<const XmlElement::Ptr &, const AlbumPtr &> success,
-                          Callback<const MarvossErrors &, const AlbumPtr &> fault) override;
+    void setAssetDetailsTags(const AssetPtr &asset, AssetDocument success, AssetFault fault) override;
+    void saveMediaPlaybackSession(const std::shared_ptr<MultimediaAssetVO> &asset, double position,
+                                  PositionSaved success, PositionFault fault) override;
+    void resetMediaPlaybackSession(const std::shared_ptr<MultimediaAssetVO> &asset, MediaSuccess success,
+                                   MediaFault fault) override;
+    void setImageRotateLeft(const AssetPtr &asset, AssetDocument success, AssetFault fault) override;
+    void setImageRotateRight(const AssetPtr &asset, AssetDocument success, AssetFault fault) override;
+    void setUserPreference(const PreferencePairs &pairs, PreferencesSuccess success, PreferencesFault fault) override;
+    void setServerPreference(const PreferencePairs &pairs, PreferencesSuccess success, PreferencesFault fault) override;
+    void getUserPreferences(PreferencesSuccess success, Fault fault) override;
+    void getServerPreferences(PreferencesSuccess success, Fault fault, const QString &category = QString()) override;
+    void getGalleryListing(const UserPtr &user, Document success, UserFault fault) override;
+    void sendSharingEmail(const AlbumPtr &album, AlbumDocument success, AlbumFault fault) override;
     void getThemesListing(const QString &themesURI, const QString &locale,
                           Callback<const QList<std::shared_ptr<AlbumTheme>> &> success, Fault fault) override;
     void getTheme(const AlbumPtr &album, const QString &locale,
                   Callback<const AlbumPtr &, const std::shared_ptr<AlbumTheme> &> success, Fault fault) override;
-    void getContacts(const UserPtr &user, Callback<const UserPtr &, const Contacts &> success,
-                     Callback<const UserPtr &, const MarvossErrors &> fault) override;
-    void createContact(const UserPtr &user, const ContactPtr &contact,
-                       Callback<const UserPtr &, const ContactPtr &> success,
-                       Callback<const UserPtr &, const ContactPtr &, const MarvossErrors &> fault) override;
-    void createContacts(const UserPtr &user, const Contacts &contacts,
-                        Callback<const UserPtr &, const Contacts &, const Contacts &> success,
-                        Callback<const UserPtr &, const Contacts &, const MarvossErrors &> fault) override;
-    void editContact(
-        const UserPtr &user, const ContactPtr &contact, const QString &previousEmail,
-        Callback<const UserPtr &, const ContactPtr &, const QString &> success,
-        Callback<const UserPtr &, const ContactPtr &, const QString &, const MarvossErrors &> fault) override;
-    void deleteContact(const UserPtr &user, const ContactPtr &contact,
-                       Callback<const UserPtr &, const ContactPtr &> success,
-                       Callback<const UserPtr &, const ContactPtr &, const MarvossErrors &> fault) override;
+    void getContacts(const UserPtr &user, ContactsListed success, UserFault fault) override;
+    void createContact(const UserPtr &user, const ContactPtr &contact, ContactSuccess success,
+                       ContactFault fault) override;
+    void createContacts(const UserPtr &user, const Contacts &contacts, ContactsCreated success,
+                        ContactsFault fault) override;
+    void editContact(const UserPtr &user, const ContactPtr &contact, const QString &previousEmail,
+                     ContactEdited success, ContactEditFault fault) override;
+    void deleteContact(const UserPtr &user, const ContactPtr &contact, ContactSuccess success,
+                       ContactFault fault) override;
     void setReleaseVersion(const QString &release) override;
     QString getReleaseVersion() const override;
     void getServerNotifs(Document success, Fault fault) override;

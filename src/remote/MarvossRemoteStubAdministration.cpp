@@ -56,7 +56,7 @@ void MarvossRemoteStub::getActiveJobs(const QString &userId, Callback<const QLis
 
 void MarvossRemoteStub::getTerminatedJobs(const UserPtr &user, const ServicePtr &service,
                                           Callback<const ServicePtr &, const QList<JobPtr> &> success,
-                                          Callback<const ServicePtr &, const MarvossErrors &> fault)
+                                          ServiceFault fault)
 {
     if (!user || user->username().isEmpty() || !service || service->name().isEmpty())
         return UnsentRequest::faultLast(u"getTerminatedJobs", u"user or service", std::move(fault), service);
@@ -68,8 +68,7 @@ void MarvossRemoteStub::getTerminatedJobs(const UserPtr &user, const ServicePtr 
     qCDebug(lcMarvossRemoteStub).noquote() << label + QStringLiteral(" waiting for response from server.");
 }
 
-void MarvossRemoteStub::cancelJob(const JobPtr &job, Callback<const JobPtr &, const JobPtr &> success,
-                                  Callback<const JobPtr &, const MarvossErrors &> fault)
+void MarvossRemoteStub::cancelJob(const JobPtr &job, Callback<const JobPtr &, const JobPtr &> success, JobFault fault)
 {
     if (!job || job->href().isEmpty())
         return UnsentRequest::faultLast(u"cancelJob", u"job", std::move(fault), job);
@@ -81,8 +80,7 @@ void MarvossRemoteStub::cancelJob(const JobPtr &job, Callback<const JobPtr &, co
     qCDebug(lcMarvossRemoteStub).noquote() << label + QStringLiteral(" waiting for response from server.");
 }
 
-void MarvossRemoteStub::clearJob(const JobPtr &job, Callback<const JobPtr &> success,
-                                 Callback<const JobPtr &, const MarvossErrors &> fault)
+void MarvossRemoteStub::clearJob(const JobPtr &job, Callback<const JobPtr &> success, JobFault fault)
 {
     if (!job || job->href().isEmpty())
         return UnsentRequest::faultLast(u"clearJob", u"job", std::move(fault), job);
@@ -94,8 +92,7 @@ void MarvossRemoteStub::clearJob(const JobPtr &job, Callback<const JobPtr &> suc
 }
 
 void MarvossRemoteStub::clearAllJobs(const UserPtr &user, const ServicePtr &service,
-                                     Callback<const ServicePtr &> success,
-                                     Callback<const ServicePtr &, const MarvossErrors &> fault)
+                                     Callback<const ServicePtr &> success, ServiceFault fault)
 {
     if (!user || user->username().isEmpty() || !service || service->name().isEmpty())
         return UnsentRequest::faultLast(u"clearAllJobs", u"user or service", std::move(fault), service);
@@ -107,8 +104,7 @@ void MarvossRemoteStub::clearAllJobs(const UserPtr &user, const ServicePtr &serv
 }
 
 void MarvossRemoteStub::getLogs(const JobPtr &job,
-                                Callback<const JobPtr &, const QList<std::shared_ptr<LogVO>> &> success,
-                                Callback<const JobPtr &, const MarvossErrors &> fault)
+                                Callback<const JobPtr &, const QList<std::shared_ptr<LogVO>> &> success, JobFault fault)
 {
     if (!job || job->href().isEmpty())
         return UnsentRequest::faultLast(u"getLogs", u"job", std::move(fault), job);
@@ -119,10 +115,9 @@ void MarvossRemoteStub::getLogs(const JobPtr &job,
     qCDebug(lcMarvossRemoteStub).noquote() << label + QStringLiteral(" waiting for response from server.");
 }
 
-void MarvossRemoteStub::getDirectoryBackupContents(
-    const std::shared_ptr<BackupAssetVO> &asset, int offset, int length, bool backgroundTask,
-    Callback<const XmlElement::Ptr &, const std::shared_ptr<BackupAssetVO> &, int, int, bool> success,
-    Callback<const MarvossErrors &, const std::shared_ptr<BackupAssetVO> &, int, int, bool> fault)
+void MarvossRemoteStub::getDirectoryBackupContents(const std::shared_ptr<BackupAssetVO> &asset, int offset, int length,
+                                                   bool backgroundTask, BackupPageSuccess success,
+                                                   BackupPageFault fault)
 {
     if (!asset || asset->href().isEmpty())
         return UnsentRequest::faultFirst(u"getDirectoryBackupContents", u"backup node", std::move(fault), asset, offset,
@@ -141,9 +136,8 @@ void MarvossRemoteStub::getDirectoryBackupContents(
     waiting("getDirectoryBackupContents");
 }
 
-void MarvossRemoteStub::scheduleBackupJob(const std::shared_ptr<BackupJobVO> &job,
-                                          Callback<const XmlElement::Ptr &, const AssetPtr &> success,
-                                          Callback<const MarvossErrors &, const AssetPtr &> fault)
+void MarvossRemoteStub::scheduleBackupJob(const std::shared_ptr<BackupJobVO> &job, AssetDocument success,
+                                          AssetFault fault)
 {
     if (!job)
         return UnsentRequest::faultFirst(u"scheduleBackupJob", u"job", std::move(fault), AssetPtr());
@@ -159,8 +153,8 @@ void MarvossRemoteStub::scheduleBackupJob(const std::shared_ptr<BackupJobVO> &jo
     waiting("scheduleBackupJob");
 }
 
-void MarvossRemoteStub::setUserPreference(const PreferencePairs &pairs, Callback<const Preferences &> success,
-                                          Callback<const PreferencePairs &, const MarvossErrors &> fault)
+void MarvossRemoteStub::setUserPreference(const PreferencePairs &pairs, PreferencesSuccess success,
+                                          PreferencesFault fault)
 {
     const QString userURI = initParameter(Marvoss::USER_URI);
     if (userURI.isEmpty())
@@ -172,8 +166,8 @@ void MarvossRemoteStub::setUserPreference(const PreferencePairs &pairs, Callback
     waiting("setUserPreference");
 }
 
-void MarvossRemoteStub::setServerPreference(const PreferencePairs &pairs, Callback<const Preferences &> success,
-                                            Callback<const PreferencePairs &, const MarvossErrors &> fault)
+void MarvossRemoteStub::setServerPreference(const PreferencePairs &pairs, PreferencesSuccess success,
+                                            PreferencesFault fault)
 {
     const QString serverConfigURI = initParameter(Marvoss::SERVER_CONFIG_URI);
     if (serverConfigURI.isEmpty())
@@ -186,7 +180,7 @@ void MarvossRemoteStub::setServerPreference(const PreferencePairs &pairs, Callba
     waiting("setServerPreference");
 }
 
-void MarvossRemoteStub::getUserPreferences(Callback<const Preferences &> success, Fault fault)
+void MarvossRemoteStub::getUserPreferences(PreferencesSuccess success, Fault fault)
 {
     const QString userURI = initParameter(Marvoss::USER_URI);
     if (userURI.isEmpty())
@@ -197,8 +191,7 @@ void MarvossRemoteStub::getUserPreferences(Callback<const Preferences &> success
     waiting("getUserPreferences");
 }
 
-void MarvossRemoteStub::getServerPreferences(Callback<const Preferences &> success, Fault fault,
-                                             const QString &category)
+void MarvossRemoteStub::getServerPreferences(PreferencesSuccess success, Fault fault, const QString &category)
 {
     const QString serverConfigURI = initParameter(Marvoss::SERVER_CONFIG_URI);
     if (serverConfigURI.isEmpty())

@@ -18,10 +18,10 @@
 #include "remote/GetGalleryListingResponder.h"
 #include "remote/GetMediaSourcesResponder.h"
 #include "remote/MarvossResponder.h"
-#include "remote/RequestOwner.h"
 #include "remote/ResetMediaPlaybackSessionResponder.h"
 #include "remote/SaveMediaPlaybackSessionResponder.h"
 #include "remote/SearchResponder.h"
+#include "remote/UnsentRequest.h"
 
 #include <QLoggingCategory>
 #include <QTimer>
@@ -74,13 +74,11 @@ ToolBox::QueryPairs MarvossRemoteStub::pageQuery(int offset, const QString &star
 void MarvossRemoteStub::getMediaSources(Callback<const QList<std::shared_ptr<MediaSourceVO>> &> success, Fault fault)
 {
     const QString path = buildGetMediaSourcesURI();
+    if (path.isNull())
+        return UnsentRequest::faultLast(u"getMediaSources", u"signed-in user", std::move(fault));
     const QString userName = signedInUserName();
     qCDebug(lcMarvossRemoteStub).noquote()
         << QStringLiteral("getMediaSources:") + userName + QStringLiteral(" sending request to server.");
-    if (path.isNull()) {
-        qCWarning(lcMarvossRemoteStub) << "getMediaSources without a signed-in user; no request was sent";
-        return;
-    }
     executeServiceCall(path, GET, std::make_shared<GetMediaSourcesResponder>(std::move(success), std::move(fault)));
     qCDebug(lcMarvossRemoteStub).noquote()
         << QStringLiteral("getMediaSources for") + userName + QStringLiteral(" waiting for response from server.");
@@ -88,23 +86,21 @@ void MarvossRemoteStub::getMediaSources(Callback<const QList<std::shared_ptr<Med
 
 void MarvossRemoteStub::getDirectoryListing(const QString &href, Document success, Fault fault)
 {
+    if (href.isEmpty())
+        return UnsentRequest::faultLast(u"getDirectoryListing", u"href", std::move(fault));
     sending("getDirectoryListing");
     executeServiceCall(href + DIRECTORY_LISTING, GET,
                        std::make_shared<MarvossResponder<>>(std::move(success), std::move(fault)));
     waiting("getDirectoryListing");
 }
 
-void MarvossRemoteStub::getDirectoryContents(
-    const FolderPtr &folder, int offset, const QString &startHref, int length, bool folderFilter,
-    const QString &mediaFilter, const QString &sort,
-    Callback<const XmlElement::Ptr &, const FolderPtr &, int, const QString &, int, const QString &> success,
-    Callback<const MarvossErrors &, const FolderPtr &, int, const QString &, int, const QString &> fault,
-    bool audioDetails)
+void MarvossRemoteStub::getDirectoryContents(const FolderPtr &folder, int offset, const QString &startHref, int length,
+                                             bool folderFilter, const QString &mediaFilter, const QString &sort,
+                                             FolderPageSuccess success, FolderPageFault fault, bool audioDetails)
 {
-    if (!folder) {
-        qCWarning(lcMarvossRemoteStub) << "getDirectoryContents without a folder; no request was sent";
-        return;
-    }
+    if (!folder || folder->href().isEmpty())
+        return UnsentRequest::faultFirst(u"getDirectoryContents", u"folder", std::move(fault), folder, offset,
+                                         startHref, length, mediaFilter);
     sending("getDirectoryContents");
     executeServiceCall(folder->href(), GET,
                        std::make_shared<GetDirectoryContentsResponder>(folder, offset, startHref, length, mediaFilter,
@@ -116,21 +112,19 @@ void MarvossRemoteStub::getDirectoryContents(
 void MarvossRemoteStub::getDirectoryAncestors(const QString &href, Callback<const QString &, const AssetPtr &> success,
                                               Callback<const QString &, const MarvossErrors &> fault)
 {
+    if (href.isEmpty())
+        return UnsentRequest::faultLast(u"getDirectoryAncestors", u"href", std::move(fault), href);
     sending("getDirectoryAncestors");
     executeServiceCall(href + ANCESTOR_LISTING, GET,
-                       std::make_shared<GetDirectoryAncestorsResponder>(href, RequestOwner::signedIn(),
-                                                                        std::move(success), std::move(fault)));
+                       std::make_shared<GetDirectoryAncestorsResponder>(href, std::move(success), std::move(fault)));
     waiting("getDirectoryAncestors");
 }
 
-void MarvossRemoteStub::search(const QString &keywords, bool showProgress,
-                               Callback<const std::shared_ptr<SearchResultsVO> &, bool> success,
-                               Callback<const MarvossErrors &, const QString &, bool> fault)
+void MarvossRemoteStub::search(const QString &keywords, bool showProgress, SearchSuccess success, SearchFault fault)
 {
     sending("search");
     executeServiceCall(SEARCH_URI, GET,
-                       std::make_shared<SearchResponder>(keywords, showProgress, RequestOwner::signedIn(),
-                                                         std::move(success), std::move(fault)),
+                       std::make_shared<SearchResponder>(keywords, showProgress, std::move(success), std::move(fault)),
                        nullptr, {{SEARCH_KEYWORD_PARAM, keywords}});
     waiting("search");
 }
@@ -138,43 +132,41 @@ void MarvossRemoteStub::search(const QString &keywords, bool showProgress,
 void MarvossRemoteStub::getDirectoryLastModified(const FolderPtr &folder, Callback<const FolderPtr &, qint32> success,
                                                  Callback<const FolderPtr &, const MarvossErrors &> fault)
 {
+    if (!folder || folder->href().isEmpty())
+        return UnsentRequest::faultLast(u"getDirectoryLastModified", u"folder", std::move(fault), folder);
     sending("getDirectoryLastModified");
-    if (folder) {
-        executeServiceCall(
-            buildGetDirectoryLastModifiedURI(*folder), GET,
-            std::make_shared<GetDirectoryLastModifiedResponder>(folder, std::move(success), std::move(fault)));
-    }
+    executeServiceCall(
+        buildGetDirectoryLastModifiedURI(*folder), GET,
+        std::make_shared<GetDirectoryLastModifiedResponder>(folder, std::move(success), std::move(fault)));
     waiting("getDirectoryLastModified");
 }
 
 void MarvossRemoteStub::getFileSystemLastModified(const AssetPtr &asset, Callback<const QString &, qint32> success,
                                                   Fault fault)
 {
+    if (!asset || asset->href().isEmpty())
+        return UnsentRequest::faultLast(u"getFileSystemLastModified", u"node", std::move(fault));
     sending("getFileSystemLastModified");
-    if (asset) {
-        executeServiceCall(buildGetDirectoryLastModifiedURI(*asset), GET,
-                           std::make_shared<GetFileSystemLastModifiedResponder>(std::move(success), std::move(fault)));
-    }
+    executeServiceCall(buildGetDirectoryLastModifiedURI(*asset), GET,
+                       std::make_shared<GetFileSystemLastModifiedResponder>(std::move(success), std::move(fault)));
     waiting("getFileSystemLastModified");
 }
 
 void MarvossRemoteStub::getAlbumList(const QString &uri, Document success, Fault fault)
 {
+    if (uri.isEmpty())
+        return UnsentRequest::faultLast(u"getAlbumList", u"URI", std::move(fault));
     sending("getAlbumList");
     executeServiceCall(uri, GET, std::make_shared<MarvossResponder<>>(std::move(success), std::move(fault)));
     waiting("getAlbumList");
 }
 
-void MarvossRemoteStub::getAlbumContents(
-    const AlbumPtr &album, int offset, const QString &startHref, int length, const QString &mediaFilter,
-    const QString &sort,
-    Callback<const XmlElement::Ptr &, const AlbumPtr &, int, const QString &, int, const QString &> success,
-    Fault fault, bool audioDetails)
+void MarvossRemoteStub::getAlbumContents(const AlbumPtr &album, int offset, const QString &startHref, int length,
+                                         const QString &mediaFilter, const QString &sort, AlbumPageSuccess success,
+                                         Fault fault, bool audioDetails)
 {
-    if (!album) {
-        qCWarning(lcMarvossRemoteStub) << "getAlbumContents without an album; no request was sent";
-        return;
-    }
+    if (!album || album->href().isEmpty())
+        return UnsentRequest::faultLast(u"getAlbumContents", u"album", std::move(fault));
     sending("getAlbumContents");
     executeServiceCall(album->href(), GET,
                        std::make_shared<GetAlbumContentsResponder>(album, offset, startHref, length, mediaFilter,
@@ -186,27 +178,20 @@ void MarvossRemoteStub::getAlbumContents(
 void MarvossRemoteStub::getAssetDetails(const AssetPtr &asset, Callback<const AssetPtr &> success,
                                         Callback<const AssetPtr &, const MarvossErrors &> fault)
 {
-    if (!asset) {
-        qCWarning(lcMarvossRemoteStub) << "getAssetDetails without a node; no request was sent";
-        return;
-    }
+    if (!asset || asset->href().isEmpty())
+        return UnsentRequest::faultLast(u"getAssetDetails", u"node", std::move(fault), asset);
     sending("getAssetDetails");
     const bool container = dynamic_cast<const FolderVO *>(asset.get()) || dynamic_cast<const AlbumVO *>(asset.get());
     executeServiceCall(container ? asset->href() + DETAILS : asset->href(), GET,
-                       std::make_shared<GetAssetDetailsResponder>(asset, RequestOwner::signedIn(), std::move(success),
-                                                                  std::move(fault)));
+                       std::make_shared<GetAssetDetailsResponder>(asset, std::move(success), std::move(fault)));
     waiting("getAssetDetails");
 }
 
-void MarvossRemoteStub::saveMediaPlaybackSession(
-    const std::shared_ptr<MultimediaAssetVO> &asset, double position,
-    Callback<const std::shared_ptr<MultimediaAssetVO> &, const std::shared_ptr<MultimediaAssetVO> &, double> success,
-    Callback<const MarvossErrors &, const std::shared_ptr<MultimediaAssetVO> &, double> fault)
+void MarvossRemoteStub::saveMediaPlaybackSession(const std::shared_ptr<MultimediaAssetVO> &asset, double position,
+                                                 PositionSaved success, PositionFault fault)
 {
-    if (!asset) {
-        qCWarning(lcMarvossRemoteStub) << "saveMediaPlaybackSession without a node; no request was sent";
-        return;
-    }
+    if (!asset || asset->href().isEmpty())
+        return UnsentRequest::faultFirst(u"saveMediaPlaybackSession", u"node", std::move(fault), asset, position);
     if (!std::isfinite(position)) {
         // Nothing the device could store: the caller hears of it as of any other failure.
         qCWarning(lcMarvossRemoteStub)
@@ -221,21 +206,18 @@ void MarvossRemoteStub::saveMediaPlaybackSession(
     }
     sending("saveMediaPlaybackSession");
     XmlElement::Ptr body = element(u"file", {{u"savedPosition", EcmaScript::numberToString(std::floor(position))}});
-    executeServiceCall(asset->href() + SAVED_POSITION, PUT,
-                       std::make_shared<SaveMediaPlaybackSessionResponder>(asset, position, RequestOwner::signedIn(),
-                                                                           std::move(success), std::move(fault)),
-                       body);
+    executeServiceCall(
+        asset->href() + SAVED_POSITION, PUT,
+        std::make_shared<SaveMediaPlaybackSessionResponder>(asset, position, std::move(success), std::move(fault)),
+        body);
     waiting("saveMediaPlaybackSession");
 }
 
-void MarvossRemoteStub::resetMediaPlaybackSession(
-    const std::shared_ptr<MultimediaAssetVO> &asset, Callback<const std::shared_ptr<MultimediaAssetVO> &> success,
-    Callback<const MarvossErrors &, const std::shared_ptr<MultimediaAssetVO> &> fault)
+void MarvossRemoteStub::resetMediaPlaybackSession(const std::shared_ptr<MultimediaAssetVO> &asset, MediaSuccess success,
+                                                  MediaFault fault)
 {
-    if (!asset) {
-        qCWarning(lcMarvossRemoteStub) << "resetMediaPlaybackSession without a node; no request was sent";
-        return;
-    }
+    if (!asset || asset->href().isEmpty())
+        return UnsentRequest::faultFirst(u"resetMediaPlaybackSession", u"node", std::move(fault), asset);
     sending("resetMediaPlaybackSession");
     executeServiceCall(
         asset->href() + SAVED_POSITION, DELETE,
@@ -243,13 +225,10 @@ void MarvossRemoteStub::resetMediaPlaybackSession(
     waiting("resetMediaPlaybackSession");
 }
 
-void MarvossRemoteStub::getGalleryListing(const UserPtr &user, Document success,
-                                          Callback<const UserPtr &, const MarvossErrors &> fault)
+void MarvossRemoteStub::getGalleryListing(const UserPtr &user, Document success, UserFault fault)
 {
-    if (!user) {
-        qCWarning(lcMarvossRemoteStub) << "getGalleryListing without a user; no request was sent";
-        return;
-    }
+    if (!user || user->uri().isEmpty())
+        return UnsentRequest::faultLast(u"getGalleryListing", u"user", std::move(fault), user);
     sending("getGalleryListing");
     executeServiceCall(user->uri() + GALLERY, GET,
                        std::make_shared<GetGalleryListingResponder>(user, std::move(success), std::move(fault)));

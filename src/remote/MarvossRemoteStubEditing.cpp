@@ -21,7 +21,6 @@
 #include "remote/OrderAlbumResponder.h"
 #include "remote/RenameAssetResponder.h"
 #include "remote/RequestBodies.h"
-#include "remote/RequestOwner.h"
 #include "remote/SendSharingEmailResponder.h"
 #include "remote/SetDetailsResponder.h"
 #include "remote/SetDirectoryDMASharingResponder.h"
@@ -37,8 +36,7 @@
 
 Q_DECLARE_LOGGING_CATEGORY(lcMarvossRemoteStub)
 
-void MarvossRemoteStub::createDirectory(const FolderPtr &parent, const QString &name,
-                                        Callback<const FolderPtr &, const QString &, const AssetPtr &> success,
+void MarvossRemoteStub::createDirectory(const FolderPtr &parent, const QString &name, FolderCreated success,
                                         Fault fault)
 {
     if (!parent || parent->href().isEmpty())
@@ -47,8 +45,7 @@ void MarvossRemoteStub::createDirectory(const FolderPtr &parent, const QString &
     XmlElement::Ptr body = parseTemplate(CREATE_DIRECTORY_XML_REQUEST);
     body->setAttribute(u"name", name);
     executeServiceCall(parent->href(), POST,
-                       std::make_shared<CreateDirectoryResponder>(parent, name, RequestOwner::signedIn(),
-                                                                  std::move(success), std::move(fault)),
+                       std::make_shared<CreateDirectoryResponder>(parent, name, std::move(success), std::move(fault)),
                        body);
     waiting("createDirectory");
 }
@@ -84,8 +81,7 @@ void MarvossRemoteStub::setDirectoryDMASharing(const FolderPtr &folder, bool sha
         return UnsentRequest::faultLast(u"setDirectoryDMASharing", u"folder", std::move(fault));
     sending("setDirectoryDMASharing");
     executeServiceCall(folder->href(), PUT,
-                       std::make_shared<SetDirectoryDMASharingResponder>(folder, RequestOwner::signedIn(),
-                                                                         std::move(success), std::move(fault)),
+                       std::make_shared<SetDirectoryDMASharingResponder>(folder, std::move(success), std::move(fault)),
                        element(u"file", {{u"sharingWithDMA", trueFalse(share)}}));
     waiting("setDirectoryDMASharing");
 }
@@ -122,30 +118,28 @@ void MarvossRemoteStub::createAlbum(const UserPtr &user, const AlbumPtr &album,
     waiting("createAlbum");
 }
 
-void MarvossRemoteStub::copyAssets(const FolderPtr &target, const Assets &assets,
-                                   Callback<const FolderPtr &, const Assets &, const Assets &> success, Fault fault)
+void MarvossRemoteStub::copyAssets(const FolderPtr &target, const Assets &assets, AssetsCopied success, Fault fault)
 {
     if (!target || target->href().isEmpty())
         return UnsentRequest::faultLast(u"copyAssets", u"target folder", std::move(fault));
     qCDebug(lcMarvossRemoteStub) << "copyAssets sending request(s) to server.";
     executeServiceCall(target->href(), POST,
-                       std::make_shared<CopyAssetsResponder>(target, assets, RequestOwner::signedIn(),
-                                                             std::move(success), std::move(fault)),
+                       std::make_shared<CopyAssetsResponder>(target, assets, std::move(success), std::move(fault)),
                        RequestBodies::files(assets, true));
     qCDebug(lcMarvossRemoteStub) << "copyAssets waiting for response(s) from server.";
 }
 
-void MarvossRemoteStub::moveAssets(
-    const FolderPtr &source, const FolderPtr &target, const Assets &assets,
-    Callback<const FolderPtr &, const FolderPtr &, const Assets &, const Assets &> success, Fault fault)
+void MarvossRemoteStub::moveAssets(const FolderPtr &source, const FolderPtr &target, const Assets &assets,
+                                   AssetsMoved success, Fault fault)
 {
     if (!target || target->href().isEmpty())
         return UnsentRequest::faultLast(u"moveAssets", u"target folder", std::move(fault));
     qCDebug(lcMarvossRemoteStub) << "moveAssets sending request(s) to server.";
-    executeServiceCall(target->href() + QStringLiteral("/movelist"), POST,
-                       std::make_shared<MoveAssetsResponder>(source, target, assets, RequestOwner::signedIn(),
-                                                             std::move(success), std::move(fault)),
-                       RequestBodies::files(assets, true));
+    executeServiceCall(target->href()
+                       + QStringLiteral("/movelist"), POST,
+                                        std::make_shared<MoveAssetsResponder>(source, target, assets,
+                                                                              std::move(success), std::move(fault)),
+                                        RequestBodies::files(assets, true));
     qCDebug(lcMarvossRemoteStub) << "moveAssets waiting for response(s) from server.";
 }
 
@@ -162,9 +156,8 @@ void MarvossRemoteStub::addAssetsToAlbum(const AlbumPtr &album, const Assets &as
     qCDebug(lcMarvossRemoteStub) << "addAssetTo waiting for response from server.";
 }
 
-void MarvossRemoteStub::orderAlbum(const AlbumPtr &album, const Assets &assets, qint32 index,
-                                   Callback<const AlbumPtr &, const Assets &, qint32> success,
-                                   Callback<const MarvossErrors &, const AlbumPtr &, const Assets &, qint32> fault)
+void MarvossRemoteStub::orderAlbum(const AlbumPtr &album, const Assets &assets, qint32 index, AlbumOrdered success,
+                                   AlbumOrderFault fault)
 {
     const XmlElement::Ptr body =
         album && !album->href().isEmpty() ? RequestBodies::albumOrder(*album, assets, index) : nullptr;
@@ -178,9 +171,7 @@ void MarvossRemoteStub::orderAlbum(const AlbumPtr &album, const Assets &assets, 
     waiting("orderAlbum");
 }
 
-void MarvossRemoteStub::setAssetDetails(const AssetPtr &asset,
-                                        Callback<const XmlElement::Ptr &, const AssetPtr &> success,
-                                        Callback<const MarvossErrors &, const AssetPtr &> fault)
+void MarvossRemoteStub::setAssetDetails(const AssetPtr &asset, AssetDocument success, AssetFault fault)
 {
     if (!asset || asset->href().isEmpty())
         return UnsentRequest::faultFirst(u"setAssetDetails", u"node", std::move(fault), asset);
@@ -198,9 +189,7 @@ void MarvossRemoteStub::getAssetDetailsTags(const AssetPtr &asset, Document succ
     executeServiceCall(asset->href(), GET, std::make_shared<GetTagsResponder>(std::move(success), std::move(fault)));
 }
 
-void MarvossRemoteStub::setAssetDetailsTags(const AssetPtr &asset,
-                                            Callback<const XmlElement::Ptr &, const AssetPtr &> success,
-                                            Callback<const MarvossErrors &, const AssetPtr &> fault)
+void MarvossRemoteStub::setAssetDetailsTags(const AssetPtr &asset, AssetDocument success, AssetFault fault)
 {
     if (!asset || asset->href().isEmpty())
         return UnsentRequest::faultFirst(u"setAssetDetailsTags", u"node", std::move(fault), asset);
@@ -212,9 +201,7 @@ void MarvossRemoteStub::setAssetDetailsTags(const AssetPtr &asset,
                        tags ? tags->deepCopy() : nullptr);
 }
 
-void MarvossRemoteStub::setImageRotateLeft(const AssetPtr &asset,
-                                           Callback<const XmlElement::Ptr &, const AssetPtr &> success,
-                                           Callback<const MarvossErrors &, const AssetPtr &> fault)
+void MarvossRemoteStub::setImageRotateLeft(const AssetPtr &asset, AssetDocument success, AssetFault fault)
 {
     if (!asset || asset->href().isEmpty())
         return UnsentRequest::faultFirst(u"setImageRotateLeft", u"photo", std::move(fault), asset);
@@ -223,9 +210,7 @@ void MarvossRemoteStub::setImageRotateLeft(const AssetPtr &asset,
                        element(u"file", {{u"href", asset->href()}, {u"rotation", QStringLiteral("270")}}));
 }
 
-void MarvossRemoteStub::setImageRotateRight(const AssetPtr &asset,
-                                            Callback<const XmlElement::Ptr &, const AssetPtr &> success,
-                                            Callback<const MarvossErrors &, const AssetPtr &> fault)
+void MarvossRemoteStub::setImageRotateRight(const AssetPtr &asset, AssetDocument success, AssetFault fault)
 {
     if (!asset || asset->href().isEmpty())
         return UnsentRequest::faultFirst(u"setImageRotateRight", u"photo", std::move(fault), asset);
@@ -234,9 +219,7 @@ void MarvossRemoteStub::setImageRotateRight(const AssetPtr &asset,
                        element(u"file", {{u"href", asset->href()}, {u"rotation", QStringLiteral("90")}}));
 }
 
-void MarvossRemoteStub::sendSharingEmail(const AlbumPtr &album,
-                                         Callback<const XmlElement::Ptr &, const AlbumPtr &> success,
-                                         Callback<const MarvossErrors &, const AlbumPtr &> fault)
+void MarvossRemoteStub::sendSharingEmail(const AlbumPtr &album, AlbumDocument success, AlbumFault fault)
 {
     if (!album || album->href().isEmpty())
         return UnsentRequest::faultFirst(u"sendSharingEmail", u"album", std::move(fault), album);
@@ -247,8 +230,7 @@ void MarvossRemoteStub::sendSharingEmail(const AlbumPtr &album,
     waiting("sendSharingEmail");
 }
 
-void MarvossRemoteStub::getContacts(const UserPtr &user, Callback<const UserPtr &, const Contacts &> success,
-                                    Callback<const UserPtr &, const MarvossErrors &> fault)
+void MarvossRemoteStub::getContacts(const UserPtr &user, ContactsListed success, UserFault fault)
 {
     if (!user || user->contactsURI().isEmpty())
         return UnsentRequest::faultLast(u"getContacts", u"user contacts URI", std::move(fault), user);
@@ -258,9 +240,8 @@ void MarvossRemoteStub::getContacts(const UserPtr &user, Callback<const UserPtr 
     waiting("getContacts");
 }
 
-void MarvossRemoteStub::createContact(const UserPtr &user, const ContactPtr &contact,
-                                      Callback<const UserPtr &, const ContactPtr &> success,
-                                      Callback<const UserPtr &, const ContactPtr &, const MarvossErrors &> fault)
+void MarvossRemoteStub::createContact(const UserPtr &user, const ContactPtr &contact, ContactSuccess success,
+                                      ContactFault fault)
 {
     if (!user || user->contactsURI().isEmpty() || !contact)
         return UnsentRequest::faultLast(u"createContact", u"user contacts URI or contact", std::move(fault), user,
@@ -272,9 +253,8 @@ void MarvossRemoteStub::createContact(const UserPtr &user, const ContactPtr &con
     waiting("createContact");
 }
 
-void MarvossRemoteStub::createContacts(const UserPtr &user, const Contacts &contacts,
-                                       Callback<const UserPtr &, const Contacts &, const Contacts &> success,
-                                       Callback<const UserPtr &, const Contacts &, const MarvossErrors &> fault)
+void MarvossRemoteStub::createContacts(const UserPtr &user, const Contacts &contacts, ContactsCreated success,
+                                       ContactsFault fault)
 {
     if (!user || user->contactsURI().isEmpty())
         return UnsentRequest::faultLast(u"createContacts", u"user contacts URI", std::move(fault), user, contacts);
@@ -290,10 +270,8 @@ void MarvossRemoteStub::createContacts(const UserPtr &user, const Contacts &cont
     waiting("createContacts");
 }
 
-void MarvossRemoteStub::editContact(
-    const UserPtr &user, const ContactPtr &contact, const QString &previousEmail,
-    Callback<const UserPtr &, const ContactPtr &, const QString &> success,
-    Callback<const UserPtr &, const ContactPtr &, const QString &, const MarvossErrors &> fault)
+void MarvossRemoteStub::editContact(const UserPtr &user, const ContactPtr &contact, const QString &previousEmail,
+                                    ContactEdited success, ContactEditFault fault)
 {
     if (!user || user->contactsURI().isEmpty() || !contact || previousEmail.isEmpty())
         return UnsentRequest::faultLast(u"editContact", u"user contacts URI, contact or previous address",
@@ -306,9 +284,8 @@ void MarvossRemoteStub::editContact(
     waiting("editContact");
 }
 
-void MarvossRemoteStub::deleteContact(const UserPtr &user, const ContactPtr &contact,
-                                      Callback<const UserPtr &, const ContactPtr &> success,
-                                      Callback<const UserPtr &, const ContactPtr &, const MarvossErrors &> fault)
+void MarvossRemoteStub::deleteContact(const UserPtr &user, const ContactPtr &contact, ContactSuccess success,
+                                      ContactFault fault)
 {
     if (!contact || contact->contactURI().isEmpty())
         return UnsentRequest::faultLast(u"deleteContact", u"contact URI", std::move(fault), user, contact);

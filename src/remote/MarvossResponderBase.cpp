@@ -32,14 +32,15 @@ QString describe(const MarvossErrors &errors)
 
 MarvossError MarvossResponderBase::unreadableReply()
 {
-    return MarvossError(UNREADABLE_REPLY_MESSAGE, MarvossError::MARVOSS_CONNECTION);
+    return MarvossError(UNREADABLE_REPLY_MESSAGE, MarvossError::CANNOT_PARSE_XML);
 }
 
 void MarvossResponderBase::result(const ResultEvent &event)
 {
     if (lcMarvossResponderBase().isDebugEnabled()) {
         if (logsReplyContent() && event.result)
-            qCDebug(lcMarvossResponderBase).noquote() << "Service call response received: " + forLog(event.result->toXmlString());
+            qCDebug(lcMarvossResponderBase).noquote()
+                << "Service call response received: " + forLog(event.result->toXmlString());
         else
             qCDebug(lcMarvossResponderBase).noquote() << "Service call response received: ";
     }
@@ -48,28 +49,34 @@ void MarvossResponderBase::result(const ResultEvent &event)
     if (!document) {
         if (event.emptyBody && !requiresDocument()) {
             qCDebug(lcMarvossResponderBase) << "Service call success, calling success handler.";
-            onSuccess(nullptr);
+            deliverSuccess(nullptr);
             return;
         }
         qCWarning(lcMarvossResponderBase) << "Service call returned no XML document, reporting to fault handler.";
-        onFault(unreadableReplyErrors());
+        deliverFault(unreadableReplyErrors());
         return;
     }
 
     const MarvossErrors errors = buildResponseErrors(document);
     if (errors.isEmpty()) {
         qCDebug(lcMarvossResponderBase) << "Service call success, calling success handler.";
-        onSuccess(document);
+        deliverSuccess(document);
         return;
     }
 
     qCDebug(lcMarvossResponderBase).noquote() << "Service call returned errors: " + forLog(describe(errors));
+    const bool sessionEnd = isSessionTimeout(errors) || isForbidden(errors) || isReleaseVersionToDate(errors);
+    if (sessionEnd && sessionEndIsTheAnswer()) {
+        qCDebug(lcMarvossResponderBase) << "Session already over, reporting to fault handler. ";
+        deliverFault(errors);
+        return;
+    }
     const std::shared_ptr<IModuleShell> shell = IModuleShell::instance();
     if (isSessionTimeout(errors)) {
         release();
         // The session of a user who has signed out since is nobody's to renew: reporting it
         // would sign the next stored account in over the login screen.
-        if (ownerHasLeft()) {
+        if (m_owner.hasLeft()) {
             qCDebug(lcMarvossResponderBase) << "Session timeout of a signed-out user, not reported.";
         } else {
             qCDebug(lcMarvossResponderBase) << "Session timeout, reporting fatal error. ";
@@ -90,10 +97,10 @@ void MarvossResponderBase::result(const ResultEvent &event)
     } else if (isDiskFullError(errors)) {
         qCDebug(lcMarvossResponderBase) << "Disk full error received, reporting error. ";
         shell->reportDiskSpaceWarnings();
-        onFault(errors);
+        deliverFault(errors);
     } else {
         qCDebug(lcMarvossResponderBase) << "Standard error, reporting to fault hanlder. ";
-        onFault(errors);
+        deliverFault(errors);
     }
 }
 
@@ -102,9 +109,37 @@ void MarvossResponderBase::fault(const FaultEvent &event)
     qCWarning(lcMarvossResponderBase).noquote()
         << QStringLiteral("Service call returned 500 error, reporting fault to ") + QStringLiteral("fault handler: ")
                + event.faultString;
-    const MarvossErrors errors{MarvossError(NETWORK_ERROR_MESSAGE, MarvossError::MARVOSS_CONNECTION)};
-    onFault(errors);
-    IModuleShell::instance()->reportSystemErrors(errors, true);
+    const MarvossErrors errors = transportErrors(event);
+    deliverFault(errors);
+    if (reportsTransportFailure())
+        IModuleShell::instance()->reportSystemErrors(errors, true);
+}
+
+MarvossErrors MarvossResponderBase::transportErrors(const FaultEvent &) const
+{
+    return {MarvossError(NETWORK_ERROR_MESSAGE, MarvossError::MARVOSS_CONNECTION)};
+}
+
+void MarvossResponderBase::deliverSuccess(const XmlElement::Ptr &document)
+{
+    if (!releaseWhenOwnerLeft())
+        onSuccess(document);
+}
+
+void MarvossResponderBase::deliverFault(const MarvossErrors &errors)
+{
+    if (!releaseWhenOwnerLeft())
+        onFault(errors);
+}
+
+bool MarvossResponderBase::releaseWhenOwnerLeft()
+{
+    if (!m_owner.hasLeft())
+        return false;
+    qCDebug(lcMarvossResponderBase) << "Reply for a user no longer signed in, releasing the caller.";
+    release();
+    dispose();
+    return true;
 }
 
 void MarvossResponderBase::onSuccess(const XmlElement::Ptr &)

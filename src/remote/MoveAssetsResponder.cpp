@@ -7,21 +7,17 @@
 
 Q_LOGGING_CATEGORY(lcMoveAssetsResponder, "common.remote.MoveAssetsResponder", QtCriticalMsg)
 
-MoveAssetsResponder::MoveAssetsResponder(IMarvoss::FolderPtr source, IMarvoss::FolderPtr target, IMarvoss::Assets assets,
-                                         RequestOwner owner, SuccessCallback success, FaultCallback fault)
-    : MarvossResponder(std::move(success), std::move(fault)), m_source(std::move(source)), m_target(std::move(target)),
-      m_assets(std::move(assets)), m_owner(std::move(owner))
+MoveAssetsResponder::MoveAssetsResponder(IMarvoss::FolderPtr source, IMarvoss::FolderPtr target,
+                                         IMarvoss::Assets assets, SuccessCallback success, FaultCallback fault)
+    : MarvossResponder(std::move(success), std::move(fault)),
+      m_source(std::move(source)),
+      m_target(std::move(target)),
+      m_assets(std::move(assets))
 {
 }
 
 void MoveAssetsResponder::onSuccess(const XmlElement::Ptr &document)
 {
-    if (!m_owner.isSignedIn()) {
-        qCDebug(lcMoveAssetsResponder) << "moved nodes for a user no longer signed in dropped";
-        release();
-        dispose();
-        return;
-    }
     const IMarvoss::Assets moved = CopyAssetsResponder::buildCopies(document);
     const IMarvoss::FolderPtr source = m_source;
     const IMarvoss::FolderPtr target = m_target;

@@ -17,6 +17,8 @@ public:
     bool hasUser() const { return m_hasUser; }
     // True while the shell holds a user who is this request's user.
     bool isSignedIn() const;
+    // True when the request had a user and that user is no longer the one signed in.
+    bool hasLeft() const { return m_hasUser && !isSignedIn(); }
 
 private:
     QString m_device;

@@ -7,21 +7,15 @@
 
 Q_LOGGING_CATEGORY(lcSaveMediaPlaybackSessionResponder, "common.remote.SaveMediaPlaybackSessionResponder", QtCriticalMsg)
 
-SaveMediaPlaybackSessionResponder::SaveMediaPlaybackSessionResponder(std::shared_ptr<MultimediaAssetVO> asset, double position,
-                                                                     RequestOwner owner, SuccessCallback success, FaultCallback fault)
-    : MarvossResponder(std::move(success), std::move(fault)), m_asset(std::move(asset)), m_position(position),
-      m_owner(std::move(owner))
+SaveMediaPlaybackSessionResponder::SaveMediaPlaybackSessionResponder(std::shared_ptr<MultimediaAssetVO> asset,
+                                                                     double position, SuccessCallback success,
+                                                                     FaultCallback fault)
+    : MarvossResponder(std::move(success), std::move(fault)), m_asset(std::move(asset)), m_position(position)
 {
 }
 
 void SaveMediaPlaybackSessionResponder::onSuccess(const XmlElement::Ptr &document)
 {
-    if (!m_owner.isSignedIn()) {
-        qCDebug(lcSaveMediaPlaybackSessionResponder) << "saved position for a user no longer signed in dropped";
-        release();
-        dispose();
-        return;
-    }
     auto rebuilt = std::dynamic_pointer_cast<MultimediaAssetVO>(ToolBox::buildAssetVO(document));
     if (!rebuilt) {
         qCWarning(lcSaveMediaPlaybackSessionResponder) << "saved-position reply is no song or video";

@@ -1,18 +1,15 @@
 #pragma once
 
 #include "remote/MarvossResponder.h"
-#include "remote/RequestOwner.h"
 
 // A stored playback position: the song or video sent, the shared node rebuilt from the reply
 // root and the position; a reply that is no song or video is an unreadable reply. A failure
-// gives the errors, the node and the position. An answer that arrives once its user has
-// signed out is dropped.
+// gives the errors, the node and the position.
 class SaveMediaPlaybackSessionResponder final
-    : public MarvossResponder<IMarvoss::Callback<const std::shared_ptr<MultimediaAssetVO> &, const std::shared_ptr<MultimediaAssetVO> &, double>,
-                              IMarvoss::Callback<const MarvossErrors &, const std::shared_ptr<MultimediaAssetVO> &, double>>
+    : public MarvossResponder<IMarvoss::PositionSaved, IMarvoss::PositionFault>
 {
 public:
-    SaveMediaPlaybackSessionResponder(std::shared_ptr<MultimediaAssetVO> asset, double position, RequestOwner owner,
+    SaveMediaPlaybackSessionResponder(std::shared_ptr<MultimediaAssetVO> asset, double position,
                                       SuccessCallback success, FaultCallback fault);
 
     void onSuccess(const XmlElement::Ptr &document) override;
@@ -22,5 +19,4 @@ public:
 private:
     std::shared_ptr<MultimediaAssetVO> m_asset;
     double m_position;
-    RequestOwner m_owner;
 };

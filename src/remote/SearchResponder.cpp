@@ -7,9 +7,10 @@
 
 Q_LOGGING_CATEGORY(lcSearchResponder, "common.remote.SearchResponder", QtCriticalMsg)
 
-SearchResponder::SearchResponder(QString keywords, bool showProgress, RequestOwner owner, SuccessCallback success, FaultCallback fault)
-    : MarvossResponder(std::move(success), std::move(fault)), m_keywords(std::move(keywords)),
-      m_showProgress(showProgress), m_owner(std::move(owner))
+SearchResponder::SearchResponder(QString keywords, bool showProgress, SuccessCallback success, FaultCallback fault)
+    : MarvossResponder(std::move(success), std::move(fault)),
+      m_keywords(std::move(keywords)),
+      m_showProgress(showProgress)
 {
 }
 
@@ -26,12 +27,6 @@ std::shared_ptr<SearchResultsVO> SearchResponder::buildResults(const XmlElement:
 
 void SearchResponder::onSuccess(const XmlElement::Ptr &document)
 {
-    if (!m_owner.isSignedIn()) {
-        qCDebug(lcSearchResponder) << "search answer for a user no longer signed in dropped";
-        release();
-        dispose();
-        return;
-    }
     succeed(buildResults(document), m_showProgress);
 }
 

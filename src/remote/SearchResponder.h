@@ -1,20 +1,16 @@
 #pragma once
 
 #include "remote/MarvossResponder.h"
-#include "remote/RequestOwner.h"
 
 class SearchResultsVO;
 
 // The answer of a search: the shared nodes of the reply root's `file` children, in order,
 // with the search's href, keywords and more-results flag, beside the show-progress flag. A
-// failure gives the errors, the keywords and the flag. An answer that arrives once its user
-// has signed out builds nothing and calls neither callback.
-class SearchResponder final
-    : public MarvossResponder<IMarvoss::Callback<const std::shared_ptr<SearchResultsVO> &, bool>,
-                              IMarvoss::Callback<const MarvossErrors &, const QString &, bool>>
+// failure gives the errors, the keywords and the flag.
+class SearchResponder final : public MarvossResponder<IMarvoss::SearchSuccess, IMarvoss::SearchFault>
 {
 public:
-    SearchResponder(QString keywords, bool showProgress, RequestOwner owner, SuccessCallback success, FaultCallback fault);
+    SearchResponder(QString keywords, bool showProgress, SuccessCallback success, FaultCallback fault);
 
     void onSuccess(const XmlElement::Ptr &document) override;
     void onFault(const MarvossErrors &errors) override;
@@ -25,5 +21,4 @@ public:
 private:
     QString m_keywords;
     bool m_showProgress;
-    RequestOwner m_owner;
 };

@@ -3,8 +3,4 @@
 #include "remote/ContextResponder.h"
 
 // The sharing e-mail of an album: the reply document and the album, or the errors and the album.
-class SendSharingEmailResponder final : public ContextResponder<IMarvoss::AlbumPtr>
-{
-public:
-    using ContextResponder::ContextResponder;
-};
+using SendSharingEmailResponder = ContextResponder<IMarvoss::AlbumDocument, IMarvoss::AlbumFault, IMarvoss::AlbumPtr>;

@@ -1,15 +1,7 @@
 #pragma once
 
-#include "remote/MarvossResponder.h"
+#include "remote/ContextResponder.h"
 
 // For requests whose reply carries nothing the caller needs (administration commands,
 // password changes): success without arguments, also for an empty reply.
-class ServerAdminResponder final : public MarvossResponder<IMarvoss::Done>
-{
-public:
-    using MarvossResponder::MarvossResponder;
-    void onSuccess(const XmlElement::Ptr &) override { succeed(); }
-
-protected:
-    bool requiresDocument() const override { return false; }
-};
+using ServerAdminResponder = ContextResponder<IMarvoss::Done, IMarvoss::Fault>;

@@ -1,10 +1,6 @@
 #pragma once
 
-#include "remote/MarvossResponder.h"
+#include "remote/ContextResponder.h"
 
 // A server report passed on as it came: the reply document, or the errors.
-class ServerResponder final : public MarvossResponder<IMarvoss::Document>
-{
-public:
-    using MarvossResponder::MarvossResponder;
-};
+using ServerResponder = ContextResponder<IMarvoss::Document, IMarvoss::Fault>;

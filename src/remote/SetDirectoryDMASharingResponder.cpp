@@ -7,20 +7,14 @@
 
 Q_LOGGING_CATEGORY(lcSetDirectoryDMASharingResponder, "common.remote.SetDirectoryDMASharingResponder", QtCriticalMsg)
 
-SetDirectoryDMASharingResponder::SetDirectoryDMASharingResponder(IMarvoss::FolderPtr folder, RequestOwner owner,
-                                                                 SuccessCallback success, FaultCallback fault)
-    : MarvossResponder(std::move(success), std::move(fault)), m_folder(std::move(folder)), m_owner(std::move(owner))
+SetDirectoryDMASharingResponder::SetDirectoryDMASharingResponder(IMarvoss::FolderPtr folder, SuccessCallback success,
+                                                                 FaultCallback fault)
+    : MarvossResponder(std::move(success), std::move(fault)), m_folder(std::move(folder))
 {
 }
 
 void SetDirectoryDMASharingResponder::onSuccess(const XmlElement::Ptr &document)
 {
-    if (!m_owner.isSignedIn()) {
-        qCDebug(lcSetDirectoryDMASharingResponder) << "sharing answer for a user no longer signed in dropped";
-        release();
-        dispose();
-        return;
-    }
     const IMarvoss::AssetPtr updated = ToolBox::buildAssetVO(document);
     if (!updated) {
         qCWarning(lcSetDirectoryDMASharingResponder) << "sharing reply of no known kind";

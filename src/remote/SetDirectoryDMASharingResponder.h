@@ -1,7 +1,6 @@
 #pragma once
 
 #include "remote/MarvossResponder.h"
-#include "remote/RequestOwner.h"
 
 // The folder's new sharing state: the reply root merged through the identity map (the given
 // folder itself when it is the map's node of its href), handed back with the folder. A root
@@ -11,13 +10,11 @@ class SetDirectoryDMASharingResponder final
     : public MarvossResponder<IMarvoss::Callback<const IMarvoss::FolderPtr &, const IMarvoss::AssetPtr &>>
 {
 public:
-    SetDirectoryDMASharingResponder(IMarvoss::FolderPtr folder, RequestOwner owner, SuccessCallback success,
-                                    FaultCallback fault);
+    SetDirectoryDMASharingResponder(IMarvoss::FolderPtr folder, SuccessCallback success, FaultCallback fault);
 
     void onSuccess(const XmlElement::Ptr &document) override;
     void dispose() override;
 
 private:
     IMarvoss::FolderPtr m_folder;
-    RequestOwner m_owner;
 };

@@ -6,8 +6,7 @@
 // `preference` child of the reply root. A failure gives the pairs that were sent and the
 // errors. Never logs the reply.
 class SetServerPreferenceResponder final
-    : public MarvossResponder<IMarvoss::Callback<const IMarvoss::Preferences &>,
-                              IMarvoss::Callback<const IMarvoss::PreferencePairs &, const MarvossErrors &>>
+    : public MarvossResponder<IMarvoss::PreferencesSuccess, IMarvoss::PreferencesFault>
 {
 public:
     SetServerPreferenceResponder(IMarvoss::PreferencePairs pairs, SuccessCallback success, FaultCallback fault);

@@ -13,10 +13,9 @@ TokenLoginResponder::TokenLoginResponder(IMarvoss::TokenPtr token, IMarvoss::Tok
 {
 }
 
-void TokenLoginResponder::fault(const FaultEvent &event)
+MarvossErrors TokenLoginResponder::transportErrors(const FaultEvent &) const
 {
-    qCWarning(lcTokenLoginResponder).noquote() << "token login failed:" << event.faultString;
-    onFault({MarvossError(DEVICE_OFFLINE_MESSAGE, MarvossError::DEVICE_OFFLINE)});
+    return {MarvossError(DEVICE_OFFLINE_MESSAGE, MarvossError::DEVICE_OFFLINE)};
 }
 
 void TokenLoginResponder::onSuccess(const XmlElement::Ptr &document)

@@ -12,13 +12,14 @@ public:
 
     TokenLoginResponder(IMarvoss::TokenPtr token, IMarvoss::TokenLoginSuccess success, IMarvoss::TokenLoginFault fault);
 
-    void fault(const FaultEvent &event) override;
     void onSuccess(const XmlElement::Ptr &document) override;
     void onFault(const MarvossErrors &errors) override;
     void dispose() override;
 
 protected:
     bool logsReplyContent() const override { return false; }
+    MarvossErrors transportErrors(const FaultEvent &event) const override;
+    bool reportsTransportFailure() const override { return false; }
 
 private:
     IMarvoss::TokenPtr m_token;

@@ -1,5 +1,8 @@
 #include "remote/UnsentRequest.h"
 
+#include "remote/RequestOwner.h"
+#include "remote/RequestReleaseScope.h"
+
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QTimer>
@@ -17,8 +20,14 @@ void UnsentRequest::deliver(std::function<void()> fault)
 {
     if (!fault)
         return;
+    auto run = [owner = RequestOwner::signedIn(), release = RequestReleaseScope::current(), fault = std::move(fault)] {
+        if (!owner.hasLeft())
+            fault();
+        else if (release)
+            release();
+    };
     if (QCoreApplication *app = QCoreApplication::instance())
-        QTimer::singleShot(0, app, std::move(fault));
+        QTimer::singleShot(0, app, std::move(run));
     else
-        fault();
+        run();
 }

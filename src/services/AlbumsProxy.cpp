@@ -8,10 +8,8 @@
 #include "model/MarvossContent.h"
 #include "model/ServerConfigVO.h"
 #include "model/UserVO.h"
-#include "platform/EcmaScript.h"
 #include "platform/ResourceManager.h"
 #include "remote/Marvoss.h"
-#include "remote/RequestOwner.h"
 #include "remote/ToolBox.h"
 
 #include <QLoggingCategory>
@@ -51,28 +49,15 @@ void AlbumsProxy::getAlbumListing(const std::shared_ptr<UserVO> &user)
         return;
     }
     qCDebug(lcAlbumsProxy) << "loading the album listing";
-    const std::weak_ptr<AlbumsProxy> weak = weak_from_this();
-    // The answer belongs to the user who asked; it counts only while that user is signed in.
-    const RequestOwner owner = RequestOwner::signedIn();
     Marvoss::getInstance()->getGalleryListing(
         user,
-        [weak, owner](const XmlElement::Ptr &document) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            if (!owner.isSignedIn()) {
-                qCDebug(lcAlbumsProxy) << "album listing for a user no longer signed in dropped";
-                return;
-            }
-            self->onAlbumListing(document);
-        },
-        [weak, owner](const std::shared_ptr<UserVO> &asker, const MarvossErrors &errors) {
-            auto self = weak.lock();
-            if (!self || !owner.isSignedIn())
-                return;
-            self->sendNotification(Constants::GET_ALBUM_LISTING_FAULT,
-                                   QVariantList{QVariant::fromValue(asker), QVariant::fromValue(errors)});
-        });
+        whileAlive(weak_from_this(),
+                   [](AlbumsProxy &self, const XmlElement::Ptr &document) { self.onAlbumListing(document); }),
+        whileAlive(weak_from_this(),
+                   [](AlbumsProxy &self, const std::shared_ptr<UserVO> &asker, const MarvossErrors &errors) {
+                       self.sendNotification(Constants::GET_ALBUM_LISTING_FAULT,
+                                             QVariantList{QVariant::fromValue(asker), QVariant::fromValue(errors)});
+                   }));
 }
 
 void AlbumsProxy::onAlbumListing(const XmlElement::Ptr &document)
@@ -90,30 +75,19 @@ void AlbumsProxy::loadAlbumContents(const std::shared_ptr<AlbumVO> &album, int o
         return;
     }
     qCDebug(lcAlbumsProxy).noquote() << QStringLiteral("Loading album contents for: ") + album->path()
-                                            + QStringLiteral(" offset: ") + QString::number(offset)
-                                            + QStringLiteral(" startHref: ") + startHref + QStringLiteral(" length: ")
-                                            + QString::number(length) + QStringLiteral(" mediaFilter: ") + mediaFilter;
-    const std::weak_ptr<AlbumsProxy> weak = weak_from_this();
-    const RequestOwner owner = RequestOwner::signedIn();
+        + QStringLiteral(" offset: ") + QString::number(offset)
+                         + QStringLiteral(" startHref: ") + startHref
+                                          + QStringLiteral(" length: ") + QString::number(length)
+                                                           + QStringLiteral(" mediaFilter: ") + mediaFilter;
     const bool selection = kind == SELECTION_REQUEST;
     Marvoss::getInstance()->getAlbumContents(
         album, offset, startHref, length, mediaFilter, sort,
-        [weak, owner, kind](const XmlElement::Ptr &document, const std::shared_ptr<AlbumVO> &album, int offset,
-                            const QString &startHref, int, const QString &) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            if (!owner.isSignedIn()) {
-                qCDebug(lcAlbumsProxy) << "album contents for a user no longer signed in dropped";
-                return;
-            }
-            self->onAlbumContents(album, offset, startHref, kind, document);
-        },
-        [weak, owner](const MarvossErrors &errors) {
-            auto self = weak.lock();
-            if (self && owner.isSignedIn())
-                self->onAlbumContentsFault(errors);
-        },
+        whileAlive(weak_from_this(),
+                   [kind](AlbumsProxy &self, const XmlElement::Ptr &document, const std::shared_ptr<AlbumVO> &album,
+                          int offset, const QString &startHref, int,
+                          const QString &) { self.onAlbumContents(album, offset, startHref, kind, document); }),
+        whileAlive(weak_from_this(),
+                   [](AlbumsProxy &self, const MarvossErrors &errors) { self.onAlbumContentsFault(errors); }),
         selection ? false : audioDetails);
 }
 
@@ -128,12 +102,7 @@ void AlbumsProxy::onAlbumContents(const std::shared_ptr<AlbumVO> &album, int off
 {
     if (!document || !album)
         return;
-    const std::int32_t start = startHref.isEmpty() ? offset : EcmaScript::parseIntToInt32(document->attribute(u"assetsOffset"));
-    if (album->allowCaching()) {
-        ToolBox::buildAssetVO(document, start, true);
-    } else if (const std::shared_ptr<AssetVO> page = ToolBox::buildAssetVO(document, start, false)) {
-        album->updateVO(*page, start);
-    }
+    ToolBox::mergePage(*album, document, offset, startHref);
     sendNotification(kind == SELECTION_REQUEST ? Constants::GET_ALBUM_SELECTION_CONTENTS_SUCCESS
                                                : Constants::GET_ALBUM_CONTENT_SUCCESS,
                      QVariant::fromValue(album));
@@ -151,20 +120,13 @@ void AlbumsProxy::createAlbum(const std::shared_ptr<UserVO> &user, const std::sh
         qCWarning(lcAlbumsProxy) << "album creation without a user or an album";
         return;
     }
-    const std::weak_ptr<AlbumsProxy> weak = weak_from_this();
-    const RequestOwner owner = RequestOwner::signedIn();
     Marvoss::getInstance()->createAlbum(
         user, album,
-        [weak, owner](const std::shared_ptr<AlbumVO> &album, const std::shared_ptr<AlbumVO> &created) {
-            auto self = weak.lock();
-            if (self && owner.isSignedIn())
-                self->onCreateAlbum(album, created);
-        },
-        [weak, owner](const std::shared_ptr<AlbumVO> &album, const MarvossErrors &errors) {
-            auto self = weak.lock();
-            if (self && owner.isSignedIn())
-                self->onCreateAlbumFault(album, errors);
-        });
+        whileAlive(weak_from_this(),
+                   [](AlbumsProxy &self, const std::shared_ptr<AlbumVO> &album,
+                      const std::shared_ptr<AlbumVO> &created) { self.onCreateAlbum(album, created); }),
+        whileAlive(weak_from_this(), [](AlbumsProxy &self, const std::shared_ptr<AlbumVO> &album,
+                                        const MarvossErrors &errors) { self.onCreateAlbumFault(album, errors); }));
 }
 
 void AlbumsProxy::onCreateAlbum(const std::shared_ptr<AlbumVO> &album, const std::shared_ptr<AlbumVO> &created)
@@ -202,26 +164,23 @@ void AlbumsProxy::orderAssets(const std::shared_ptr<AlbumVO> &album, const QList
         qCWarning(lcAlbumsProxy) << "album ordering without an album";
         return;
     }
-    const std::weak_ptr<AlbumsProxy> weak = weak_from_this();
-    const RequestOwner owner = RequestOwner::signedIn();
     Marvoss::getInstance()->orderAlbum(
         album, assets, index,
-        [weak, owner](const std::shared_ptr<AlbumVO> &album, const QList<std::shared_ptr<AssetVO>> &assets, qint32 index) {
-            auto self = weak.lock();
-            if (self && owner.isSignedIn())
-                self->sendNotification(Constants::ORDER_ALBUM_SUCCESS,
-                                       QVariantList{QVariant::fromValue(album), QVariant::fromValue(assets), index});
-        },
-        [weak, owner](const MarvossErrors &errors, const std::shared_ptr<AlbumVO> &album,
+        whileAlive(weak_from_this(),
+                   [](AlbumsProxy &self, const std::shared_ptr<AlbumVO> &album,
                       const QList<std::shared_ptr<AssetVO>> &assets, qint32 index) {
-            auto self = weak.lock();
-            if (!self || !owner.isSignedIn())
-                return;
-            if (album)
-                album->invalidateChildren();
-            IModuleShell::instance()->reportSystemErrors(errors, false);
-            self->sendNotification(Constants::ORDER_ALBUM_FAULT,
-                                   QVariantList{QVariant::fromValue(errors), QVariant::fromValue(album),
-                                                QVariant::fromValue(assets), index});
-        });
+                       self.sendNotification(
+                           Constants::ORDER_ALBUM_SUCCESS,
+                           QVariantList{QVariant::fromValue(album), QVariant::fromValue(assets), index});
+                   }),
+        whileAlive(weak_from_this(),
+                   [](AlbumsProxy &self, const MarvossErrors &errors, const std::shared_ptr<AlbumVO> &album,
+                      const QList<std::shared_ptr<AssetVO>> &assets, qint32 index) {
+                       if (album)
+                           album->invalidateChildren();
+                       IModuleShell::instance()->reportSystemErrors(errors, false);
+                       self.sendNotification(Constants::ORDER_ALBUM_FAULT,
+                                             QVariantList{QVariant::fromValue(errors), QVariant::fromValue(album),
+                                                          QVariant::fromValue(assets), index});
+                   }));
 }

@@ -2,9 +2,7 @@
 
 #include "common/Constants.h"
 #include "model/FolderVO.h"
-#include "platform/EcmaScript.h"
 #include "remote/Marvoss.h"
-#include "remote/RequestOwner.h"
 #include "remote/RequestReleaseScope.h"
 #include "remote/ToolBox.h"
 
@@ -51,41 +49,23 @@ void DirectoryContentsProxy::loadDirectoryContents(const std::shared_ptr<FolderV
     m_pendingTasks.append(task);
 
     const std::weak_ptr<DirectoryContentsProxy> weak = weak_from_this();
-    const RequestOwner owner = RequestOwner::signedIn();
-    // Runs instead of either callback when the pipeline keeps the reply to itself; then the
-    // caller's own release, if it set one (a screen's indicator waiting for this page).
-    const RequestReleaseScope release([weak, task, caller = RequestReleaseScope::current()] {
-        if (auto self = weak.lock())
-            self->removeTask(task);
-        if (caller)
-            caller();
-    });
+    // Runs instead of either callback when the pipeline keeps the reply to itself, or when
+    // the user who asked has signed out by the time it comes; then the caller's own release,
+    // if it set one (a screen's indicator waiting for this page).
+    const RequestReleaseScope release(
+        [own = whileAlive(weak, [task](DirectoryContentsProxy &self) { self.removeTask(task); }),
+         caller = RequestReleaseScope::current()] {
+            own();
+            if (caller)
+                caller();
+        });
     const bool selection = kind == SELECTION_REQUEST;
     Marvoss::getInstance()->getDirectoryContents(
         folder, offset, offsetHref, maxResults, folderFilter, mediaFilter, sort,
-        [weak, task, kind, owner](const XmlElement::Ptr &document, const std::shared_ptr<FolderVO> &, int, const QString &, int,
-                                  const QString &) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            if (!owner.isSignedIn()) {
-                qCDebug(lcDirectoryContentsProxy) << "directory contents for a user no longer signed in dropped";
-                self->removeTask(task);
-                return;
-            }
-            self->onContents(task, kind, document);
-        },
-        [weak, task, owner](const MarvossErrors &errors, const std::shared_ptr<FolderVO> &, int, const QString &, int,
-                            const QString &) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            if (!owner.isSignedIn()) {
-                self->removeTask(task);
-                return;
-            }
-            self->onFault(task, errors);
-        },
+        whileAlive(weak, [task, kind](DirectoryContentsProxy &self, const XmlElement::Ptr &document,
+                                      auto &&...) { self.onContents(task, kind, document); }),
+        whileAlive(weak, [task](DirectoryContentsProxy &self, const MarvossErrors &errors,
+                                auto &&...) { self.onFault(task, errors); }),
         selection ? false : audioDetails);
 }
 
@@ -115,16 +95,8 @@ void DirectoryContentsProxy::onContents(const Task &task, int kind, const XmlEle
     if (!document)
         return;
     const std::shared_ptr<FolderVO> &folder = task.folder;
-    // A page asked for from a start href lies where the device says it starts.
-    const std::int32_t offset = task.offsetHref.isEmpty() ? task.offset
-                                                          : EcmaScript::parseIntToInt32(document->attribute(u"assetsOffset"));
-
     sendNotification(Constants::UPDATING_DIRECTORY_CONTENTS, QVariant::fromValue(folder));
-    if (folder->allowCaching()) {
-        ToolBox::buildAssetVO(document, offset, true);
-    } else if (const std::shared_ptr<AssetVO> page = ToolBox::buildAssetVO(document, offset, false)) {
-        folder->updateVO(*page, offset);
-    }
+    ToolBox::mergePage(*folder, document, task.offset, task.offsetHref);
     sendNotification(kind == SELECTION_REQUEST ? Constants::GET_DIRECTORY_SELECTION_CONTENTS_SUCCESS
                                                : Constants::GET_DIRECTORY_CONTENTS_SUCCESS,
                      QVariant::fromValue(folder));

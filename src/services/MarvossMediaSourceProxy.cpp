@@ -15,7 +15,6 @@
 #include "model/UserVO.h"
 #include "platform/ResourceManager.h"
 #include "remote/Marvoss.h"
-#include "remote/RequestOwner.h"
 #include "remote/RequestReleaseScope.h"
 
 #include <QLoggingCategory>
@@ -44,6 +43,15 @@ public:
     {
         if (std::exchange(*m_shown, false))
             IModuleShell::instance()->hideProgressDialog();
+    }
+    // A callback that hides the dialog, then calls f with the answer.
+    template<typename F>
+    auto hidingFirst(F f) const
+    {
+        return [progress = *this, f = std::move(f)](auto &&...answer) {
+            progress.hide();
+            f(std::forward<decltype(answer)>(answer)...);
+        };
     }
 
 private:
@@ -83,22 +91,14 @@ void MarvossMediaSourceProxy::search(const QString &query, bool showProgress)
         IModuleShell::instance()->showProgressDialog(text(SEARCH_PROGRESS_PROMPT_KEY), true);
     const ProgressHandle progress(showProgress);
     const std::weak_ptr<MarvossMediaSourceProxy> weak = weak_from_this();
-    const RequestOwner owner = RequestOwner::signedIn();
     const RequestReleaseScope release([progress] { progress.hide(); });
     Marvoss::getInstance()->search(
         query, showProgress,
-        [weak, owner, progress](const std::shared_ptr<SearchResultsVO> &results, bool showProgress) {
-            progress.hide();
-            auto self = weak.lock();
-            if (self && owner.isSignedIn())
-                self->onSearchResults(results, showProgress);
-        },
-        [weak, owner, progress, query](const MarvossErrors &errors, const QString &, bool) {
-            progress.hide();
-            auto self = weak.lock();
-            if (self && owner.isSignedIn())
-                self->sendNotification(Constants::MV_SEARCH_FAULT, QVariantList{query, QVariant::fromValue(errors)});
-        });
+        progress.hidingFirst(whileAlive(weak, [](Self &self, const std::shared_ptr<SearchResultsVO> &results,
+                                                 bool showProgress) { self.onSearchResults(results, showProgress); })),
+        progress.hidingFirst(whileAlive(weak, [query](Self &self, const MarvossErrors &errors, const QString &, bool) {
+            self.sendNotification(Constants::MV_SEARCH_FAULT, QVariantList{query, QVariant::fromValue(errors)});
+        })));
 }
 
 void MarvossMediaSourceProxy::onSearchResults(const std::shared_ptr<SearchResultsVO> &results, bool)
@@ -111,20 +111,14 @@ void MarvossMediaSourceProxy::onSearchResults(const std::shared_ptr<SearchResult
 
 void MarvossMediaSourceProxy::getDirectoryLastModified(const std::shared_ptr<FolderVO> &folder)
 {
-    const std::weak_ptr<MarvossMediaSourceProxy> weak = weak_from_this();
-    const RequestOwner owner = RequestOwner::signedIn();
     Marvoss::getInstance()->getDirectoryLastModified(
         folder,
-        [weak, owner](const std::shared_ptr<FolderVO> &folder, qint32 time) {
-            auto self = weak.lock();
-            if (self && owner.isSignedIn())
-                self->sendDirectoryLastModified(folder, time);
-        },
-        [weak, owner](const std::shared_ptr<FolderVO> &folder, const MarvossErrors &errors) {
-            auto self = weak.lock();
-            if (self && owner.isSignedIn())
-                self->sendDirectoryLastModifiedFailure(folder, errors);
-        });
+        whileAlive(weak_from_this(), [](Self &self, const std::shared_ptr<FolderVO> &folder,
+                                        qint32 time) { self.sendDirectoryLastModified(folder, time); }),
+        whileAlive(weak_from_this(),
+                   [](Self &self, const std::shared_ptr<FolderVO> &folder, const MarvossErrors &errors) {
+                       self.sendDirectoryLastModifiedFailure(folder, errors);
+                   }));
 }
 
 void MarvossMediaSourceProxy::sendDirectoryLastModified(const std::shared_ptr<FolderVO> &folder, qint32 time)
@@ -140,39 +134,28 @@ void MarvossMediaSourceProxy::sendDirectoryLastModifiedFailure(const std::shared
 
 void MarvossMediaSourceProxy::getAssetDetails(const std::shared_ptr<AssetVO> &asset)
 {
-    const std::weak_ptr<MarvossMediaSourceProxy> weak = weak_from_this();
-    const RequestOwner owner = RequestOwner::signedIn();
     Marvoss::getInstance()->getAssetDetails(
         asset,
-        [weak, owner](const std::shared_ptr<AssetVO> &asset) {
-            auto self = weak.lock();
-            if (self && owner.isSignedIn())
-                self->sendNotification(Constants::GET_ASSET_DETAILS_SUCCESS, QVariant::fromValue(asset));
-        },
-        [weak, owner](const std::shared_ptr<AssetVO> &asset, const MarvossErrors &errors) {
-            auto self = weak.lock();
-            if (self && owner.isSignedIn())
-                self->sendNotification(Constants::GET_ASSET_DETAILS_FAULT,
-                                       QVariantList{QVariant::fromValue(asset), QVariant::fromValue(errors)});
-        });
+        whileAlive(weak_from_this(),
+                   [](Self &self, const std::shared_ptr<AssetVO> &asset) {
+                       self.sendNotification(Constants::GET_ASSET_DETAILS_SUCCESS, QVariant::fromValue(asset));
+                   }),
+        whileAlive(weak_from_this(),
+                   [](Self &self, const std::shared_ptr<AssetVO> &asset, const MarvossErrors &errors) {
+                       self.sendNotification(Constants::GET_ASSET_DETAILS_FAULT,
+                                             QVariantList{QVariant::fromValue(asset), QVariant::fromValue(errors)});
+                   }));
 }
 
 void MarvossMediaSourceProxy::getFileSystemLastModified(const std::shared_ptr<AssetVO> &asset)
 {
-    const std::weak_ptr<MarvossMediaSourceProxy> weak = weak_from_this();
-    const RequestOwner owner = RequestOwner::signedIn();
     Marvoss::getInstance()->getFileSystemLastModified(
         asset,
-        [weak, owner](const QString &href, qint32 time) {
-            auto self = weak.lock();
-            if (self && owner.isSignedIn())
-                self->sendFileSystemLastModified(href, time);
-        },
-        [weak, owner](const MarvossErrors &errors) {
-            auto self = weak.lock();
-            if (self && owner.isSignedIn())
-                self->sendNotification(Constants::GET_FILE_SYSTEM_LAST_MODIFIED_FAILURE, QVariant::fromValue(errors));
-        });
+        whileAlive(weak_from_this(),
+                   [](Self &self, const QString &href, qint32 time) { self.sendFileSystemLastModified(href, time); }),
+        whileAlive(weak_from_this(), [](Self &self, const MarvossErrors &errors) {
+            self.sendNotification(Constants::GET_FILE_SYSTEM_LAST_MODIFIED_FAILURE, QVariant::fromValue(errors));
+        }));
 }
 
 void MarvossMediaSourceProxy::sendFileSystemLastModified(const QString &href, qint32 time)
@@ -185,41 +168,29 @@ void MarvossMediaSourceProxy::loadDirectoryAncestors(const QString &href)
     IModuleShell::instance()->showProgressDialog(text(ANCESTORS_PROGRESS_PROMPT_KEY), true);
     const ProgressHandle progress(true);
     const std::weak_ptr<MarvossMediaSourceProxy> weak = weak_from_this();
-    const RequestOwner owner = RequestOwner::signedIn();
     const RequestReleaseScope release([progress] { progress.hide(); });
     Marvoss::getInstance()->getDirectoryAncestors(
         href,
-        [weak, owner, progress](const QString &href, const std::shared_ptr<AssetVO> &asset) {
-            progress.hide();
-            auto self = weak.lock();
-            if (self && owner.isSignedIn())
-                self->sendNotification(Constants::GET_DIRECTORY_ANCESTOR_TREE_SUCCESS, QVariantList{href, QVariant::fromValue(asset)});
-        },
-        [weak, owner, progress](const QString &href, const MarvossErrors &errors) {
-            progress.hide();
-            auto self = weak.lock();
-            if (self && owner.isSignedIn())
-                self->sendNotification(Constants::GET_DIRECTORY_ANCESTOR_TREE_FAILURE, QVariantList{href, QVariant::fromValue(errors)});
-        });
+        progress.hidingFirst(whileAlive(weak,
+                                        [](Self &self, const QString &href, const std::shared_ptr<AssetVO> &asset) {
+                                            self.sendNotification(Constants::GET_DIRECTORY_ANCESTOR_TREE_SUCCESS,
+                                                                  QVariantList{href, QVariant::fromValue(asset)});
+                                        })),
+        progress.hidingFirst(whileAlive(weak, [](Self &self, const QString &href, const MarvossErrors &errors) {
+            self.sendNotification(Constants::GET_DIRECTORY_ANCESTOR_TREE_FAILURE,
+                                  QVariantList{href, QVariant::fromValue(errors)});
+        })));
 }
 
 // Media sources
 
 void MarvossMediaSourceProxy::getMediaSources()
 {
-    const std::weak_ptr<MarvossMediaSourceProxy> weak = weak_from_this();
-    const RequestOwner owner = RequestOwner::signedIn();
     Marvoss::getInstance()->getMediaSources(
-        [weak, owner](const MediaSourceList &sources) {
-            auto self = weak.lock();
-            if (self && owner.isSignedIn())
-                self->onMediaSources(sources);
-        },
-        [weak, owner](const MarvossErrors &) {
-            auto self = weak.lock();
-            if (self && owner.isSignedIn())
-                self->sendNotification(Constants::GET_MEDIA_SOURCES_FAULT);
-        });
+        whileAlive(weak_from_this(), [](Self &self, const MediaSourceList &sources) { self.onMediaSources(sources); }),
+        whileAlive(weak_from_this(), [](Self &self, const MarvossErrors &) {
+            self.sendNotification(Constants::GET_MEDIA_SOURCES_FAULT);
+        }));
 }
 
 void MarvossMediaSourceProxy::onMediaSources(const QList<std::shared_ptr<MediaSourceVO>> &sources)
@@ -239,20 +210,13 @@ void MarvossMediaSourceProxy::onMediaSources(const QList<std::shared_ptr<MediaSo
 
 void MarvossMediaSourceProxy::getActiveJobs(const QString &userId)
 {
-    const std::weak_ptr<MarvossMediaSourceProxy> weak = weak_from_this();
-    const RequestOwner owner = RequestOwner::signedIn();
     Marvoss::getInstance()->getActiveJobs(
         userId,
-        [weak, owner](const QList<std::shared_ptr<JobVO>> &jobs) {
-            auto self = weak.lock();
-            if (self && owner.isSignedIn())
-                self->onActiveJobs(jobs);
-        },
-        [weak, owner](const MarvossErrors &errors) {
-            auto self = weak.lock();
-            if (self && owner.isSignedIn())
-                self->sendNotification(Constants::GET_ACTIVE_JOBS_FAULT, QVariant::fromValue(errors));
-        });
+        whileAlive(weak_from_this(),
+                   [](Self &self, const QList<std::shared_ptr<JobVO>> &jobs) { self.onActiveJobs(jobs); }),
+        whileAlive(weak_from_this(), [](Self &self, const MarvossErrors &errors) {
+            self.sendNotification(Constants::GET_ACTIVE_JOBS_FAULT, QVariant::fromValue(errors));
+        }));
 }
 
 void MarvossMediaSourceProxy::onActiveJobs(const QList<std::shared_ptr<JobVO>> &jobs)
@@ -298,28 +262,25 @@ void MarvossMediaSourceProxy::getTerminatedJobs(const std::shared_ptr<UserVO> &u
                                                    text(TERMINATED_JOBS_TITLE_KEY, {service->nameLocalized()}));
     const ProgressHandle progress(true);
     const std::weak_ptr<MarvossMediaSourceProxy> weak = weak_from_this();
-    const RequestOwner owner = RequestOwner::signedIn();
     const RequestReleaseScope release([progress] { progress.hide(); });
     Marvoss::getInstance()->getTerminatedJobs(
         user, service,
-        [weak, owner, progress](const std::shared_ptr<ServiceVO> &service, const QList<std::shared_ptr<JobVO>> &jobs) {
-            progress.hide();
-            auto self = weak.lock();
-            if (!self || !owner.isSignedIn() || !service)
-                return;
-            service->setJobHistory(std::make_shared<JobList>(std::vector<std::shared_ptr<JobVO>>(jobs.cbegin(), jobs.cend())));
-            self->sendNotification(Constants::GET_TERMINATED_JOBS_SUCCESS,
-                                   QVariantList{QVariant::fromValue(service), QVariant::fromValue(jobs)});
-        },
-        [weak, owner, progress](const std::shared_ptr<ServiceVO> &service, const MarvossErrors &errors) {
-            progress.hide();
-            auto self = weak.lock();
-            if (!self || !owner.isSignedIn())
-                return;
-            report(errors);
-            self->sendNotification(Constants::GET_TERMINATED_JOBS_FAULT,
-                                   QVariantList{QVariant::fromValue(service), QVariant::fromValue(errors)});
-        });
+        progress.hidingFirst(whileAlive(
+            weak,
+            [](Self &self, const std::shared_ptr<ServiceVO> &service, const QList<std::shared_ptr<JobVO>> &jobs) {
+                if (!service)
+                    return;
+                service->setJobHistory(
+                    std::make_shared<JobList>(std::vector<std::shared_ptr<JobVO>>(jobs.cbegin(), jobs.cend())));
+                self.sendNotification(Constants::GET_TERMINATED_JOBS_SUCCESS,
+                                      QVariantList{QVariant::fromValue(service), QVariant::fromValue(jobs)});
+            })),
+        progress.hidingFirst(
+            whileAlive(weak, [](Self &self, const std::shared_ptr<ServiceVO> &service, const MarvossErrors &errors) {
+                report(errors);
+                self.sendNotification(Constants::GET_TERMINATED_JOBS_FAULT,
+                                      QVariantList{QVariant::fromValue(service), QVariant::fromValue(errors)});
+            })));
 }
 
 void MarvossMediaSourceProxy::cancelJob(const std::shared_ptr<JobVO> &job)
@@ -327,27 +288,23 @@ void MarvossMediaSourceProxy::cancelJob(const std::shared_ptr<JobVO> &job)
     if (!job)
         return;
     job->setState(JobVO::CANCEL_PENDING);
-    const std::weak_ptr<MarvossMediaSourceProxy> weak = weak_from_this();
-    const RequestOwner owner = RequestOwner::signedIn();
     Marvoss::getInstance()->cancelJob(
         job,
-        [weak, owner](const std::shared_ptr<JobVO> &job, const std::shared_ptr<JobVO> &returned) {
-            auto self = weak.lock();
-            if (!self || !owner.isSignedIn() || !job)
-                return;
-            if (returned && returned != job)
-                job->updateVO(*returned);
-            self->sendNotification(Constants::CANCEL_JOB_SUCCESS, QVariant::fromValue(job));
-        },
-        [weak, owner](const std::shared_ptr<JobVO> &job, const MarvossErrors &errors) {
-            auto self = weak.lock();
-            if (!self || !owner.isSignedIn())
-                return;
+        whileAlive(weak_from_this(),
+                   [](Self &self, const std::shared_ptr<JobVO> &job, const std::shared_ptr<JobVO> &returned) {
+                       if (!job)
+                           return;
+                       if (returned && returned != job)
+                           job->updateVO(*returned);
+                       self.sendNotification(Constants::CANCEL_JOB_SUCCESS, QVariant::fromValue(job));
+                   }),
+        whileAlive(weak_from_this(), [](Self &self, const std::shared_ptr<JobVO> &job, const MarvossErrors &errors) {
             if (job)
                 job->resetState();
             report(errors);
-            self->sendNotification(Constants::CANCEL_JOB_FAULT, QVariantList{QVariant::fromValue(job), QVariant::fromValue(errors)});
-        });
+            self.sendNotification(Constants::CANCEL_JOB_FAULT,
+                                  QVariantList{QVariant::fromValue(job), QVariant::fromValue(errors)});
+        }));
 }
 
 void MarvossMediaSourceProxy::clearJob(const std::shared_ptr<JobVO> &job)
@@ -355,29 +312,25 @@ void MarvossMediaSourceProxy::clearJob(const std::shared_ptr<JobVO> &job)
     if (!job)
         return;
     job->setState(JobVO::CLEAR_PENDING);
-    const std::weak_ptr<MarvossMediaSourceProxy> weak = weak_from_this();
-    const RequestOwner owner = RequestOwner::signedIn();
     Marvoss::getInstance()->clearJob(
         job,
-        [weak, owner](const std::shared_ptr<JobVO> &job) {
-            auto self = weak.lock();
-            if (!self || !owner.isSignedIn() || !job)
-                return;
-            if (const std::shared_ptr<ServiceVO> service = serviceNamed(job->serviceName())) {
-                if (const std::shared_ptr<JobList> history = service->jobHistory())
-                    history->remove(job.get());
-            }
-            self->sendNotification(Constants::CLEAR_JOB_SUCCESS, QVariant::fromValue(job));
-        },
-        [weak, owner](const std::shared_ptr<JobVO> &job, const MarvossErrors &errors) {
-            auto self = weak.lock();
-            if (!self || !owner.isSignedIn())
-                return;
+        whileAlive(weak_from_this(),
+                   [](Self &self, const std::shared_ptr<JobVO> &job) {
+                       if (!job)
+                           return;
+                       if (const std::shared_ptr<ServiceVO> service = serviceNamed(job->serviceName())) {
+                           if (const std::shared_ptr<JobList> history = service->jobHistory())
+                               history->remove(job.get());
+                       }
+                       self.sendNotification(Constants::CLEAR_JOB_SUCCESS, QVariant::fromValue(job));
+                   }),
+        whileAlive(weak_from_this(), [](Self &self, const std::shared_ptr<JobVO> &job, const MarvossErrors &errors) {
             if (job)
                 job->resetState();
             report(errors);
-            self->sendNotification(Constants::CLEAR_JOB_FAULT, QVariantList{QVariant::fromValue(job), QVariant::fromValue(errors)});
-        });
+            self.sendNotification(Constants::CLEAR_JOB_FAULT,
+                                  QVariantList{QVariant::fromValue(job), QVariant::fromValue(errors)});
+        }));
 }
 
 void MarvossMediaSourceProxy::clearAllJobs(const std::shared_ptr<UserVO> &user, const std::shared_ptr<ServiceVO> &service)
@@ -390,72 +343,59 @@ void MarvossMediaSourceProxy::clearAllJobs(const std::shared_ptr<UserVO> &user, 
                 job->setState(JobVO::CLEAR_PENDING);
         }
     }
-    const std::weak_ptr<MarvossMediaSourceProxy> weak = weak_from_this();
-    const RequestOwner owner = RequestOwner::signedIn();
     Marvoss::getInstance()->clearAllJobs(
         user, service,
-        [weak, owner](const std::shared_ptr<ServiceVO> &service) {
-            auto self = weak.lock();
-            if (!self || !owner.isSignedIn() || !service)
-                return;
-            service->clearJobHistory();
-            self->sendNotification(Constants::CLEAR_ALL_JOBS_SUCCESS, QVariant::fromValue(service));
-        },
-        [weak, owner](const std::shared_ptr<ServiceVO> &service, const MarvossErrors &errors) {
-            auto self = weak.lock();
-            if (!self || !owner.isSignedIn())
-                return;
-            if (service && service->jobHistory()) {
-                for (const std::shared_ptr<JobVO> &job : service->jobHistory()->storedItems()) {
-                    if (job)
-                        job->resetState();
-                }
-            }
-            report(errors);
-            self->sendNotification(Constants::CLEAR_ALL_JOBS_FAULT,
-                                   QVariantList{QVariant::fromValue(service), QVariant::fromValue(errors)});
-        });
+        whileAlive(weak_from_this(),
+                   [](Self &self, const std::shared_ptr<ServiceVO> &service) {
+                       if (!service)
+                           return;
+                       service->clearJobHistory();
+                       self.sendNotification(Constants::CLEAR_ALL_JOBS_SUCCESS, QVariant::fromValue(service));
+                   }),
+        whileAlive(weak_from_this(),
+                   [](Self &self, const std::shared_ptr<ServiceVO> &service, const MarvossErrors &errors) {
+                       if (service && service->jobHistory()) {
+                           for (const std::shared_ptr<JobVO> &job : service->jobHistory()->storedItems()) {
+                               if (job)
+                                   job->resetState();
+                           }
+                       }
+                       report(errors);
+                       self.sendNotification(Constants::CLEAR_ALL_JOBS_FAULT,
+                                             QVariantList{QVariant::fromValue(service), QVariant::fromValue(errors)});
+                   }));
 }
 
 void MarvossMediaSourceProxy::getLogs(const std::shared_ptr<JobVO> &job)
 {
     if (!job)
         return;
-    const std::weak_ptr<MarvossMediaSourceProxy> weak = weak_from_this();
-    const RequestOwner owner = RequestOwner::signedIn();
     Marvoss::getInstance()->getLogs(
         job,
-        [weak, owner](const std::shared_ptr<JobVO> &job, const QList<std::shared_ptr<LogVO>> &logs) {
-            auto self = weak.lock();
-            if (!self || !owner.isSignedIn() || !job)
-                return;
-            job->setLogs(logs);
-            self->sendNotification(Constants::GET_LOGS_SUCCESS, QVariant::fromValue(job));
-        },
-        [weak, owner](const std::shared_ptr<JobVO> &job, const MarvossErrors &errors) {
-            auto self = weak.lock();
-            if (!self || !owner.isSignedIn())
-                return;
+        whileAlive(weak_from_this(),
+                   [](Self &self, const std::shared_ptr<JobVO> &job, const QList<std::shared_ptr<LogVO>> &logs) {
+                       if (!job)
+                           return;
+                       job->setLogs(logs);
+                       self.sendNotification(Constants::GET_LOGS_SUCCESS, QVariant::fromValue(job));
+                   }),
+        whileAlive(weak_from_this(), [](Self &self, const std::shared_ptr<JobVO> &job, const MarvossErrors &errors) {
             report(errors);
-            self->sendNotification(Constants::GET_LOGS_FAULT, QVariantList{QVariant::fromValue(job), QVariant::fromValue(errors)});
-        });
+            self.sendNotification(Constants::GET_LOGS_FAULT,
+                                  QVariantList{QVariant::fromValue(job), QVariant::fromValue(errors)});
+        }));
 }
 
 void MarvossMediaSourceProxy::getDiskSpaceWarnings()
 {
-    const std::weak_ptr<MarvossMediaSourceProxy> weak = weak_from_this();
-    const RequestOwner owner = RequestOwner::signedIn();
     Marvoss::getInstance()->getDiskSpaceWarnings(
-        [weak, owner](const QList<std::shared_ptr<StorageDeviceVO>> &devices) {
-            auto self = weak.lock();
-            if (self && owner.isSignedIn())
-                self->sendNotification(Constants::GET_DISK_SPACE_WARNINGS_SUCCESS, QVariant::fromValue(devices));
-        },
-        [weak, owner](const MarvossErrors &errors) {
-            auto self = weak.lock();
-            if (self && owner.isSignedIn())
-                self->sendNotification(Constants::GET_DISK_SPACE_WARNINGS_FAULT, QVariant::fromValue(errors));
-        });
+        whileAlive(weak_from_this(),
+                   [](Self &self, const QList<std::shared_ptr<StorageDeviceVO>> &devices) {
+                       self.sendNotification(Constants::GET_DISK_SPACE_WARNINGS_SUCCESS, QVariant::fromValue(devices));
+                   }),
+        whileAlive(weak_from_this(), [](Self &self, const MarvossErrors &errors) {
+            self.sendNotification(Constants::GET_DISK_SPACE_WARNINGS_FAULT, QVariant::fromValue(errors));
+        }));
 }
 
 // Polling
@@ -463,58 +403,43 @@ void MarvossMediaSourceProxy::getDiskSpaceWarnings()
 void MarvossMediaSourceProxy::buildCallMappings()
 {
     const std::weak_ptr<MarvossMediaSourceProxy> weak = weak_from_this();
-    // A polled answer counts only while someone is signed in.
-    auto live = [weak]() -> std::shared_ptr<MarvossMediaSourceProxy> {
-        auto self = weak.lock();
-        return self && IModuleShell::instance()->user() ? self : nullptr;
+    const auto mapping = [this](Operation operation, const QString &target, RPCVO::SuccessListener success,
+                                RPCVO::FaultListener fault) {
+        m_callMappings.insert(operation,
+                              std::make_shared<RPCVO>(target, QVariantList(), std::move(success), std::move(fault)));
     };
-    m_callMappings.insert(
-        Operation::GetActiveJobs,
-        std::make_shared<RPCVO>(
-            IMarvoss::RPC_GET_ACTIVE_JOBS, QVariantList(),
-            [live](const QVariantList &values) {
-                if (auto self = live())
-                    self->onActiveJobs(values.value(0).value<QList<std::shared_ptr<JobVO>>>());
-            },
-            [live](const MarvossErrors &errors) {
-                if (auto self = live())
-                    self->sendNotification(Constants::GET_ACTIVE_JOBS_FAULT, QVariant::fromValue(errors));
+    mapping(Operation::GetActiveJobs, IMarvoss::RPC_GET_ACTIVE_JOBS,
+            whileAlive(weak,
+                       [](Self &self, const QVariantList &values) {
+                           self.onActiveJobs(values.value(0).value<QList<std::shared_ptr<JobVO>>>());
+                       }),
+            whileAlive(weak, [](Self &self, const MarvossErrors &errors) {
+                self.sendNotification(Constants::GET_ACTIVE_JOBS_FAULT, QVariant::fromValue(errors));
             }));
-    m_callMappings.insert(
-        Operation::GetDirectoryLastModified,
-        std::make_shared<RPCVO>(
-            IMarvoss::RPC_GET_DIRECTORY_LAST_MODIFIED, QVariantList(),
-            [live](const QVariantList &values) {
-                if (auto self = live())
-                    self->sendDirectoryLastModified(values.value(0).value<std::shared_ptr<FolderVO>>(), values.value(1).toInt());
-            },
-            [live](const MarvossErrors &errors) {
-                if (auto self = live())
-                    self->sendDirectoryLastModifiedFailure(nullptr, errors);
+    mapping(Operation::GetDirectoryLastModified, IMarvoss::RPC_GET_DIRECTORY_LAST_MODIFIED,
+            whileAlive(weak,
+                       [](Self &self, const QVariantList &values) {
+                           self.sendDirectoryLastModified(values.value(0).value<std::shared_ptr<FolderVO>>(),
+                                                          values.value(1).toInt());
+                       }),
+            whileAlive(weak, [](Self &self, const MarvossErrors &errors) {
+                self.sendDirectoryLastModifiedFailure(nullptr, errors);
             }));
-    m_callMappings.insert(
-        Operation::GetFileSystemLastModified,
-        std::make_shared<RPCVO>(
-            IMarvoss::RPC_GET_FILE_SYSTEM_LAST_MODIFIED, QVariantList(),
-            [live](const QVariantList &values) {
-                if (auto self = live())
-                    self->sendFileSystemLastModified(values.value(0).toString(), values.value(1).toInt());
-            },
-            [live](const MarvossErrors &errors) {
-                if (auto self = live())
-                    self->sendNotification(Constants::GET_FILE_SYSTEM_LAST_MODIFIED_FAILURE, QVariant::fromValue(errors));
+    mapping(Operation::GetFileSystemLastModified, IMarvoss::RPC_GET_FILE_SYSTEM_LAST_MODIFIED,
+            whileAlive(weak,
+                       [](Self &self, const QVariantList &values) {
+                           self.sendFileSystemLastModified(values.value(0).toString(), values.value(1).toInt());
+                       }),
+            whileAlive(weak, [](Self &self, const MarvossErrors &errors) {
+                self.sendNotification(Constants::GET_FILE_SYSTEM_LAST_MODIFIED_FAILURE, QVariant::fromValue(errors));
             }));
-    m_callMappings.insert(
-        Operation::GetMediaSources,
-        std::make_shared<RPCVO>(
-            IMarvoss::RPC_GET_MEDIA_SOURCES, QVariantList(),
-            [live](const QVariantList &values) {
-                if (auto self = live())
-                    self->onMediaSources(values.value(0).value<MediaSourceList>());
-            },
-            [live](const MarvossErrors &) {
-                if (auto self = live())
-                    self->sendNotification(Constants::GET_MEDIA_SOURCES_FAULT);
+    mapping(Operation::GetMediaSources, IMarvoss::RPC_GET_MEDIA_SOURCES,
+            whileAlive(weak,
+                       [](Self &self, const QVariantList &values) {
+                           self.onMediaSources(values.value(0).value<MediaSourceList>());
+                       }),
+            whileAlive(weak, [](Self &self, const MarvossErrors &) {
+                self.sendNotification(Constants::GET_MEDIA_SOURCES_FAULT);
             }));
 }
 
@@ -548,13 +473,10 @@ std::optional<MarvossError> MarvossMediaSourceProxy::addPollingFunctionCall(Oper
         call->setFrequency(frequency);
     if (operation == Operation::GetDirectoryLastModified) {
         // The failure names the folder it is about.
-        const std::weak_ptr<MarvossMediaSourceProxy> weak = weak_from_this();
         const auto folder = args.value(0).value<std::shared_ptr<FolderVO>>();
-        call->setFaultListener([weak, folder](const MarvossErrors &errors) {
-            auto self = weak.lock();
-            if (self && IModuleShell::instance()->user())
-                self->sendDirectoryLastModifiedFailure(folder, errors);
-        });
+        call->setFaultListener(whileAlive(weak_from_this(), [folder](Self &self, const MarvossErrors &errors) {
+            self.sendDirectoryLastModifiedFailure(folder, errors);
+        }));
     }
     m_pollingQueue.append(call);
     m_pollingConsumers.insert(call.get(), 1);

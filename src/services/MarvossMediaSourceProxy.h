@@ -99,6 +99,8 @@ public:
     void dispose() override;
 
 private:
+    using Self = MarvossMediaSourceProxy;
+
     void buildCallMappings();
     void startPollingTimer();
     void onPollingAlarm();

@@ -25,52 +25,40 @@ void MarvossSessionProxy::loginCentralServer(const QString &portalURL, const QSt
     IModuleShell::instance()->showProgressDialog(
         ResourceManager::instance().getString(Constants::BUNDLE_NAME, PROGRESS_PROMPT_KEY), true);
 
-    const std::weak_ptr<MarvossSessionProxy> weak = weak_from_this();
     Marvoss::getInstance()->getCentralServerAuthToken(
         portalURL, marvoss, username, password,
-        [weak](const QString &, const QString &, const QString &, const std::shared_ptr<CSAuthTokenVO> &token) {
-            if (auto self = weak.lock())
-                self->tokenLogin(token);
-        },
-        [weak](const QString &, const QString &, const QString &, const MarvossErrors &errors) {
-            auto self = weak.lock();
-            if (!self)
-                return;
+        whileAlive(weak_from_this(), [](MarvossSessionProxy &self, const QString &, const QString &, const QString &,
+                                        const std::shared_ptr<CSAuthTokenVO> &token) { self.tokenLogin(token); }),
+        whileAlive(weak_from_this(), [](MarvossSessionProxy &self, const QString &, const QString &, const QString &,
+                                        const MarvossErrors &errors) {
             qCDebug(lcMarvossSessionProxy) << "portal sign-in failed:" << (errors.isEmpty() ? 0 : errors.first().errorID());
             IModuleShell::instance()->hideProgressDialog();
-            self->sendFault(errors);
-        });
+            self.sendFault(errors);
+        }));
 }
 
 void MarvossSessionProxy::tokenLogin(const std::shared_ptr<CSAuthTokenVO> &token)
 {
     qCDebug(lcMarvossSessionProxy) << "token login on the device";
-    const std::weak_ptr<MarvossSessionProxy> weak = weak_from_this();
     Marvoss::getInstance()->tokenLogin(
         token,
-        [weak](const std::shared_ptr<CSAuthTokenVO> &token, const std::shared_ptr<MarvossSessionVO> &session) {
-            if (auto self = weak.lock())
-                self->onTokenLoginSuccess(token, session);
-        },
-        [weak](const std::shared_ptr<CSAuthTokenVO> &, const MarvossErrors &errors) {
-            if (auto self = weak.lock())
-                self->onTokenLoginFault(errors);
-        });
+        whileAlive(weak_from_this(),
+                   [](MarvossSessionProxy &self, const std::shared_ptr<CSAuthTokenVO> &token,
+                      const std::shared_ptr<MarvossSessionVO> &session) { self.onTokenLoginSuccess(token, session); }),
+        whileAlive(weak_from_this(), [](MarvossSessionProxy &self, const std::shared_ptr<CSAuthTokenVO> &,
+                                        const MarvossErrors &errors) { self.onTokenLoginFault(errors); }));
 }
 
 void MarvossSessionProxy::login(const QString &username, const QString &password)
 {
-    const std::weak_ptr<MarvossSessionProxy> weak = weak_from_this();
     Marvoss::getInstance()->validateLogin(
         username, password,
-        [weak](const std::shared_ptr<UserVO> &) {
-            if (auto self = weak.lock())
-                self->sendNotification(Constants::VALIDATE_LOGIN_SUCCESS);
-        },
-        [weak](const MarvossErrors &errors) {
-            if (auto self = weak.lock())
-                self->sendFault(errors);
-        });
+        whileAlive(weak_from_this(),
+                   [](MarvossSessionProxy &self, const std::shared_ptr<UserVO> &) {
+                       self.sendNotification(Constants::VALIDATE_LOGIN_SUCCESS);
+                   }),
+        whileAlive(weak_from_this(),
+                   [](MarvossSessionProxy &self, const MarvossErrors &errors) { self.sendFault(errors); }));
 }
 
 void MarvossSessionProxy::onTokenLoginSuccess(const std::shared_ptr<CSAuthTokenVO> &token,

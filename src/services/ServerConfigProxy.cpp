@@ -27,17 +27,13 @@ void ServerConfigProxy::refresh()
 {
     const QString uri = IModuleShell::instance()->getInitParameters().value(Marvoss::SERVER_CONFIG_URI).toString();
     qCDebug(lcServerConfigProxy) << "requesting the server configuration";
-    const std::weak_ptr<ServerConfigProxy> weak = weak_from_this();
     Marvoss::getInstance()->getServerConfig(
         uri,
-        [weak](const std::shared_ptr<ServerConfigVO> &config) {
-            if (auto self = weak.lock())
-                self->onServerConfig(config);
-        },
-        [weak](const MarvossErrors &errors) {
-            if (weak.lock())
-                reportFatal(errors);
-        });
+        whileAlive(weak_from_this(),
+                   [](ServerConfigProxy &self, const std::shared_ptr<ServerConfigVO> &config) {
+                       self.onServerConfig(config);
+                   }),
+        whileAlive(weak_from_this(), [](ServerConfigProxy &, const MarvossErrors &errors) { reportFatal(errors); }));
 }
 
 void ServerConfigProxy::onServerConfig(const std::shared_ptr<ServerConfigVO> &config)
@@ -55,16 +51,10 @@ void ServerConfigProxy::onServerConfig(const std::shared_ptr<ServerConfigVO> &co
 void ServerConfigProxy::loadPreferences(PreferencesCallback callback)
 {
     m_callback = std::move(callback);
-    const std::weak_ptr<ServerConfigProxy> weak = weak_from_this();
     Marvoss::getInstance()->getServerPreferences(
-        [weak](const PreferenceList &preferences) {
-            if (auto self = weak.lock())
-                self->onPreferences(preferences);
-        },
-        [weak](const MarvossErrors &errors) {
-            if (weak.lock())
-                reportFatal(errors);
-        });
+        whileAlive(weak_from_this(),
+                   [](ServerConfigProxy &self, const PreferenceList &preferences) { self.onPreferences(preferences); }),
+        whileAlive(weak_from_this(), [](ServerConfigProxy &, const MarvossErrors &errors) { reportFatal(errors); }));
 }
 
 void ServerConfigProxy::onPreferences(const PreferenceList &preferences)

@@ -15,17 +15,12 @@ void UserProxy::onRegister()
 {
     const QString uri = IModuleShell::instance()->getInitParameters().value(Marvoss::USER_URI).toString();
     qCDebug(lcUserProxy) << "requesting the user";
-    const std::weak_ptr<UserProxy> weak = weak_from_this();
     Marvoss::getInstance()->getUser(
         uri,
-        [weak](const std::shared_ptr<UserVO> &user) {
-            if (auto self = weak.lock())
-                self->onUser(user);
-        },
-        [weak](const MarvossErrors &errors) {
-            if (weak.lock())
-                IModuleShell::instance()->reportSystemErrors(errors, true);
-        });
+        whileAlive(weak_from_this(), [](UserProxy &self, const std::shared_ptr<UserVO> &user) { self.onUser(user); }),
+        whileAlive(weak_from_this(), [](UserProxy &, const MarvossErrors &errors) {
+            IModuleShell::instance()->reportSystemErrors(errors, true);
+        }));
 }
 
 void UserProxy::onUser(const std::shared_ptr<UserVO> &user)

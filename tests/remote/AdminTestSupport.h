@@ -16,6 +16,7 @@
 #include "shell/ModuleShell.h"
 #include "shell/ShellTestDoubles.h"
 #include "support/FakeServerFixture.h"
+#include "support/SignedInBus.h"
 
 #include <QStringList>
 #include <QTest>
@@ -77,40 +78,29 @@ public:
     bool start()
     {
         FakeServerFixture::resetClientState();
-        auto *facade = ApplicationFacade::getInstance(QStringLiteral("orvelle"));
-        recorder = std::make_shared<RecordingMediator>(
-            QStringLiteral("recorder"), QStringList{Constants::SYSTEM_ERROR, Constants::FATAL_SYSTEM_ERROR,
-                                                    Constants::SERVER_MISMATCH, Constants::DISPLAY_DISK_SPACE_ALERT});
-        facade->registerMediator(recorder);
-        facade->registerProxy(ModuleShell::getInstance());
-        fixture = std::make_unique<FakeServerFixture>();
-        if (!fixture->start(false)) {
-            qWarning() << fixture->errorString();
+        if (!bus.start({Constants::SYSTEM_ERROR, Constants::FATAL_SYSTEM_ERROR, Constants::SERVER_MISMATCH,
+                        Constants::DISPLAY_DISK_SPACE_ALERT},
+                       SignedInBus::Level::User))
             return false;
-        }
-        routes = std::make_unique<FakeAdminRoutes>(&fixture->device());
-        sessionId = fixture->signIn();
-        api()->setReleaseVersion(fixture->device().release());
-        user = std::make_shared<UserVO>(fixture->device().userElement(*fixture->device().account(FakeServerFixture::USER_NAME)));
-        ModuleShell::getInstance()->setUser(user);
+        routes = std::make_unique<FakeAdminRoutes>(&bus.device());
+        recorder = bus.recorder();
+        user = bus.user();
+        sessionId = bus.sessionId();
         return true;
     }
 
     void stop()
     {
         routes.reset();
-        fixture.reset();
         recorder.reset();
         user.reset();
-        AssetCache::instance().dispose();
-        QTRY_COMPARE(HttpService::instance().activeCount(), 0);
-        FakeServerFixture::resetClientState();
+        QVERIFY(bus.stop());
     }
 
     static std::shared_ptr<IMarvoss> api() { return Marvoss::getInstance(); }
-    FakeDevice &device() { return fixture->device(); }
-    FakeHttpServer &server() { return fixture->device().server(); }
-    FakeLibrary &library() { return fixture->device().library(); }
+    FakeDevice &device() { return bus.device(); }
+    FakeHttpServer &server() { return bus.server(); }
+    FakeLibrary &library() { return bus.device().library(); }
 
     // The node of a library href through the identity map; with its children for a folder
     // or an album.
@@ -128,12 +118,9 @@ public:
     }
 
     // Waits until every request sent has been answered and its reply handed on.
-    bool settle()
-    {
-        return QTest::qWaitFor([] { return HttpService::instance().activeCount() == 0; }, 10000);
-    }
+    bool settle() { return bus.settle(); }
 
-    std::unique_ptr<FakeServerFixture> fixture;
+    SignedInBus bus;
     std::unique_ptr<FakeAdminRoutes> routes;
     std::shared_ptr<RecordingMediator> recorder;
     std::shared_ptr<UserVO> user;

@@ -12,6 +12,7 @@
 #include "shell/ApplicationFacade.h"
 #include "shell/ModuleShell.h"
 #include "support/FakeServerFixture.h"
+#include "support/SignedInBus.h"
 
 #include <QtTest>
 
@@ -37,32 +38,19 @@ public:
     }
 
     // Starts the device and signs the fixture's user in: session, release, user in the shell.
-    bool start()
-    {
-        m_f = std::make_unique<FakeServerFixture>();
-        if (!m_f->start(false)) {
-            qWarning() << m_f->errorString();
-            return false;
-        }
-        m_f->signIn();
-        ModuleShell::getInstance()->setUser(deviceUser());
-        RemoteStubBase::storeReleaseVersion(m_f->device().release());
-        ApplicationFacade::getInstance(KEY)->registerProxy(ModuleShell::getInstance());
-        return true;
-    }
+    bool start() { return m_bus.start({}, SignedInBus::Level::User); }
 
     // Waits for the client's requests to end, then drops the device.
     void stop()
     {
-        if (m_f)
-            QTRY_COMPARE_WITH_TIMEOUT(HttpService::instance().activeCount(), 0, 10000);
-        m_f.reset();
-        reset();
+        if (m_bus.started())
+            QVERIFY(m_bus.settle());
+        QVERIFY(m_bus.stop());
     }
 
-    FakeServerFixture &fixture() { return *m_f; }
-    FakeDevice &device() { return m_f->device(); }
-    FakeHttpServer &server() { return m_f->device().server(); }
+    FakeServerFixture &fixture() { return m_bus.servers(); }
+    FakeDevice &device() { return m_bus.device(); }
+    FakeHttpServer &server() { return m_bus.server(); }
 
     // A new record of the fixture's user, as the device describes it.
     std::shared_ptr<UserVO> deviceUser()
@@ -83,9 +71,9 @@ public:
     // The requests whose path is exactly this one.
     QList<FakeHttpRequest> requestsTo(const QString &path) const
     {
-        return m_f->device().server().requestsTo(QRegularExpression::escape(path));
+        return m_bus.device().server().requestsTo(QRegularExpression::escape(path));
     }
 
 private:
-    std::unique_ptr<FakeServerFixture> m_f;
+    SignedInBus m_bus;
 };

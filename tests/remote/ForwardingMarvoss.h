@@ -50,21 +50,66 @@ public:
     void resetGuestPassword(const QString &email, Done success, Fault fault) override { m_inner->resetGuestPassword(email, std::move(success), std::move(fault)); }
     void logout(UserSuccess success, Fault fault) override { m_inner->logout(std::move(success), std::move(fault)); }
     void getActiveJobs(const QString &userId, Callback<const QList<JobPtr> &> success, Fault fault) override { m_inner->getActiveJobs(userId, std::move(success), std::move(fault)); }
-    void getTerminatedJobs(const UserPtr &user, const ServicePtr &service, Callback<const ServicePtr &, const QList<JobPtr> &> success, Callback<const ServicePtr &, const MarvossErrors &> fault) override { m_inner->getTerminatedJobs(user, service, std::move(success), std::move(fault)); }
-    void cancelJob(const JobPtr &job, Callback<const JobPtr &, const JobPtr &> success, Callback<const JobPtr &, const MarvossErrors &> fault) override { m_inner->cancelJob(job, std::move(success), std::move(fault)); }
-    void clearJob(const JobPtr &job, Callback<const JobPtr &> success, Callback<const JobPtr &, const MarvossErrors &> fault) override { m_inner->clearJob(job, std::move(success), std::move(fault)); }
-    void clearAllJobs(const UserPtr &user, const ServicePtr &service, Callback<const ServicePtr &> success, Callback<const ServicePtr &, const MarvossErrors &> fault) override { m_inner->clearAllJobs(user, service, std::move(success), std::move(fault)); }
-    void getLogs(const JobPtr &job, Callback<const JobPtr &, const QList<std::shared_ptr<LogVO>> &> success, Callback<const JobPtr &, const MarvossErrors &> fault) override { m_inner->getLogs(job, std::move(success), std::move(fault)); }
+    void getTerminatedJobs(const UserPtr &user, const ServicePtr &service,
+                           Callback<const ServicePtr &, const QList<JobPtr> &> success,
+                           IMarvoss::ServiceFault fault) override
+    {
+        m_inner->getTerminatedJobs(user, service, std::move(success), std::move(fault));
+    }
+    void cancelJob(const JobPtr &job, Callback<const JobPtr &, const JobPtr &> success,
+                   IMarvoss::JobFault fault) override
+    {
+        m_inner->cancelJob(job, std::move(success), std::move(fault));
+    }
+    void clearJob(const JobPtr &job, Callback<const JobPtr &> success, IMarvoss::JobFault fault) override
+    {
+        m_inner->clearJob(job, std::move(success), std::move(fault));
+    }
+    void clearAllJobs(const UserPtr &user, const ServicePtr &service, Callback<const ServicePtr &> success,
+                      IMarvoss::ServiceFault fault) override
+    {
+        m_inner->clearAllJobs(user, service, std::move(success), std::move(fault));
+    }
+    void getLogs(const JobPtr &job, Callback<const JobPtr &, const QList<std::shared_ptr<LogVO>> &> success,
+                 IMarvoss::JobFault fault) override
+    {
+        m_inner->getLogs(job, std::move(success), std::move(fault));
+    }
     void getMediaSources(Callback<const QList<std::shared_ptr<MediaSourceVO>> &> success, Fault fault) override { m_inner->getMediaSources(std::move(success), std::move(fault)); }
     void getDirectoryListing(const QString &href, Document success, Fault fault) override { m_inner->getDirectoryListing(href, std::move(success), std::move(fault)); }
-    void getDirectoryContents(const FolderPtr &folder, int offset, const QString &startHref, int length, bool folderFilter, const QString &mediaFilter, const QString &sort, Callback<const XmlElement::Ptr &, const FolderPtr &, int, const QString &, int, const QString &> success, Callback<const MarvossErrors &, const FolderPtr &, int, const QString &, int, const QString &> fault, bool audioDetails) override { m_inner->getDirectoryContents(folder, offset, startHref, length, folderFilter, mediaFilter, sort, std::move(success), std::move(fault), audioDetails); }
+    void getDirectoryContents(const FolderPtr &folder, int offset, const QString &startHref, int length,
+                              bool folderFilter, const QString &mediaFilter, const QString &sort,
+                              IMarvoss::FolderPageSuccess success, IMarvoss::FolderPageFault fault,
+                              bool audioDetails) override
+    {
+        m_inner->getDirectoryContents(folder, offset, startHref, length, folderFilter, mediaFilter, sort,
+                                      std::move(success), std::move(fault), audioDetails);
+    }
     void getDirectoryAncestors(const QString &href, Callback<const QString &, const AssetPtr &> success, Callback<const QString &, const MarvossErrors &> fault) override { m_inner->getDirectoryAncestors(href, std::move(success), std::move(fault)); }
-    void search(const QString &keywords, bool showProgress, Callback<const std::shared_ptr<SearchResultsVO> &, bool> success, Callback<const MarvossErrors &, const QString &, bool> fault) override { m_inner->search(keywords, showProgress, std::move(success), std::move(fault)); }
-    void getDirectoryBackupContents(const std::shared_ptr<BackupAssetVO> &asset, int offset, int length, bool backgroundTask, Callback<const XmlElement::Ptr &, const std::shared_ptr<BackupAssetVO> &, int, int, bool> success, Callback<const MarvossErrors &, const std::shared_ptr<BackupAssetVO> &, int, int, bool> fault) override { m_inner->getDirectoryBackupContents(asset, offset, length, backgroundTask, std::move(success), std::move(fault)); }
-    void scheduleBackupJob(const std::shared_ptr<BackupJobVO> &job, Callback<const XmlElement::Ptr &, const AssetPtr &> success, Callback<const MarvossErrors &, const AssetPtr &> fault) override { m_inner->scheduleBackupJob(job, std::move(success), std::move(fault)); }
+    void search(const QString &keywords, bool showProgress, IMarvoss::SearchSuccess success,
+                IMarvoss::SearchFault fault) override
+    {
+        m_inner->search(keywords, showProgress, std::move(success), std::move(fault));
+    }
+    void getDirectoryBackupContents(const std::shared_ptr<BackupAssetVO> &asset, int offset, int length,
+                                    bool backgroundTask, IMarvoss::BackupPageSuccess success,
+                                    IMarvoss::BackupPageFault fault) override
+    {
+        m_inner->getDirectoryBackupContents(asset, offset, length, backgroundTask, std::move(success),
+                                            std::move(fault));
+    }
+    void scheduleBackupJob(const std::shared_ptr<BackupJobVO> &job, IMarvoss::AssetDocument success,
+                           IMarvoss::AssetFault fault) override
+    {
+        m_inner->scheduleBackupJob(job, std::move(success), std::move(fault));
+    }
     void getDirectoryLastModified(const FolderPtr &folder, Callback<const FolderPtr &, qint32> success, Callback<const FolderPtr &, const MarvossErrors &> fault) override { m_inner->getDirectoryLastModified(folder, std::move(success), std::move(fault)); }
     void getFileSystemLastModified(const AssetPtr &asset, Callback<const QString &, qint32> success, Fault fault) override { m_inner->getFileSystemLastModified(asset, std::move(success), std::move(fault)); }
-    void createDirectory(const FolderPtr &parent, const QString &name, Callback<const FolderPtr &, const QString &, const AssetPtr &> success, Fault fault) override { m_inner->createDirectory(parent, name, std::move(success), std::move(fault)); }
+    void createDirectory(const FolderPtr &parent, const QString &name, IMarvoss::FolderCreated success,
+                         Fault fault) override
+    {
+        m_inner->createDirectory(parent, name, std::move(success), std::move(fault));
+    }
     void renameAsset(const AssetPtr &asset, const QString &newName, Callback<const AssetPtr &, const AssetPtr &> success, Fault fault) override { m_inner->renameAsset(asset, newName, std::move(success), std::move(fault)); }
     void updateAlbumCover(const AlbumPtr &album, const AssetPtr &cover, Callback<const AlbumPtr &> success, Fault fault) override { m_inner->updateAlbumCover(album, cover, std::move(success), std::move(fault)); }
     void setDirectoryDMASharing(const FolderPtr &folder, bool share, Callback<const FolderPtr &, const AssetPtr &> success, Fault fault) override { m_inner->setDirectoryDMASharing(folder, share, std::move(success), std::move(fault)); }
@@ -72,32 +117,110 @@ public:
     void deleteMultipleMediaAssets(const Assets &assets, Callback<const Assets &> success, Fault fault) override { m_inner->deleteMultipleMediaAssets(assets, std::move(success), std::move(fault)); }
     void getAlbumList(const QString &uri, Document success, Fault fault) override { m_inner->getAlbumList(uri, std::move(success), std::move(fault)); }
     void createAlbum(const UserPtr &user, const AlbumPtr &album, Callback<const AlbumPtr &, const AlbumPtr &> success, Callback<const AlbumPtr &, const MarvossErrors &> fault) override { m_inner->createAlbum(user, album, std::move(success), std::move(fault)); }
-    void copyAssets(const FolderPtr &target, const Assets &assets, Callback<const FolderPtr &, const Assets &, const Assets &> success, Fault fault) override { m_inner->copyAssets(target, assets, std::move(success), std::move(fault)); }
-    void moveAssets(const FolderPtr &source, const FolderPtr &target, const Assets &assets, Callback<const FolderPtr &, const FolderPtr &, const Assets &, const Assets &> success, Fault fault) override { m_inner->moveAssets(source, target, assets, std::move(success), std::move(fault)); }
+    void copyAssets(const FolderPtr &target, const Assets &assets, IMarvoss::AssetsCopied success, Fault fault) override
+    {
+        m_inner->copyAssets(target, assets, std::move(success), std::move(fault));
+    }
+    void moveAssets(const FolderPtr &source, const FolderPtr &target, const Assets &assets,
+                    IMarvoss::AssetsMoved success, Fault fault) override
+    {
+        m_inner->moveAssets(source, target, assets, std::move(success), std::move(fault));
+    }
     void addAssetsToAlbum(const AlbumPtr &album, const Assets &assets, Callback<const AlbumPtr &, const XmlElement::Ptr &> success, Fault fault) override { m_inner->addAssetsToAlbum(album, assets, std::move(success), std::move(fault)); }
-    void getAlbumContents(const AlbumPtr &album, int offset, const QString &startHref, int length, const QString &mediaFilter, const QString &sort, Callback<const XmlElement::Ptr &, const AlbumPtr &, int, const QString &, int, const QString &> success, Fault fault, bool audioDetails) override { m_inner->getAlbumContents(album, offset, startHref, length, mediaFilter, sort, std::move(success), std::move(fault), audioDetails); }
-    void orderAlbum(const AlbumPtr &album, const Assets &assets, qint32 index, Callback<const AlbumPtr &, const Assets &, qint32> success, Callback<const MarvossErrors &, const AlbumPtr &, const Assets &, qint32> fault) override { m_inner->orderAlbum(album, assets, index, std::move(success), std::move(fault)); }
+    void getAlbumContents(const AlbumPtr &album, int offset, const QString &startHref, int length,
+                          const QString &mediaFilter, const QString &sort, IMarvoss::AlbumPageSuccess success,
+                          Fault fault, bool audioDetails) override
+    {
+        m_inner->getAlbumContents(album, offset, startHref, length, mediaFilter, sort, std::move(success),
+                                  std::move(fault), audioDetails);
+    }
+    void orderAlbum(const AlbumPtr &album, const Assets &assets, qint32 index, IMarvoss::AlbumOrdered success,
+                    IMarvoss::AlbumOrderFault fault) override
+    {
+        m_inner->orderAlbum(album, assets, index, std::move(success), std::move(fault));
+    }
     void getAssetDetails(const AssetPtr &asset, Callback<const AssetPtr &> success, Callback<const AssetPtr &, const MarvossErrors &> fault) override { m_inner->getAssetDetails(asset, std::move(success), std::move(fault)); }
-    void setAssetDetails(const AssetPtr &asset, Callback<const XmlElement::Ptr &, const AssetPtr &> success, Callback<const MarvossErrors &, const AssetPtr &> fault) override { m_inner->setAssetDetails(asset, std::move(success), std::move(fault)); }
+    void setAssetDetails(const AssetPtr &asset, IMarvoss::AssetDocument success, IMarvoss::AssetFault fault) override
+    {
+        m_inner->setAssetDetails(asset, std::move(success), std::move(fault));
+    }
     void getAssetDetailsTags(const AssetPtr &asset, Document success, Fault fault) override { m_inner->getAssetDetailsTags(asset, std::move(success), std::move(fault)); }
-    void setAssetDetailsTags(const AssetPtr &asset, Callback<const XmlElement::Ptr &, const AssetPtr &> success, Callback<const MarvossErrors &, const AssetPtr &> fault) override { m_inner->setAssetDetailsTags(asset, std::move(success), std::move(fault)); }
-    void saveMediaPlaybackSession(const std::shared_ptr<MultimediaAssetVO> &asset, double position, Callback<const std::shared_ptr<MultimediaAssetVO> &, const std::shared_ptr<MultimediaAssetVO> &, double> success, Callback<const MarvossErrors &, const std::shared_ptr<MultimediaAssetVO> &, double> fault) override { m_inner->saveMediaPlaybackSession(asset, position, std::move(success), std::move(fault)); }
-    void resetMediaPlaybackSession(const std::shared_ptr<MultimediaAssetVO> &asset, Callback<const std::shared_ptr<MultimediaAssetVO> &> success, Callback<const MarvossErrors &, const std::shared_ptr<MultimediaAssetVO> &> fault) override { m_inner->resetMediaPlaybackSession(asset, std::move(success), std::move(fault)); }
-    void setImageRotateLeft(const AssetPtr &asset, Callback<const XmlElement::Ptr &, const AssetPtr &> success, Callback<const MarvossErrors &, const AssetPtr &> fault) override { m_inner->setImageRotateLeft(asset, std::move(success), std::move(fault)); }
-    void setImageRotateRight(const AssetPtr &asset, Callback<const XmlElement::Ptr &, const AssetPtr &> success, Callback<const MarvossErrors &, const AssetPtr &> fault) override { m_inner->setImageRotateRight(asset, std::move(success), std::move(fault)); }
-    void setUserPreference(const PreferencePairs &pairs, Callback<const Preferences &> success, Callback<const PreferencePairs &, const MarvossErrors &> fault) override { m_inner->setUserPreference(pairs, std::move(success), std::move(fault)); }
-    void setServerPreference(const PreferencePairs &pairs, Callback<const Preferences &> success, Callback<const PreferencePairs &, const MarvossErrors &> fault) override { m_inner->setServerPreference(pairs, std::move(success), std::move(fault)); }
-    void getUserPreferences(Callback<const Preferences &> success, Fault fault) override { m_inner->getUserPreferences(std::move(success), std::move(fault)); }
-    void getServerPreferences(Callback<const Preferences &> success, Fault fault, const QString &category) override { m_inner->getServerPreferences(std::move(success), std::move(fault), category); }
-    void getGalleryListing(const UserPtr &user, Document success, Callback<const UserPtr &, const MarvossErrors &> fault) override { m_inner->getGalleryListing(user, std::move(success), std::move(fault)); }
-    void sendSharingEmail(const AlbumPtr &album, Callback<const XmlElement::Ptr &, const AlbumPtr &> success, Callback<const MarvossErrors &, const AlbumPtr &> fault) override { m_inner->sendSharingEmail(album, std::move(success), std::move(fault)); }
+    void setAssetDetailsTags(const AssetPtr &asset, IMarvoss::AssetDocument success,
+                             IMarvoss::AssetFault fault) override
+    {
+        m_inner->setAssetDetailsTags(asset, std::move(success), std::move(fault));
+    }
+    void saveMediaPlaybackSession(const std::shared_ptr<MultimediaAssetVO> &asset, double position,
+                                  IMarvoss::PositionSaved success, IMarvoss::PositionFault fault) override
+    {
+        m_inner->saveMediaPlaybackSession(asset, position, std::move(success), std::move(fault));
+    }
+    void resetMediaPlaybackSession(const std::shared_ptr<MultimediaAssetVO> &asset, IMarvoss::MediaSuccess success,
+                                   IMarvoss::MediaFault fault) override
+    {
+        m_inner->resetMediaPlaybackSession(asset, std::move(success), std::move(fault));
+    }
+    void setImageRotateLeft(const AssetPtr &asset, IMarvoss::AssetDocument success, IMarvoss::AssetFault fault) override
+    {
+        m_inner->setImageRotateLeft(asset, std::move(success), std::move(fault));
+    }
+    void setImageRotateRight(const AssetPtr &asset, IMarvoss::AssetDocument success,
+                             IMarvoss::AssetFault fault) override
+    {
+        m_inner->setImageRotateRight(asset, std::move(success), std::move(fault));
+    }
+    void setUserPreference(const PreferencePairs &pairs, IMarvoss::PreferencesSuccess success,
+                           IMarvoss::PreferencesFault fault) override
+    {
+        m_inner->setUserPreference(pairs, std::move(success), std::move(fault));
+    }
+    void setServerPreference(const PreferencePairs &pairs, IMarvoss::PreferencesSuccess success,
+                             IMarvoss::PreferencesFault fault) override
+    {
+        m_inner->setServerPreference(pairs, std::move(success), std::move(fault));
+    }
+    void getUserPreferences(IMarvoss::PreferencesSuccess success, Fault fault) override
+    {
+        m_inner->getUserPreferences(std::move(success), std::move(fault));
+    }
+    void getServerPreferences(IMarvoss::PreferencesSuccess success, Fault fault, const QString &category) override
+    {
+        m_inner->getServerPreferences(std::move(success), std::move(fault), category);
+    }
+    void getGalleryListing(const UserPtr &user, Document success, IMarvoss::UserFault fault) override
+    {
+        m_inner->getGalleryListing(user, std::move(success), std::move(fault));
+    }
+    void sendSharingEmail(const AlbumPtr &album, IMarvoss::AlbumDocument success, IMarvoss::AlbumFault fault) override
+    {
+        m_inner->sendSharingEmail(album, std::move(success), std::move(fault));
+    }
     void getThemesListing(const QString &themesURI, const QString &locale, Callback<const QList<std::shared_ptr<AlbumTheme>> &> success, Fault fault) override { m_inner->getThemesListing(themesURI, locale, std::move(success), std::move(fault)); }
     void getTheme(const AlbumPtr &album, const QString &locale, Callback<const AlbumPtr &, const std::shared_ptr<AlbumTheme> &> success, Fault fault) override { m_inner->getTheme(album, locale, std::move(success), std::move(fault)); }
-    void getContacts(const UserPtr &user, Callback<const UserPtr &, const Contacts &> success, Callback<const UserPtr &, const MarvossErrors &> fault) override { m_inner->getContacts(user, std::move(success), std::move(fault)); }
-    void createContact(const UserPtr &user, const ContactPtr &contact, Callback<const UserPtr &, const ContactPtr &> success, Callback<const UserPtr &, const ContactPtr &, const MarvossErrors &> fault) override { m_inner->createContact(user, contact, std::move(success), std::move(fault)); }
-    void createContacts(const UserPtr &user, const Contacts &contacts, Callback<const UserPtr &, const Contacts &, const Contacts &> success, Callback<const UserPtr &, const Contacts &, const MarvossErrors &> fault) override { m_inner->createContacts(user, contacts, std::move(success), std::move(fault)); }
-    void editContact(const UserPtr &user, const ContactPtr &contact, const QString &previousEmail, Callback<const UserPtr &, const ContactPtr &, const QString &> success, Callback<const UserPtr &, const ContactPtr &, const QString &, const MarvossErrors &> fault) override { m_inner->editContact(user, contact, previousEmail, std::move(success), std::move(fault)); }
-    void deleteContact(const UserPtr &user, const ContactPtr &contact, Callback<const UserPtr &, const ContactPtr &> success, Callback<const UserPtr &, const ContactPtr &, const MarvossErrors &> fault) override { m_inner->deleteContact(user, contact, std::move(success), std::move(fault)); }
+    void getContacts(const UserPtr &user, IMarvoss::ContactsListed success, IMarvoss::UserFault fault) override
+    {
+        m_inner->getContacts(user, std::move(success), std::move(fault));
+    }
+    void createContact(const UserPtr &user, const ContactPtr &contact, IMarvoss::ContactSuccess success,
+                       IMarvoss::ContactFault fault) override
+    {
+        m_inner->createContact(user, contact, std::move(success), std::move(fault));
+    }
+    void createContacts(const UserPtr &user, const Contacts &contacts, IMarvoss::ContactsCreated success,
+                        IMarvoss::ContactsFault fault) override
+    {
+        m_inner->createContacts(user, contacts, std::move(success), std::move(fault));
+    }
+    void editContact(const UserPtr &user, const ContactPtr &contact, const QString &previousEmail,
+                     IMarvoss::ContactEdited success, IMarvoss::ContactEditFault fault) override
+    {
+        m_inner->editContact(user, contact, previousEmail, std::move(success), std::move(fault));
+    }
+    void deleteContact(const UserPtr &user, const ContactPtr &contact, IMarvoss::ContactSuccess success,
+                       IMarvoss::ContactFault fault) override
+    {
+        m_inner->deleteContact(user, contact, std::move(success), std::move(fault));
+    }
     void setReleaseVersion(const QString &release) override { m_inner->setReleaseVersion(release); }
     QString getReleaseVersion() const override { return m_inner->getReleaseVersion(); }
     void getServerNotifs(Document success, Fault fault) override { m_inner->getServerNotifs(std::move(success), std::move(fault)); }

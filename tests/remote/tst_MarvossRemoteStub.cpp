@@ -41,6 +41,13 @@ void capture(QtMsgType, const QMessageLogContext &, const QString &message)
 
 } // namespace
 
+// A fault the device is set up with, or what is done to it, before a request.
+using Scenario = std::function<void(FakeHttpServer &, FakeFault &)>;
+Q_DECLARE_METATYPE(Scenario)
+// The same for a sign-in at the portal, which may also change the password sent.
+using PortalScenario = std::function<void(FakeServerFixture &, FakeFault &, QString &password)>;
+Q_DECLARE_METATYPE(PortalScenario)
+
 // The session, configuration and account operations against the fake device and portal
 // over real loopback HTTP and HTTPS.
 class TestMarvossRemoteStub : public QObject
@@ -300,37 +307,40 @@ private Q_SLOTS:
 
     void portalRefusals_data()
     {
-        QTest::addColumn<int>("scenario");
+        QTest::addColumn<PortalScenario>("scenario");
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("message");
-        QTest::newRow("wrong password") << 0 << int(MarvossError::INVALID_LOGIN) << "Invalid credentials.";
-        QTest::newRow("device offline") << 1 << int(MarvossError::DEVICE_OFFLINE) << "The device is offline, please try again later.";
-        QTest::newRow("unknown code") << 2 << int(MarvossError::OV_ERR_CS_RESPONSE_NOT_ENOUGH_INFO)
-                                      << "The portal's answer could not be understood.";
-        QTest::newRow("no code") << 3 << int(MarvossError::OV_ERR_CS_RESPONSE_NOT_ENOUGH_INFO)
-                                 << "The portal's answer could not be understood.";
-        QTest::newRow("code 0 without session") << 4 << int(MarvossError::MARVOSS_CONNECTION)
+        const auto reply = [](const char *body) {
+            return PortalScenario([body](FakeServerFixture &, FakeFault &f, QString &) { f.body = QByteArray(body); });
+        };
+        const QString notUnderstood = QStringLiteral("The portal's answer could not be understood.");
+        QTest::newRow("wrong password")
+            << PortalScenario([](FakeServerFixture &, FakeFault &, QString &password) { password = "wrong"; })
+            << int(MarvossError::INVALID_LOGIN) << "Invalid credentials.";
+        QTest::newRow("device offline") << PortalScenario([](FakeServerFixture &s, FakeFault &, QString &) {
+            s.portal().setDeviceOffline(FakeServerFixture::DEVICE_NAME, true);
+        }) << int(MarvossError::DEVICE_OFFLINE) << "The device is offline, please try again later.";
+        QTest::newRow("unknown code") << reply("<sessions code=\"7\"><session auth=\"x\"/></sessions>")
+                                      << int(MarvossError::OV_ERR_CS_RESPONSE_NOT_ENOUGH_INFO) << notUnderstood;
+        QTest::newRow("no code") << reply("<sessions/>") << int(MarvossError::OV_ERR_CS_RESPONSE_NOT_ENOUGH_INFO)
+                                 << notUnderstood;
+        QTest::newRow("code 0 without session") << reply("<sessions code=\"0\"/>") << int(MarvossError::CANNOT_PARSE_XML)
                                                 << MarvossResponderBase::UNREADABLE_REPLY_MESSAGE;
-        QTest::newRow("transport") << 5 << int(MarvossError::MARVOSS_CONNECTION) << MarvossResponderBase::NETWORK_ERROR_MESSAGE;
-        QTest::newRow("error element") << 6 << 42 << "busy";
+        QTest::newRow("transport") << PortalScenario([](FakeServerFixture &, FakeFault &f, QString &) { f.drop = true; })
+                                   << int(MarvossError::MARVOSS_CONNECTION) << MarvossResponderBase::NETWORK_ERROR_MESSAGE;
+        QTest::newRow("error element") << PortalScenario([](FakeServerFixture &, FakeFault &f, QString &) {
+            f.errors = {{42, QStringLiteral("busy")}};
+        }) << 42 << "busy";
     }
     void portalRefusals()
     {
-        QFETCH(int, scenario);
+        QFETCH(PortalScenario, scenario);
         QFETCH(int, code);
         QFETCH(QString, message);
         QVERIFY(start(true));
         QString password = FakeServerFixture::PASSWORD;
         FakeFault fault;
-        switch (scenario) {
-        case 0: password = QStringLiteral("wrong"); break;
-        case 1: m_f->portal().setDeviceOffline(FakeServerFixture::DEVICE_NAME, true); break;
-        case 2: fault.body = QByteArray("<sessions code=\"7\"><session auth=\"x\"/></sessions>"); break;
-        case 3: fault.body = QByteArray("<sessions/>"); break;
-        case 4: fault.body = QByteArray("<sessions code=\"0\"/>"); break;
-        case 5: fault.drop = true; break;
-        case 6: fault.errors = {{42, QStringLiteral("busy")}}; break;
-        }
+        scenario(*m_f, fault, password);
         m_f->portal().server().script("", ".*", fault);
         std::optional<MarvossErrors> errors;
         QStringList echoed;
@@ -368,7 +378,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("message");
         QTest::newRow("refused") << 0 << int(MarvossError::DEVICE_OFFLINE) << "Device Offline";
-        QTest::newRow("no href") << 1 << int(MarvossError::MARVOSS_CONNECTION) << MarvossResponderBase::UNREADABLE_REPLY_MESSAGE;
+        QTest::newRow("no href") << 1 << int(MarvossError::CANNOT_PARSE_XML)
+                                 << MarvossResponderBase::UNREADABLE_REPLY_MESSAGE;
         QTest::newRow("bad token") << 2 << int(MarvossError::INVALID_LOGIN) << "Invalid login";
     }
     void tokenLoginFailures()
@@ -529,46 +540,51 @@ private Q_SLOTS:
 
     void failuresGiveTheDocumentedError_data()
     {
-        QTest::addColumn<int>("scenario");
+        QTest::addColumn<Scenario>("scenario");
+        QTest::addColumn<int>("code");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("fatal");
-        QTest::newRow("time-out") << 0 << MarvossResponderBase::NETWORK_ERROR_MESSAGE << true;
-        QTest::newRow("refused") << 1 << MarvossResponderBase::NETWORK_ERROR_MESSAGE << true;
-        QTest::newRow("truncated body") << 2 << MarvossResponderBase::NETWORK_ERROR_MESSAGE << true;
-        QTest::newRow("dropped connection") << 3 << MarvossResponderBase::NETWORK_ERROR_MESSAGE << true;
-        QTest::newRow("HTTP 500") << 4 << MarvossResponderBase::NETWORK_ERROR_MESSAGE << true;
-        QTest::newRow("HTML page") << 5 << MarvossResponderBase::UNREADABLE_REPLY_MESSAGE << false;
-        QTest::newRow("entity bomb") << 6 << MarvossResponderBase::UNREADABLE_REPLY_MESSAGE << false;
-        QTest::newRow("empty body") << 7 << MarvossResponderBase::UNREADABLE_REPLY_MESSAGE << false;
+        const int network = MarvossError::MARVOSS_CONNECTION;
+        const int unreadable = MarvossError::CANNOT_PARSE_XML;
+        const QString networkText = MarvossResponderBase::NETWORK_ERROR_MESSAGE;
+        const QString unreadableText = MarvossResponderBase::UNREADABLE_REPLY_MESSAGE;
+        QTest::newRow("time-out") << Scenario([](FakeHttpServer &, FakeFault &f) { f.hang = true; }) << network
+                                  << networkText << true;
+        QTest::newRow("refused") << Scenario([](FakeHttpServer &d, FakeFault &) { d.close(); }) << network
+                                 << networkText << true;
+        QTest::newRow("truncated body") << Scenario([](FakeHttpServer &, FakeFault &f) { f.truncateAfter = 10; })
+                                        << network << networkText << true;
+        QTest::newRow("dropped connection")
+            << Scenario([](FakeHttpServer &, FakeFault &f) { f.drop = true; }) << network << networkText << true;
+        QTest::newRow("HTTP 500") << Scenario([](FakeHttpServer &, FakeFault &f) { f.status = 500; }) << network
+                                  << networkText << true;
+        QTest::newRow("HTML page") << Scenario([](FakeHttpServer &, FakeFault &f) {
+            f.body = QByteArray("<!DOCTYPE html><html><head><title>Login</title></head><body><p>Please sign in<br>"
+                                "</body></html>");
+            f.contentType = QByteArray("text/html");
+        }) << unreadable << unreadableText
+                                   << false;
+        QTest::newRow("entity bomb") << Scenario([](FakeHttpServer &, FakeFault &f) {
+            QByteArray bomb = "<?xml version=\"1.0\"?><!DOCTYPE q [<!ENTITY a \"" + QByteArray(4000, 'x') + "\">]><q>";
+            for (int i = 0; i < 100000; ++i)
+                bomb += "&a;";
+            f.body = bomb + "</q>";
+        }) << unreadable << unreadableText
+                                     << false;
+        QTest::newRow("empty body") << Scenario([](FakeHttpServer &, FakeFault &f) { f.body = QByteArray(); })
+                                    << unreadable << unreadableText << false;
     }
     void failuresGiveTheDocumentedError()
     {
-        QFETCH(int, scenario);
+        QFETCH(Scenario, scenario);
+        QFETCH(int, code);
         QFETCH(QString, message);
         QFETCH(bool, fatal);
         QVERIFY(start());
         m_f->signIn();
         HttpService::setDefaultTimeoutMs(300);
         FakeFault fault;
-        switch (scenario) {
-        case 0: fault.hang = true; break;
-        case 1: device().close(); break;
-        case 2: fault.truncateAfter = 10; break;
-        case 3: fault.drop = true; break;
-        case 4: fault.status = 500; break;
-        case 5:
-            fault.body = QByteArray("<!DOCTYPE html><html><head><title>Login</title></head><body><p>Please sign in<br></body></html>");
-            fault.contentType = QByteArray("text/html");
-            break;
-        case 6: {
-            QByteArray bomb = "<?xml version=\"1.0\"?><!DOCTYPE q [<!ENTITY a \"" + QByteArray(4000, 'x') + "\">]><q>";
-            for (int i = 0; i < 100000; ++i)
-                bomb += "&a;";
-            fault.body = bomb + "</q>";
-            break;
-        }
-        case 7: fault.body = QByteArray(); break;
-        }
+        scenario(device(), fault);
         device().script("", ".*", fault);
         QElapsedTimer timer;
         timer.start();
@@ -576,7 +592,7 @@ private Q_SLOTS:
         QVERIFY(timer.elapsed() < 5000);
         QVERIFY(!out.user);
         QVERIFY(out.errors);
-        QCOMPARE(codes(*out.errors), QList<int>{500});
+        QCOMPARE(codes(*out.errors), QList<int>{code});
         QCOMPARE(out.errors->first().message(), message);
         QCOMPARE(m_recorder->names(), fatal ? QStringList{Constants::FATAL_SYSTEM_ERROR} : QStringList{});
     }

@@ -58,6 +58,23 @@ std::shared_ptr<PreferenceVO> preference(const QString &name, const QString &val
 
 } // namespace
 
+class TestMarvossRemoteStubAdministration;
+
+// Calls back any callback shape, counting the calls.
+struct Counter
+{
+    int *done;
+    template<typename... Args>
+    void operator()(const Args &...) const
+    {
+        ++*done;
+    }
+};
+// One operation sent, its callbacks counting.
+using Self = TestMarvossRemoteStubAdministration;
+using Send = std::function<void(Self &, Counter)>;
+Q_DECLARE_METATYPE(Send)
+
 // The administration operations against the fake device over loopback HTTP: jobs and logs,
 // preferences, themes and advertisements, updates, backup, storage and disk space.
 class TestMarvossRemoteStubAdministration : public QObject
@@ -85,92 +102,13 @@ private:
         return text;
     }
 
-    void send(const QString &op, int &done)
-    {
-        auto any = [&done](const auto &...) { ++done; };
-        auto none = [&done]() { ++done; };
-        const QString job = FakeAdminRoutes::jobHref("1");
-        if (op == u"getActiveJobs")
-            api()->getActiveJobs("jo ann", any, any);
-        else if (op == u"getTerminatedJobs")
-            api()->getTerminatedJobs(m_c.user, service("photo print"), any, any);
-        else if (op == u"cancelJob")
-            api()->cancelJob(jobAt(job), any, any);
-        else if (op == u"clearJob")
-            api()->clearJob(jobAt(job), any, any);
-        else if (op == u"clearAllJobs")
-            api()->clearAllJobs(m_c.user, service("photo print"), any, any);
-        else if (op == u"getLogs")
-            api()->getLogs(jobAt(job), any, any);
-        else if (op == u"setUserPreference")
-            api()->setUserPreference({{m_c.user->getPreference("locale"), "fr_FR"}}, any, any);
-        else if (op == u"setServerPreference")
-            api()->setServerPreference({{preference("workgroup", "HOME", "network"), "OFFICE"},
-                                        {preference("marvoss_name", "demobox", "general"), "den"}}, any, any);
-        else if (op == u"setServerPreference none")
-            api()->setServerPreference({}, any, any);
-        else if (op == u"getUserPreferences")
-            api()->getUserPreferences(any, any);
-        else if (op == u"getServerPreferences")
-            api()->getServerPreferences(any, any);
-        else if (op == u"getServerPreferences network")
-            api()->getServerPreferences(any, any, "network");
-        else if (op == u"getThemesListing")
-            api()->getThemesListing(m_c.user->themesURI(), "en_US", any, any);
-        else if (op == u"getTheme") {
-            auto album = AlbumVO::create();
-            album->setTheme(API + "/albums/themes/ocean");
-            api()->getTheme(album, "en_US", any, any);
-        } else if (op == u"getAd")
-            api()->getAd("7", any, any);
-        else if (op == u"checkSoftwareUpdates")
-            api()->checkSoftwareUpdates(any, any);
-        else if (op == u"checkLocalSoftwareUpdates")
-            api()->checkLocalSoftwareUpdates(any, any);
-        else if (op == u"downloadSoftwareUpdate")
-            api()->downloadSoftwareUpdate(none, any);
-        else if (op == u"applySoftwareUpdate")
-            api()->applySoftwareUpdate("firmware-4.1.bin", none, any);
-        else if (op == u"cancelUpdateDownload")
-            api()->cancelUpdateDownload(any, any);
-        else if (op == u"cancelUpdate")
-            api()->cancelUpdate(any, any);
-        else if (op == u"checkUpdateDownloadProgress")
-            api()->checkUpdateDownloadProgress(any, any);
-        else if (op == u"checkUpdateApplyProgress")
-            api()->checkUpdateApplyProgress(any, any);
-        else if (op == u"deleteUpdate")
-            api()->deleteUpdate("firmware-4.1.bin", none, any);
-        else if (op == u"checkModuleUpdates")
-            api()->checkModuleUpdates("media library", any, any);
-        else if (op == u"getDirectoryBackupContents")
-            api()->getDirectoryBackupContents(backupNode(BACKUP), -1, 50, false, any, any);
-        else if (op == u"getDirectoryBackupContents page")
-            api()->getDirectoryBackupContents(backupNode(BACKUP), 5, 10, true, any, any);
-        else if (op == u"getDiskspace")
-            api()->getDiskspace(any, any);
-        else if (op == u"getBackupDiskspace")
-            api()->getBackupDiskspace(any, any);
-        else if (op == u"isStorageAvailable")
-            api()->isStorageAvailable("online", m_c.user, any, any);
-        else if (op == u"getStorageReport")
-            api()->getStorageReport("usb", m_c.user, any, any);
-        else if (op == u"executeBackupJob")
-            api()->executeBackupJob(std::make_shared<BackupJobVO>(std::nullopt, m_c.user, BackupJobVO::BACKUP, BackupJobVO::ONLINE),
-                                    any, any);
-        else if (op == u"getDiskSpaceWarnings")
-            api()->getDiskSpaceWarnings(any, any);
-        else
-            QFAIL(qPrintable("unknown operation " + op));
-    }
-
 private Q_SLOTS:
     void init() { QVERIFY(m_c.start()); }
     void cleanup() { m_c.stop(); }
 
     void requestsCarryPathVerbQueryAndBody_data()
     {
-        QTest::addColumn<QString>("op");
+        QTest::addColumn<Send>("send");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("query");
         QTest::addColumn<QString>("body");
@@ -181,67 +119,127 @@ private Q_SLOTS:
         auto q = [](const char *own, const char *verb) -> QString {
             return QString::fromLatin1(own) + "method=" + verb + "&release=R&VARODADIID=S";
         };
-        QTest::newRow("getActiveJobs") << "getActiveJobs" << jobs + "jo%20ann" << q("filter=recentlyActive&", "GET") << "-";
-        QTest::newRow("getTerminatedJobs") << "getTerminatedJobs" << jobs + "demo/photo%20print" << q("filter=terminated&", "GET")
-                                           << "-";
-        QTest::newRow("cancelJob") << "cancelJob" << job << q("", "PUT") << "job(progress=4)";
-        QTest::newRow("clearJob") << "clearJob" << job << q("", "DELETE") << "-";
-        QTest::newRow("clearAllJobs") << "clearAllJobs" << jobs + "demo/photo%20print" << q("", "DELETE") << "-";
-        QTest::newRow("getLogs") << "getLogs" << job + "/logs" << q("", "GET") << "-";
-        QTest::newRow("setUserPreference") << "setUserPreference" << API + "/accounts/users/demo/prefs" << q("", "PUT")
+        QTest::newRow("getActiveJobs") << Send([](Self &t, Counter any) { t.api()->getActiveJobs("jo ann", any, any); })
+                                       << jobs + "jo%20ann" << q("filter=recentlyActive&", "GET") << "-";
+        QTest::newRow("getTerminatedJobs") << Send(
+            [](Self &t, Counter any) { t.api()->getTerminatedJobs(t.m_c.user, service("photo print"), any, any); })
+                                           << jobs + "demo/photo%20print" << q("filter=terminated&", "GET") << "-";
+        QTest::newRow("cancelJob") << Send([](Self &t, Counter any) {
+            t.api()->cancelJob(jobAt(FakeAdminRoutes::jobHref("1")), any, any);
+        }) << job << q("", "PUT") << "job(progress=4)";
+        QTest::newRow("clearJob") << Send(
+            [](Self &t, Counter any) { t.api()->clearJob(jobAt(FakeAdminRoutes::jobHref("1")), any, any); })
+                                  << job << q("", "DELETE") << "-";
+        QTest::newRow("clearAllJobs") << Send(
+            [](Self &t, Counter any) { t.api()->clearAllJobs(t.m_c.user, service("photo print"), any, any); })
+                                      << jobs + "demo/photo%20print" << q("", "DELETE") << "-";
+        QTest::newRow("getLogs") << Send(
+            [](Self &t, Counter any) { t.api()->getLogs(jobAt(FakeAdminRoutes::jobHref("1")), any, any); })
+                                 << job + "/logs" << q("", "GET") << "-";
+        QTest::newRow("setUserPreference") << Send([](Self &t, Counter any) {
+            t.api()->setUserPreference({{t.m_c.user->getPreference("locale"), "fr_FR"}}, any, any);
+        }) << API + "/accounts/users/demo/prefs"
+                                           << q("", "PUT")
                                            << "preferences[preference(name=locale,value=fr_FR,type=string)]";
         // Every pair goes to the category of the last one.
-        QTest::newRow("setServerPreference") << "setServerPreference" << prefs + "/general" << q("", "PUT")
-                                             << "preferences[preference(name=workgroup,value=OFFICE,categoryID=network);"
-                                                "preference(name=marvoss_name,value=den,categoryID=general)]";
-        QTest::newRow("setServerPreference, no pairs") << "setServerPreference none" << prefs << q("", "PUT") << "preferences";
-        QTest::newRow("getUserPreferences") << "getUserPreferences" << API + "/accounts/users/demo/prefs" << q("", "GET") << "-";
-        QTest::newRow("getServerPreferences") << "getServerPreferences" << prefs << q("", "GET") << "-";
-        QTest::newRow("getServerPreferences of a category") << "getServerPreferences network" << prefs + "/network" << q("", "GET")
-                                                            << "-";
-        QTest::newRow("getThemesListing") << "getThemesListing" << API + "/albums/themes" << q("", "GET") << "-";
-        QTest::newRow("getTheme") << "getTheme" << API + "/albums/themes/ocean" << q("", "GET") << "-";
-        QTest::newRow("getAd") << "getAd" << API + "/ads/pages/7" << q("", "GET") << "-";
-        QTest::newRow("checkSoftwareUpdates") << "checkSoftwareUpdates" << API + "/server/config/updates/web" << q("", "GET") << "-";
-        QTest::newRow("checkLocalSoftwareUpdates") << "checkLocalSoftwareUpdates" << API + "/server/config/updates/local"
-                                                   << q("", "GET") << "-";
-        QTest::newRow("downloadSoftwareUpdate") << "downloadSoftwareUpdate" << admin << q("", "PUT") << "command(name=downloadUpdate)";
-        QTest::newRow("applySoftwareUpdate") << "applySoftwareUpdate" << admin << q("", "PUT")
-                                             << "command(name=applyUpdate,filename=firmware-4.1.bin)";
-        QTest::newRow("cancelUpdateDownload") << "cancelUpdateDownload" << admin << q("", "PUT")
-                                              << "command(name=cancelUpdateDownload)";
-        QTest::newRow("cancelUpdate") << "cancelUpdate" << admin << q("", "PUT") << "command(name=cancelUpdate)";
+        QTest::newRow("setServerPreference")
+            << Send([](Self &t, Counter any) {
+                   t.api()->setServerPreference({{preference("workgroup", "HOME", "network"), "OFFICE"},
+                                                 {preference("marvoss_name", "demobox", "general"), "den"}},
+                                                any, any);
+               })
+            << prefs + "/general" << q("", "PUT")
+            << "preferences[preference(name=workgroup,value=OFFICE,categoryID=network);"
+               "preference(name=marvoss_name,value=den,categoryID=general)]";
+        QTest::newRow("setServerPreference, no pairs")
+            << Send([](Self &t, Counter any) { t.api()->setServerPreference({}, any, any); }) << prefs << q("", "PUT")
+            << "preferences";
+        QTest::newRow("getUserPreferences") << Send([](Self &t, Counter any) { t.api()->getUserPreferences(any, any); })
+                                            << API + "/accounts/users/demo/prefs" << q("", "GET") << "-";
+        QTest::newRow("getServerPreferences")
+            << Send([](Self &t, Counter any) { t.api()->getServerPreferences(any, any); }) << prefs << q("", "GET")
+            << "-";
+        QTest::newRow("getServerPreferences of a category")
+            << Send([](Self &t, Counter any) { t.api()->getServerPreferences(any, any, "network"); })
+            << prefs + "/network" << q("", "GET") << "-";
+        QTest::newRow("getThemesListing")
+            << Send([](Self &t, Counter any) { t.api()->getThemesListing(t.m_c.user->themesURI(), "en_US", any, any); })
+            << API + "/albums/themes" << q("", "GET") << "-";
+        QTest::newRow("getTheme") << Send([](Self &t, Counter any) {
+            auto album = AlbumVO::create();
+            album->setTheme(API + "/albums/themes/ocean");
+            t.api()->getTheme(album, "en_US", any, any);
+        }) << API + "/albums/themes/ocean"
+                                  << q("", "GET") << "-";
+        QTest::newRow("getAd") << Send([](Self &t, Counter any) { t.api()->getAd("7", any, any); })
+                               << API + "/ads/pages/7" << q("", "GET") << "-";
+        QTest::newRow("checkSoftwareUpdates")
+            << Send([](Self &t, Counter any) { t.api()->checkSoftwareUpdates(any, any); })
+            << API + "/server/config/updates/web" << q("", "GET") << "-";
+        QTest::newRow("checkLocalSoftwareUpdates")
+            << Send([](Self &t, Counter any) { t.api()->checkLocalSoftwareUpdates(any, any); })
+            << API + "/server/config/updates/local" << q("", "GET") << "-";
+        QTest::newRow("downloadSoftwareUpdate")
+            << Send([](Self &t, Counter any) { t.api()->downloadSoftwareUpdate(any, any); }) << admin << q("", "PUT")
+            << "command(name=downloadUpdate)";
+        QTest::newRow("applySoftwareUpdate")
+            << Send([](Self &t, Counter any) { t.api()->applySoftwareUpdate("firmware-4.1.bin", any, any); }) << admin
+            << q("", "PUT") << "command(name=applyUpdate,filename=firmware-4.1.bin)";
+        QTest::newRow("cancelUpdateDownload")
+            << Send([](Self &t, Counter any) { t.api()->cancelUpdateDownload(any, any); }) << admin << q("", "PUT")
+            << "command(name=cancelUpdateDownload)";
+        QTest::newRow("cancelUpdate") << Send([](Self &t, Counter any) { t.api()->cancelUpdate(any, any); }) << admin
+                                      << q("", "PUT") << "command(name=cancelUpdate)";
         // The one request without the release, although one is held.
-        QTest::newRow("checkUpdateDownloadProgress") << "checkUpdateDownloadProgress" << admin << "method=PUT&VARODADIID=S"
-                                                     << "command(name=checkUpdateDownloadProgress)";
-        QTest::newRow("checkUpdateApplyProgress") << "checkUpdateApplyProgress" << admin << q("", "PUT")
-                                                  << "command(name=checkUpdateApplyProgress)";
-        QTest::newRow("deleteUpdate") << "deleteUpdate" << admin << q("", "PUT")
-                                      << "command(name=deleteUpdate,filename=firmware-4.1.bin)";
-        QTest::newRow("checkModuleUpdates") << "checkModuleUpdates" << API + "/modules/media%20library/updates" << q("", "GET")
-                                            << "-";
-        QTest::newRow("getDirectoryBackupContents") << "getDirectoryBackupContents" << BACKUP
-                                                    << q("length=50&folderfilter=true&mediafilter=all&", "GET") << "-";
-        QTest::newRow("getDirectoryBackupContents, a page") << "getDirectoryBackupContents page" << BACKUP
-                                                            << q("offset=5&length=10&folderfilter=true&mediafilter=all&", "GET")
+        QTest::newRow("checkUpdateDownloadProgress")
+            << Send([](Self &t, Counter any) { t.api()->checkUpdateDownloadProgress(any, any); }) << admin
+            << "method=PUT&VARODADIID=S"
+            << "command(name=checkUpdateDownloadProgress)";
+        QTest::newRow("checkUpdateApplyProgress")
+            << Send([](Self &t, Counter any) { t.api()->checkUpdateApplyProgress(any, any); }) << admin << q("", "PUT")
+            << "command(name=checkUpdateApplyProgress)";
+        QTest::newRow("deleteUpdate") << Send([](Self &t, Counter any) {
+            t.api()->deleteUpdate("firmware-4.1.bin", any, any);
+        }) << admin << q("", "PUT") << "command(name=deleteUpdate,filename=firmware-4.1.bin)";
+        QTest::newRow("checkModuleUpdates")
+            << Send([](Self &t, Counter any) { t.api()->checkModuleUpdates("media library", any, any); })
+            << API + "/modules/media%20library/updates" << q("", "GET") << "-";
+        QTest::newRow("getDirectoryBackupContents") << Send([](Self &t, Counter any) {
+            t.api()->getDirectoryBackupContents(t.backupNode(BACKUP), -1, 50, false, any, any);
+        }) << BACKUP << q("length=50&folderfilter=true&mediafilter=all&", "GET")
+                                                    << "-";
+        QTest::newRow("getDirectoryBackupContents, a page") << Send([](Self &t, Counter any) {
+            t.api()->getDirectoryBackupContents(t.backupNode(BACKUP), 5, 10, true, any, any);
+        }) << BACKUP << q("offset=5&length=10&folderfilter=true&mediafilter=all&", "GET")
                                                             << "-";
-        QTest::newRow("getDiskspace") << "getDiskspace" << API + "/server/diskspace" << q("", "GET") << "-";
-        QTest::newRow("getBackupDiskspace") << "getBackupDiskspace" << API + "/server/diskspace" << q("", "GET") << "-";
-        QTest::newRow("isStorageAvailable") << "isStorageAvailable" << API + "/backup/storage/availability/online" << q("", "GET")
-                                            << "-";
-        QTest::newRow("getStorageReport") << "getStorageReport" << API + "/backup/storage/stats/usb" << q("", "GET") << "-";
-        QTest::newRow("executeBackupJob") << "executeBackupJob" << API + "/backup/storage" << q("", "POST")
+        QTest::newRow("getDiskspace") << Send([](Self &t, Counter any) { t.api()->getDiskspace(any, any); })
+                                      << API + "/server/diskspace" << q("", "GET") << "-";
+        QTest::newRow("getBackupDiskspace") << Send([](Self &t, Counter any) { t.api()->getBackupDiskspace(any, any); })
+                                            << API + "/server/diskspace" << q("", "GET") << "-";
+        QTest::newRow("isStorageAvailable")
+            << Send([](Self &t, Counter any) { t.api()->isStorageAvailable("online", t.m_c.user, any, any); })
+            << API + "/backup/storage/availability/online" << q("", "GET") << "-";
+        QTest::newRow("getStorageReport")
+            << Send([](Self &t, Counter any) { t.api()->getStorageReport("usb", t.m_c.user, any, any); })
+            << API + "/backup/storage/stats/usb" << q("", "GET") << "-";
+        QTest::newRow("executeBackupJob") << Send([](Self &t, Counter any) {
+            t.api()->executeBackupJob(
+                std::make_shared<BackupJobVO>(std::nullopt, t.m_c.user, BackupJobVO::BACKUP, BackupJobVO::ONLINE), any,
+                any);
+        }) << API + "/backup/storage" << q("", "POST")
                                           << "jobRequest(task=0,target=online)[files(selectAll=true)]";
-        QTest::newRow("getDiskSpaceWarnings") << "getDiskSpaceWarnings" << API + "/server/diskspace/warnings" << q("", "GET") << "-";
+        QTest::newRow("getDiskSpaceWarnings")
+            << Send([](Self &t, Counter any) { t.api()->getDiskSpaceWarnings(any, any); })
+            << API + "/server/diskspace/warnings" << q("", "GET") << "-";
     }
     void requestsCarryPathVerbQueryAndBody()
     {
-        QFETCH(QString, op);
+        QFETCH(Send, send);
         QFETCH(QString, path);
         QFETCH(QString, query);
         QFETCH(QString, body);
         int done = 0;
-        send(op, done);
+        send(*this, Counter{&done});
         QVERIFY(QTest::qWaitFor([&] { return done == 1; }, 10000));
         QCOMPARE(m_c.server().requests().size(), 1);
         const FakeHttpRequest &r = m_c.server().requests().first();
@@ -387,12 +385,14 @@ private Q_SLOTS:
     void storageAvailabilityFailures_data()
     {
         QTest::addColumn<bool>("transport");
-        QTest::newRow("no XML") << false;
-        QTest::newRow("transport") << true;
+        QTest::addColumn<int>("code");
+        QTest::newRow("no XML") << false << int(MarvossError::CANNOT_PARSE_XML);
+        QTest::newRow("transport") << true << int(MarvossError::MARVOSS_CONNECTION);
     }
     void storageAvailabilityFailures()
     {
         QFETCH(bool, transport);
+        QFETCH(int, code);
         FakeFault fault;
         if (transport)
             fault.status = 502;
@@ -407,7 +407,7 @@ private Q_SLOTS:
                                       echoed = c;
                                   });
         QVERIFY(QTest::qWaitFor([&] { return errors.has_value(); }, 10000));
-        QCOMPARE(codes(*errors), QList<int>{MarvossError::MARVOSS_CONNECTION});
+        QCOMPARE(codes(*errors), QList<int>{code});
         QCOMPARE(echoed, QStringLiteral("usb"));
         if (transport)
             QCOMPARE(errors->first().message(), QStringLiteral("HTTP status 502"));
@@ -724,7 +724,7 @@ private Q_SLOTS:
 
     void missingInputsSendNothing()
     {
-        m_c.fixture->clearClientSession(); // no userURI or serverConfigURI either
+        m_c.bus.servers().clearClientSession(); // no userURI or serverConfigURI either
         int faults = 0;
         QList<int> seen;
         auto count = [&](const MarvossErrors &e) {

@@ -57,7 +57,38 @@ bool waitFor(const std::function<bool()> &pred)
     return EventWait::until(pred, 10000);
 }
 
+// A callback of any shape that counts its calls and keeps the codes of the errors it got.
+struct Heard
+{
+    struct Log
+    {
+        int calls = 0;
+        QList<int> codes;
+    };
+    std::shared_ptr<Log> log = std::make_shared<Log>();
+
+    template<typename... Args>
+    void operator()(const Args &...args) const
+    {
+        ++log->calls;
+        (keep(args), ...);
+    }
+    void keep(const MarvossErrors &errors) const
+    {
+        for (const MarvossError &e : errors)
+            log->codes << e.errorID();
+    }
+    template<typename T>
+    void keep(const T &) const
+    {
+    }
+};
+
 } // namespace
+
+// One operation called with a success and a fault callback.
+using Call = std::function<void(IMarvoss &, Heard, Heard)>;
+Q_DECLARE_METATYPE(Call)
 
 // The browsing, playback-position and batch operations of the server stub against the fake
 // device over loopback HTTP.
@@ -350,17 +381,53 @@ private Q_SLOTS:
         QCOMPARE(*nodeTime, std::make_pair(QStringLiteral("/h"), qint32(expected)));
     }
 
-    void withoutANodeNothingIsSent()
+    void withoutAnInputNothingIsSentAndTheFaultHearsWhy_data()
     {
-        int calls = 0;
-        auto count = [&](const auto &...) { ++calls; };
-        api()->getDirectoryLastModified(nullptr, count, count);
-        api()->getFileSystemLastModified(nullptr, count, count);
-        api()->getDirectoryContents(nullptr, 0, {}, 1, true, "all", "name", count, count);
-        api()->getAssetDetails(nullptr, count, count);
-        QTest::qWait(50);
-        QCOMPARE(calls, 0);
+        QTest::addColumn<Call>("call");
+        QTest::newRow("folder time, no folder")
+            << Call([](IMarvoss &api, Heard s, Heard f) { api.getDirectoryLastModified(nullptr, s, f); });
+        QTest::newRow("node time, no node")
+            << Call([](IMarvoss &api, Heard s, Heard f) { api.getFileSystemLastModified(nullptr, s, f); });
+        QTest::newRow("folder page, no folder") << Call([](IMarvoss &api, Heard s, Heard f) {
+            api.getDirectoryContents(nullptr, 0, {}, 1, true, "all", "name", s, f);
+        });
+        QTest::newRow("folder page, folder without href") << Call([](IMarvoss &api, Heard s, Heard f) {
+            api.getDirectoryContents(FolderVO::create(), 0, {}, 1, true, "all", "name", s, f);
+        });
+        QTest::newRow("details, no node")
+            << Call([](IMarvoss &api, Heard s, Heard f) { api.getAssetDetails(nullptr, s, f); });
+        QTest::newRow("listing, no href")
+            << Call([](IMarvoss &api, Heard s, Heard f) { api.getDirectoryListing(QString(), s, f); });
+        QTest::newRow("ancestors, no href")
+            << Call([](IMarvoss &api, Heard s, Heard f) { api.getDirectoryAncestors(QString(), s, f); });
+        QTest::newRow("album list, no URI")
+            << Call([](IMarvoss &api, Heard s, Heard f) { api.getAlbumList(QString(), s, f); });
+        QTest::newRow("album page, no album") << Call(
+            [](IMarvoss &api, Heard s, Heard f) { api.getAlbumContents(nullptr, 0, {}, 1, "all", "name", s, f); });
+        QTest::newRow("save position, no node")
+            << Call([](IMarvoss &api, Heard s, Heard f) { api.saveMediaPlaybackSession(nullptr, 3, s, f); });
+        QTest::newRow("reset position, no node")
+            << Call([](IMarvoss &api, Heard s, Heard f) { api.resetMediaPlaybackSession(nullptr, s, f); });
+        QTest::newRow("gallery, no user")
+            << Call([](IMarvoss &api, Heard s, Heard f) { api.getGalleryListing(nullptr, s, f); });
+        QTest::newRow("media sources, nobody signed in") << Call([](IMarvoss &api, Heard s, Heard f) {
+            ModuleShell::getInstance()->setUser(nullptr);
+            api.getMediaSources(s, f);
+        });
+    }
+    void withoutAnInputNothingIsSentAndTheFaultHearsWhy()
+    {
+        QFETCH(Call, call);
+        Heard succeeded, failed;
+        call(*api(), succeeded, failed);
+        QCOMPARE(failed.log->calls, 0); // on a later turn, as a reply would come
+        QVERIFY(waitFor([&] { return failed.log->calls > 0; }));
+        QTest::qWait(20);
+        QCOMPARE(failed.log->calls, 1);
+        QCOMPARE(failed.log->codes, QList<int>{MarvossError::OV_ERR_MISSING_ARGUMENTS});
+        QCOMPARE(succeeded.log->calls, 0);
         QVERIFY(m_b.server().requests().isEmpty());
+        QVERIFY(m_reports->entries.isEmpty());
     }
 
     void detailsMergeIntoTheSharedNodeAndAnswerTheCallersNode()
@@ -384,9 +451,9 @@ private Q_SLOTS:
         api()->getDirectoryAncestors(BrowsingFixture::BEACH, [](const auto &...) { QFAIL("ancestors of no kind"); },
                                      [&](const QString &, const MarvossErrors &e) { ancestors = e; });
         QVERIFY(waitFor([&] { return details && ancestors; }));
-        QCOMPARE(codes(*details), QList<int>{MarvossError::MARVOSS_CONNECTION});
+        QCOMPARE(codes(*details), QList<int>{MarvossError::CANNOT_PARSE_XML});
         QCOMPARE(details->first().message(), MarvossResponderBase::UNREADABLE_REPLY_MESSAGE);
-        QCOMPARE(codes(*ancestors), QList<int>{MarvossError::MARVOSS_CONNECTION});
+        QCOMPARE(codes(*ancestors), QList<int>{MarvossError::CANNOT_PARSE_XML});
         QVERIFY(!AssetCache::instance().getAsset("/h"));
     }
 
@@ -552,7 +619,7 @@ private Q_SLOTS:
         QCOMPARE(second.successes.first().value(1).toInt(), 8);
         // An empty response reaches its call's responder without a document.
         QCOMPARE(empty.faults.size(), 1);
-        QCOMPARE(codes(empty.faults.first()), QList<int>{MarvossError::MARVOSS_CONNECTION});
+        QCOMPARE(codes(empty.faults.first()), QList<int>{MarvossError::CANNOT_PARSE_XML});
         QVERIFY(unknown.successes.isEmpty() && unknown.faults.isEmpty());
         for (const auto &c : calls) {
             QVERIFY(!c->responder());

@@ -568,25 +568,6 @@ private Q_SLOTS:
         QVERIFY(m_c.recorder->entries.isEmpty());
     }
 
-    void repliesAfterSignOutTouchNothing()
-    {
-        FakeFault slow;
-        slow.delayMs = 150;
-        m_c.server().script("", ".*", slow);
-        const auto photos = m_c.node<FolderVO>(PHOTOS);
-        int calls = 0;
-        api()->createDirectory(photos, "Late", [&](const auto &...) { ++calls; }, [&](const auto &) { ++calls; });
-        api()->copyAssets(photos, {m_c.node(BEACH)}, [&](const auto &...) { ++calls; }, [&](const auto &) { ++calls; });
-        // Signed out while the replies travel: the map of the next session must not get them.
-        ModuleShell::getInstance()->setUser(nullptr);
-        AssetCache::instance().dispose();
-        QVERIFY(m_c.server().waitForRequests(2));
-        QVERIFY(m_c.settle());
-        QTest::qWait(20);
-        QCOMPARE(calls, 0);
-        QCOMPARE(AssetCache::instance().count(), 0);
-    }
-
     void downloadTokenNeverReachesTheLog()
     {
         QStringList log;

@@ -1,16 +1,107 @@
 #include "common/Constants.h"
+#include "fakes/FakeAdminRoutes.h"
+#include "model/FolderVO.h"
 #include "model/UserVO.h"
 #include "platform/XmlRequest.h"
 #include "remote/Marvoss.h"
 #include "remote/MarvossResponder.h"
+#include "remote/RequestReleaseScope.h"
 #include "remote/ServerAdminResponder.h"
+#include "services/AlbumsProxy.h"
+#include "services/DirectoryContentsProxy.h"
+#include "services/MarvossMediaSourceProxy.h"
 #include "shell/ApplicationFacade.h"
 #include "shell/ModuleShell.h"
 #include "support/FakeServerFixture.h"
 
+#include "remote/BrowsingFixture.h"
 #include "shell/ShellTestDoubles.h"
 
 #include <QtTest>
+
+#include <functional>
+
+namespace {
+
+// The caller of a request whose reply comes late: the proxies it may go through, what it
+// heard and what it still holds.
+struct Caller
+{
+    BrowsingFixture &b;
+    std::shared_ptr<DirectoryContentsProxy> folders;
+    std::shared_ptr<AlbumsProxy> albums;
+    std::shared_ptr<MarvossMediaSourceProxy> sources;
+    std::shared_ptr<RecordingMediator> heard; // the proxies' answers and progress dialogs
+    std::shared_ptr<AssetVO> node;            // the node the request is about
+    int answers = 0;                          // calls of the callbacks of a request made directly
+    bool released = false;                    // its release function ran
+
+    int proxyAnswers() const
+    {
+        int n = 0;
+        for (const RecordingMediator::Entry &e : heard->entries)
+            n += e.name == Constants::SHOW_PROGRESS_DIALOG || e.name == Constants::HIDE_PROGRESS_DIALOG ? 0 : 1;
+        return n;
+    }
+    bool progressShown() const
+    {
+        return heard->count(Constants::SHOW_PROGRESS_DIALOG) > heard->count(Constants::HIDE_PROGRESS_DIALOG);
+    }
+};
+
+// A request and the device's late answer to it.
+struct LateRequest
+{
+    std::function<void(Caller &)> send;
+    // True while the caller still holds a mark for the request (a pending task, a dialog).
+    std::function<bool(const Caller &)> marked;
+    // True when the answer reached the records.
+    std::function<bool(const Caller &)> landed;
+};
+
+// What happens to the session while the reply travels.
+struct Meanwhile
+{
+    std::function<void(BrowsingFixture &)> run;
+    bool userLeaves = false; // and the identity map is emptied, as the logout does
+};
+
+FakeFault late(FakeFault fault = {})
+{
+    fault.delayMs = 150;
+    return fault;
+}
+
+// Asks directly through the server API, inside a release scope of its own.
+LateRequest direct(FakeFault reply, std::function<void(Caller &, IMarvoss::Callback<>)> ask)
+{
+    return {[reply, ask](Caller &c) {
+                c.b.server().script("", ".*", late(reply));
+                const RequestReleaseScope release([&c] { c.released = true; });
+                ask(c, [&c] { ++c.answers; });
+            },
+            [](const Caller &c) { return !c.released && c.answers == 0; },
+            [](const Caller &c) { return c.answers > 0; }};
+}
+
+FakeFault withErrors(QList<std::pair<int, QString>> errors)
+{
+    FakeFault f;
+    f.errors = std::move(errors);
+    return f;
+}
+
+FakeFault dropped()
+{
+    FakeFault f;
+    f.drop = true;
+    return f;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(LateRequest)
+Q_DECLARE_METATYPE(Meanwhile)
 
 // The reply rules on replies handed straight to a responder, as the HTTP service would.
 class TestMarvossResponderBase : public QObject
@@ -19,6 +110,7 @@ class TestMarvossResponderBase : public QObject
 
 private:
     std::shared_ptr<RecordingMediator> m_recorder;
+    BrowsingFixture m_b;
 
     struct Outcome
     {
@@ -46,6 +138,8 @@ private:
         return r;
     }
 
+    static std::shared_ptr<IMarvoss> api() { return Marvoss::getInstance(); }
+
     QList<int> codes(const MarvossErrors &errors)
     {
         QList<int> out;
@@ -69,6 +163,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_recorder.reset();
+        m_b.stop();
         FakeServerFixture::resetClientState();
     }
 
@@ -166,23 +261,138 @@ private Q_SLOTS:
         QCOMPARE(codes(m_recorder->entries.first().body.value<MarvossErrors>()), QList<int>{500});
     }
 
-    void sessionTimeoutOfASignedOutUserIsNotReported()
+    void aReplyForAUserWhoHasLeftReachesNoCallback_data()
     {
-        // Sent while signed in; the user signs out before the answer comes. Reporting it
-        // would sign the next stored account in silently.
-        const auto shell = ModuleShell::getInstance();
-        shell->setUser(std::make_shared<UserVO>(XmlElement::parse("<user username=\"ann\" uri=\"/u/ann\"/>")));
-        Outcome expired;
-        auto expiredResponder = responder(expired);
-        shell->setUser(nullptr);
-        expiredResponder->result(XmlRequest::parseReply("<r><error code=\"401\"/></r>", 200));
-        QVERIFY(expired.released);
-        QVERIFY(m_recorder->entries.isEmpty());
+        QTest::addColumn<LateRequest>("request");
+        QTest::addColumn<Meanwhile>("meanwhile");
+        QTest::addColumn<int>("answers");
+        QTest::addColumn<QStringList>("reports");
 
-        // A request made while nobody is signed in (the sign-in itself) is still reported.
-        Outcome signIn;
-        responder(signIn)->result(XmlRequest::parseReply("<r><error code=\"401\"/></r>", 200));
-        QCOMPARE(m_recorder->names(), QStringList{Constants::FATAL_SYSTEM_ERROR});
+        const LateRequest folderPage{[](Caller &c) {
+                                         c.b.server().script(
+                                             "GET", QRegularExpression::escape(BrowsingFixture::HOLIDAY), late());
+                                         c.node = c.b.node<FolderVO>(BrowsingFixture::HOLIDAY);
+                                         c.folders->loadDirectoryContents(std::static_pointer_cast<FolderVO>(c.node), 0,
+                                                                          {}, 2, true, "all", "name");
+                                     },
+                                     [](const Caller &c) { return !c.folders->pendingTasks().isEmpty(); },
+                                     [](const Caller &c) { return c.node->loadedChildren() == 2; }};
+        const QString firstAlbum = QStringLiteral("/api/2.0/rest/albums/a1");
+        const LateRequest albumListing{
+            [firstAlbum](Caller &c) {
+                FakeFault listing;
+                listing.body =
+                    QStringLiteral("<files><file type=\"folder\" canDownload=\"true\" name=\"a1\" href=\"%1\" "
+                                              "nbFiles=\"0\" ownerFullName=\"Ann\"/></files>")
+                                       .arg(firstAlbum)
+                                       .toUtf8();
+                c.b.server().script("GET", ".*/gallery", late(listing));
+                c.albums->getAlbumListing(ModuleShell::getInstance()->user());
+            },
+            [](const Caller &) { return false; },
+            [firstAlbum](const Caller &) { return AssetCache::instance().getAsset(firstAlbum) != nullptr; }};
+        const LateRequest searchWithProgress{[](Caller &c) {
+                                                 c.b.server().script("GET", ".*/search", late());
+                                                 c.sources->search(QStringLiteral("tone"), true);
+                                             },
+                                             [](const Caller &c) { return c.progressShown(); },
+                                             [](const Caller &c) { return c.proxyAnswers() > 0; }};
+        const auto newFolder = [](FakeFault reply) {
+            return direct(reply, [](Caller &c, IMarvoss::Callback<> answered) {
+                api()->createDirectory(
+                    c.b.node<FolderVO>(BrowsingFixture::PHOTOS), "Late", [answered](const auto &...) { answered(); },
+                    [answered](const auto &) { answered(); });
+            });
+        };
+        const LateRequest copy = direct({}, [](Caller &c, IMarvoss::Callback<> answered) {
+            api()->copyAssets(
+                c.b.node<FolderVO>(BrowsingFixture::PHOTOS), {c.b.node(BrowsingFixture::BEACH)},
+                [answered](const auto &...) { answered(); }, [answered](const auto &) { answered(); });
+        });
+        const auto user = [](bool signedInFirst) {
+            return direct(withErrors({{401, "expired"}}), [signedInFirst](Caller &c, IMarvoss::Callback<> answered) {
+                if (!signedInFirst)
+                    ModuleShell::getInstance()->setUser(nullptr);
+                api()->getUser(
+                    FakeDevice::API + "/accounts/users/" + FakeServerFixture::USER_NAME,
+                    [answered](const auto &) { answered(); }, [answered](const auto &) { answered(); });
+            });
+        };
+
+        const Meanwhile signedOut{[](BrowsingFixture &) {
+                                      AssetCache::instance().dispose();
+                                      ModuleShell::getInstance()->setUser(nullptr);
+                                  },
+                                  true};
+        const Meanwhile someoneElse{[](BrowsingFixture &b) {
+                                        AssetCache::instance().dispose();
+                                        auto other = b.deviceUser();
+                                        other->setUsername(QStringLiteral("someone"));
+                                        other->setUri(FakeDevice::API + "/accounts/users/someone");
+                                        ModuleShell::getInstance()->setUser(other);
+                                    },
+                                    true};
+        // A silent sign-in after a time-out: a new user record, the same identity map.
+        const Meanwhile sameUserAgain{[](BrowsingFixture &b) { ModuleShell::getInstance()->setUser(b.deviceUser()); }};
+        const Meanwhile nothing{[](BrowsingFixture &) {}};
+
+        const QStringList none;
+        const QStringList fatal{Constants::FATAL_SYSTEM_ERROR};
+        QTest::newRow("folder page, signed out") << folderPage << signedOut << 0 << none;
+        QTest::newRow("folder page, someone else signed in") << folderPage << someoneElse << 0 << none;
+        QTest::newRow("folder page, the same user again") << folderPage << sameUserAgain << 1 << none;
+        QTest::newRow("album listing, signed out") << albumListing << signedOut << 0 << none;
+        QTest::newRow("album listing, someone else signed in") << albumListing << someoneElse << 0 << none;
+        QTest::newRow("album listing, the same user again") << albumListing << sameUserAgain << 1 << none;
+        QTest::newRow("search with its progress dialog, signed out") << searchWithProgress << signedOut << 0 << none;
+        QTest::newRow("new folder, signed out") << newFolder({}) << signedOut << 0 << none;
+        QTest::newRow("copy, signed out") << copy << signedOut << 0 << none;
+        QTest::newRow("refused, signed out") << newFolder(withErrors({{18, "gone"}})) << signedOut << 0 << none;
+        QTest::newRow("refused, the same user again")
+            << newFolder(withErrors({{18, "gone"}})) << sameUserAgain << 1 << none;
+        // The shell still hears of a failed connection, as the logout's own request shows.
+        QTest::newRow("no connection, signed out") << newFolder(dropped()) << signedOut << 0 << fatal;
+        // Reporting it would sign the next stored account in silently, over the login screen.
+        QTest::newRow("session expired, signed out") << user(true) << signedOut << 0 << none;
+        // A request made while nobody is signed in (the sign-in itself) is still answered.
+        QTest::newRow("session expired, sent before the sign-in") << user(false) << nothing << 0 << fatal;
+    }
+    void aReplyForAUserWhoHasLeftReachesNoCallback()
+    {
+        QFETCH(LateRequest, request);
+        QFETCH(Meanwhile, meanwhile);
+        QFETCH(int, answers);
+        QFETCH(QStringList, reports);
+        QVERIFY(m_b.start());
+        const FakeAdminRoutes editing(&m_b.device());
+        auto *facade = ApplicationFacade::getInstance(BrowsingFixture::KEY);
+        Caller caller{
+            m_b, std::make_shared<DirectoryContentsProxy>(), std::make_shared<AlbumsProxy>(),
+            std::make_shared<MarvossMediaSourceProxy>(),
+            std::make_shared<RecordingMediator>(QStringLiteral("heard"),
+                QStringList{Constants::SHOW_PROGRESS_DIALOG, Constants::HIDE_PROGRESS_DIALOG,
+                            Constants::GET_DIRECTORY_CONTENTS_SUCCESS, Constants::GET_DIRECTORY_CONTENTS_FAILURE,
+                            Constants::GET_ALBUM_LISTING_SUCCESS, Constants::GET_ALBUM_LISTING_FAULT,
+                            Constants::MV_SEARCH_SUCCESS, Constants::MV_SEARCH_FAULT}),
+            nullptr};
+        facade->registerProxy(caller.folders);
+        facade->registerProxy(caller.albums);
+        facade->registerProxy(caller.sources);
+        facade->registerMediator(caller.heard);
+
+        request.send(caller);
+        QVERIFY(m_b.server().waitForRequests(1));
+        meanwhile.run(m_b);
+        QTRY_COMPARE_WITH_TIMEOUT(HttpService::instance().activeCount(), 0, 10000);
+        QTest::qWait(30);
+
+        QCOMPARE(caller.answers + caller.proxyAnswers(), answers);
+        QCOMPARE(request.landed(caller), answers > 0 && !reports.contains(Constants::FATAL_SYSTEM_ERROR));
+        QVERIFY(!request.marked(caller));
+        QCOMPARE(m_recorder->names(), reports);
+        // Nothing of a reply for the user who left lands in the next session's identity map.
+        if (meanwhile.userLeaves)
+            QCOMPARE(AssetCache::instance().count(), 0);
     }
 
     void replyWithoutDocumentGoesToTheFaultPath_data()
@@ -203,7 +413,7 @@ private Q_SLOTS:
         responder(outcome)->result(XmlRequest::parseReply(body, 200));
         QVERIFY(!outcome.success);
         QVERIFY(outcome.fault);
-        QCOMPARE(codes(outcome.errors), QList<int>{MarvossError::MARVOSS_CONNECTION});
+        QCOMPARE(codes(outcome.errors), QList<int>{MarvossError::CANNOT_PARSE_XML});
         QCOMPARE(outcome.errors.first().message(), MarvossResponderBase::UNREADABLE_REPLY_MESSAGE);
         QVERIFY(m_recorder->entries.isEmpty());
     }
@@ -222,7 +432,7 @@ private Q_SLOTS:
         auto html = std::make_shared<ServerAdminResponder>([&] { done = true; }, [&](const MarvossErrors &e) { errors = e; });
         html->result(XmlRequest::parseReply("<html>", 200));
         QVERIFY(!done);
-        QCOMPARE(codes(errors), QList<int>{500});
+        QCOMPARE(codes(errors), QList<int>{MarvossError::CANNOT_PARSE_XML});
     }
 
     void callbacksAreForgottenAfterUse()

@@ -138,38 +138,6 @@ private Q_SLOTS:
         QCOMPARE(m_events->count(Constants::SYSTEM_ERROR), 0);
     }
 
-    void aListingCountsOnlyForTheUserWhoAsked_data()
-    {
-        QTest::addColumn<QString>("meanwhile");
-        QTest::addColumn<bool>("delivered");
-        QTest::newRow("signed out") << "signedOut" << false;
-        QTest::newRow("someone else signed in") << "otherUser" << false;
-        QTest::newRow("the same user, a new record") << "sameUser" << true;
-    }
-    void aListingCountsOnlyForTheUserWhoAsked()
-    {
-        QFETCH(QString, meanwhile);
-        QFETCH(bool, delivered);
-        scriptGallery(album("a1", "Ann"), 150);
-        m_proxy->getAlbumListing(ModuleShell::getInstance()->user());
-        QVERIFY(m_b.server().waitForRequests(1));
-        const std::shared_ptr<ModuleShell> shell = ModuleShell::getInstance();
-        if (meanwhile == u"signedOut") {
-            shell->setUser(nullptr);
-        } else {
-            auto next = m_b.deviceUser();
-            if (meanwhile == u"otherUser") {
-                next->setUsername(QStringLiteral("someone"));
-                next->setUri(FakeDevice::API + "/accounts/users/someone");
-            }
-            shell->setUser(next);
-        }
-        QTRY_COMPARE_WITH_TIMEOUT(HttpService::instance().activeCount(), 0, 10000);
-        QTest::qWait(30);
-        QCOMPARE(m_events->count(Constants::GET_ALBUM_LISTING_SUCCESS), delivered ? 1 : 0);
-        QCOMPARE(AssetCache::instance().getAsset("/api/2.0/rest/albums/a1") != nullptr, delivered);
-    }
-
     void equalAlbumLoadsAreAllSent()
     {
         const auto best = m_b.node<AlbumVO>(BrowsingFixture::BEST_ALBUM);

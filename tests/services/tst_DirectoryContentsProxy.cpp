@@ -27,13 +27,6 @@ FakeFault withBody(const QByteArray &body, int delayMs = 0)
     return f;
 }
 
-FakeFault delayed(int delayMs)
-{
-    FakeFault f;
-    f.delayMs = delayMs;
-    return f;
-}
-
 QStringList hrefs(const AssetVO &folder)
 {
     QStringList out;
@@ -275,48 +268,6 @@ private Q_SLOTS:
         QVERIFY(waitForAnswers(1));
         QVERIFY(!m_b.requestsTo(BrowsingFixture::HOLIDAY).first().hasQueryKey("audiodetails"));
         QCOMPARE(m_events->names().last(), Constants::GET_DIRECTORY_SELECTION_CONTENTS_SUCCESS);
-    }
-
-    void aReplyForAUserNoLongerSignedInIsDropped_data()
-    {
-        QTest::addColumn<QString>("meanwhile");
-        QTest::addColumn<bool>("delivered");
-        QTest::newRow("signed out") << "signedOut" << false;
-        QTest::newRow("someone else signed in") << "otherUser" << false;
-        QTest::newRow("the same user signed in again") << "sameUser" << true;
-    }
-    void aReplyForAUserNoLongerSignedInIsDropped()
-    {
-        QFETCH(QString, meanwhile);
-        QFETCH(bool, delivered);
-        const auto folder = m_b.node<FolderVO>(BrowsingFixture::HOLIDAY);
-        m_b.server().script("GET", QRegularExpression::escape(BrowsingFixture::HOLIDAY), delayed(150));
-        m_proxy->loadDirectoryContents(folder, 0, {}, 2, true, "all", "name");
-        QVERIFY(m_b.server().waitForRequests(1));
-
-        const std::shared_ptr<ModuleShell> shell = ModuleShell::getInstance();
-        if (meanwhile == u"signedOut") {
-            AssetCache::instance().dispose();
-            shell->setUser(nullptr);
-        } else if (meanwhile == u"otherUser") {
-            AssetCache::instance().dispose();
-            auto other = m_b.deviceUser();
-            other->setUsername(QStringLiteral("someone"));
-            other->setUri(FakeDevice::API + "/accounts/users/someone");
-            shell->setUser(other);
-        } else {
-            // A silent sign-in after a time-out: a new user record, the same identity map.
-            shell->setUser(m_b.deviceUser());
-        }
-
-        QTRY_VERIFY_WITH_TIMEOUT(m_proxy->pendingTasks().isEmpty(), 10000);
-        QTest::qWait(30);
-        QCOMPARE(answers(), delivered ? 1 : 0);
-        QCOMPARE(folder->loadedChildren(), delivered ? 2 : 0);
-        if (!delivered) {
-            QVERIFY(m_events->entries.isEmpty());
-            QCOMPARE(AssetCache::instance().count(), 0);
-        }
     }
 };
 

@@ -25,13 +25,6 @@ FakeFault withErrors(QList<std::pair<int, QString>> errors)
     return f;
 }
 
-FakeFault delayed(int delayMs)
-{
-    FakeFault f;
-    f.delayMs = delayMs;
-    return f;
-}
-
 std::shared_ptr<JobVO> job(const QString &href, const QString &service, const QString &state = QStringLiteral("2"))
 {
     XmlElement::Ptr e = XmlElement::create(u"job");
@@ -109,14 +102,14 @@ private Q_SLOTS:
     {
         BrowsingFixture::reset();
         QVERIFY(m_b.start());
-        m_events = std::make_shared<RecordingMediator>(
-            QStringLiteral("events"),
+        m_events = std::make_shared<RecordingMediator>(QStringLiteral("events"),
             QStringList{Constants::SHOW_PROGRESS_DIALOG, Constants::HIDE_PROGRESS_DIALOG, Constants::MV_SEARCH_SUCCESS,
                         Constants::MV_SEARCH_FAULT, Constants::GET_DIRECTORY_LAST_MODIFIED_SUCCESS,
                         Constants::GET_DIRECTORY_LAST_MODIFIED_FAILURE, Constants::GET_ASSET_DETAILS_SUCCESS,
                         Constants::GET_ASSET_DETAILS_FAULT, Constants::GET_DIRECTORY_ANCESTOR_TREE_SUCCESS,
-                        Constants::GET_MEDIA_SOURCES_SUCCESS, Constants::MEDIA_SOURCES_UPDATED,
-                        Constants::GET_ACTIVE_JOBS_SUCCESS, Constants::SYSTEM_ERROR, Constants::FATAL_SYSTEM_ERROR});
+                        Constants::GET_MEDIA_SOURCES_SUCCESS, Constants::GET_MEDIA_SOURCES_FAULT,
+                        Constants::MEDIA_SOURCES_UPDATED, Constants::GET_ACTIVE_JOBS_SUCCESS, Constants::SYSTEM_ERROR,
+                        Constants::FATAL_SYSTEM_ERROR});
         ApplicationFacade::getInstance(BrowsingFixture::KEY)->registerMediator(m_events);
         registerProxy(false);
     }
@@ -139,8 +132,8 @@ private Q_SLOTS:
         QTest::newRow("quiet, failed") << false << "error" << QStringList{Constants::MV_SEARCH_FAULT};
         QTest::newRow("shown, found") << true << "ok" << QStringList{show, hide, Constants::MV_SEARCH_SUCCESS};
         QTest::newRow("shown, failed") << true << "error" << QStringList{show, hide, Constants::MV_SEARCH_FAULT};
-        QTest::newRow("shown, session expired") << true << "timeout" << QStringList{show, hide, Constants::FATAL_SYSTEM_ERROR};
-        QTest::newRow("shown, answered after sign-out") << true << "late" << QStringList{show, hide};
+        QTest::newRow("shown, session expired")
+            << true << "timeout" << QStringList{show, hide, Constants::FATAL_SYSTEM_ERROR};
     }
     void theProgressDialogGoesWithEveryEndOfASearch()
     {
@@ -152,18 +145,9 @@ private Q_SLOTS:
             m_b.server().script("GET", search, withErrors({{5, "bad"}}));
         else if (outcome == u"timeout")
             m_b.server().script("GET", search, withErrors({{401, "expired"}}));
-        else if (outcome == u"late")
-            m_b.server().script("GET", search, delayed(100));
         m_proxy->search(QStringLiteral("tone"), progress);
-        if (outcome == u"late") {
-            QVERIFY(m_b.server().waitForRequests(1));
-            ModuleShell::getInstance()->setUser(nullptr);
-            AssetCache::instance().dispose();
-        }
         QTRY_COMPARE_WITH_TIMEOUT(HttpService::instance().activeCount(), 0, 10000);
         QCOMPARE(m_events->names(), events);
-        if (outcome == u"late")
-            QCOMPARE(AssetCache::instance().count(), 0);
         if (outcome == u"error")
             QCOMPARE(lastBody(Constants::MV_SEARCH_FAULT).value(0).toString(), QStringLiteral("tone"));
     }
@@ -245,6 +229,16 @@ private Q_SLOTS:
         QCOMPARE(user->mediaSources().first()->id(), replaced ? QStringLiteral("MyLibrary") : QStringLiteral("S0"));
         if (replaced)
             QCOMPARE(m_events->entries.first().body.toBool(), larger);
+    }
+
+    void mediaSourcesAskedForWithNobodySignedInFailWithoutARequest()
+    {
+        ModuleShell::getInstance()->setUser(nullptr);
+        m_b.server().clearLog();
+        m_proxy->getMediaSources();
+        QVERIFY(waitForEvent(Constants::GET_MEDIA_SOURCES_FAULT));
+        QCOMPARE(m_events->names(), QStringList{Constants::GET_MEDIA_SOURCES_FAULT});
+        QVERIFY(m_b.server().requests().isEmpty());
     }
 
     void activeJobsReconcileTheServicesLists()

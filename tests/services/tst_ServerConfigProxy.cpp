@@ -6,6 +6,7 @@
 #include "shell/ModuleShell.h"
 #include "shell/ShellTestDoubles.h"
 #include "support/FakeServerFixture.h"
+#include "support/SignedInBus.h"
 
 #include <QtTest>
 
@@ -25,7 +26,7 @@ class TestServerConfigProxy : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<FakeServerFixture> m_servers;
+    SignedInBus m_bus;
     std::shared_ptr<RecordingMediator> m_heard;
 
     std::shared_ptr<ServerConfigProxy> registerProxy()
@@ -47,21 +48,14 @@ class TestServerConfigProxy : public QObject
 private Q_SLOTS:
     void init()
     {
-        m_servers = std::make_unique<FakeServerFixture>();
-        QVERIFY2(m_servers->start(false), qPrintable(m_servers->errorString()));
-        m_servers->signIn();
-        Facade *facade = Facade::getInstance(KEY);
-        facade->registerProxy(ModuleShell::getInstance());
-        m_heard = std::make_shared<RecordingMediator>(
-            "heard", QStringList{Constants::SERVER_CONFIG_PROXY_INITIALIZED, Constants::FATAL_SYSTEM_ERROR,
-                                 Constants::SYSTEM_ERROR});
-        facade->registerMediator(m_heard);
+        QVERIFY(m_bus.start(
+            {Constants::SERVER_CONFIG_PROXY_INITIALIZED, Constants::FATAL_SYSTEM_ERROR, Constants::SYSTEM_ERROR}));
+        m_heard = m_bus.recorder();
     }
     void cleanup()
     {
         m_heard.reset();
-        m_servers.reset();
-        FakeServerFixture::resetClientState();
+        m_bus.stop();
     }
 
     void registrationFetchesTheConfiguration()
@@ -69,10 +63,10 @@ private Q_SLOTS:
         auto proxy = registerProxy();
         QTRY_COMPARE_WITH_TIMEOUT(sentConfigs().size(), 1, 20000);
         QCOMPARE(sentConfigs().first(), proxy->serverConfig());
-        QCOMPARE(proxy->serverConfig()->release(), m_servers->device().release());
-        const auto requests = m_servers->device().server().requestsTo("/api/2.0/rest/server/config");
+        QCOMPARE(proxy->serverConfig()->release(), m_bus.device().release());
+        const auto requests = m_bus.device().server().requestsTo("/api/2.0/rest/server/config");
         QCOMPARE(requests.size(), 1);
-        QCOMPARE(m_servers->device().server().requests().size(), 1);
+        QCOMPARE(m_bus.device().server().requests().size(), 1);
     }
 
     void secondAnswerUpdatesTheSameRecord()
@@ -80,7 +74,7 @@ private Q_SLOTS:
         auto proxy = registerProxy();
         QTRY_COMPARE_WITH_TIMEOUT(sentConfigs().size(), 1, 20000);
         const auto first = proxy->serverConfig();
-        m_servers->device().addRoute("GET", "/api/2.0/rest/server/config", [](const FakeHttpRequest &) {
+        m_bus.device().addRoute("GET", "/api/2.0/rest/server/config", [](const FakeHttpRequest &) {
             return FakeHttpResponse::xml("<serverConfig release=\"3.2.7\" productName=\"Box\"/>");
         });
         proxy->refresh();
@@ -95,7 +89,7 @@ private Q_SLOTS:
         auto shell = ModuleShell::getInstance();
         shell->refreshServerConfig(); // none registered yet: nothing is asked
         QTest::qWait(20);
-        QCOMPARE(m_servers->device().server().requests().size(), 0);
+        QCOMPARE(m_bus.device().server().requests().size(), 0);
 
         registerProxy();
         QTRY_COMPARE_WITH_TIMEOUT(sentConfigs().size(), 1, 20000);
@@ -107,7 +101,7 @@ private Q_SLOTS:
     {
         FakeFault fault;
         fault.errors = {{4, "disk trouble"}};
-        m_servers->device().server().script("GET", "/api/2.0/rest/server/config", fault);
+        m_bus.device().server().script("GET", "/api/2.0/rest/server/config", fault);
         registerProxy();
         QTRY_COMPARE_WITH_TIMEOUT(m_heard->count(Constants::FATAL_SYSTEM_ERROR), 1, 20000);
         QTest::qWait(50);
@@ -124,11 +118,11 @@ private Q_SLOTS:
         FakeFault slow;
         slow.delayMs = 300;
         slow.times = 1;
-        m_servers->device().server().script("GET", "/api/2.0/rest/server/config", slow);
+        m_bus.device().server().script("GET", "/api/2.0/rest/server/config", slow);
         registerProxy();
         auto current = registerProxy();
         QTRY_COMPARE_WITH_TIMEOUT(sentConfigs().size(), 1, 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(m_servers->device().server().requests().size(), 2, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_bus.device().server().requests().size(), 2, 20000);
         QTest::qWait(500);
         QCOMPARE(sentConfigs().size(), 1);
         QCOMPARE(sentConfigs().first(), current->serverConfig());

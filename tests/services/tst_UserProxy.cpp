@@ -6,6 +6,7 @@
 #include "shell/ModuleShell.h"
 #include "shell/ShellTestDoubles.h"
 #include "support/FakeServerFixture.h"
+#include "support/SignedInBus.h"
 
 #include <QtTest>
 
@@ -17,26 +18,19 @@ class TestUserProxy : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<FakeServerFixture> m_servers;
+    SignedInBus m_bus;
     std::shared_ptr<RecordingMediator> m_heard;
 
 private Q_SLOTS:
     void init()
     {
-        m_servers = std::make_unique<FakeServerFixture>();
-        QVERIFY2(m_servers->start(false), qPrintable(m_servers->errorString()));
-        m_servers->signIn();
-        Facade *facade = Facade::getInstance(KEY);
-        facade->registerProxy(ModuleShell::getInstance());
-        m_heard = std::make_shared<RecordingMediator>(
-            "heard", QStringList{Constants::USER_PROXY_INITIALIZED, Constants::LOGOUT, Constants::FATAL_SYSTEM_ERROR});
-        facade->registerMediator(m_heard);
+        QVERIFY(m_bus.start({Constants::USER_PROXY_INITIALIZED, Constants::LOGOUT, Constants::FATAL_SYSTEM_ERROR}));
+        m_heard = m_bus.recorder();
     }
     void cleanup()
     {
         m_heard.reset();
-        m_servers.reset();
-        FakeServerFixture::resetClientState();
+        m_bus.stop();
     }
 
     void registrationFetchesTheUser_data()
@@ -54,8 +48,8 @@ private Q_SLOTS:
         QCOMPARE(Facade::getInstance(KEY)->retrieveProxy("UserSessionProxy"), proxy);
         QTRY_COMPARE_WITH_TIMEOUT(m_heard->count(Constants::USER_PROXY_INITIALIZED), 1, 20000);
 
-        QCOMPARE(m_servers->device().server().requests().size(), 1);
-        QCOMPARE(m_servers->device().server().requests().first().path, QByteArray("/api/2.0/rest/accounts/users/demo"));
+        QCOMPARE(m_bus.device().server().requests().size(), 1);
+        QCOMPARE(m_bus.device().server().requests().first().path, QByteArray("/api/2.0/rest/accounts/users/demo"));
         const auto user = m_heard->entries.first().body.value<std::shared_ptr<UserVO>>();
         QVERIFY(user);
         QCOMPARE(user, proxy->user());
@@ -69,7 +63,7 @@ private Q_SLOTS:
     {
         FakeFault fault;
         fault.errors = {{18, "no such user"}};
-        m_servers->device().server().script("GET", "/api/2.0/rest/accounts/users/.*", fault);
+        m_bus.device().server().script("GET", "/api/2.0/rest/accounts/users/.*", fault);
         Facade::getInstance(KEY)->registerProxy(std::make_shared<UserProxy>());
         QTRY_COMPARE_WITH_TIMEOUT(m_heard->count(Constants::FATAL_SYSTEM_ERROR), 1, 20000);
         QCOMPARE(m_heard->count(Constants::USER_PROXY_INITIALIZED), 0);

@@ -6,6 +6,7 @@
 
 #include "shell/ShellTestDoubles.h"
 #include "support/FakeServerFixture.h"
+#include "support/SignedInBus.h"
 
 #include <QtTest>
 
@@ -15,27 +16,20 @@ class TestClientConfigLoad : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<FakeServerFixture> m_fixture;
+    SignedInBus m_bus;
     std::shared_ptr<RecordingMediator> m_recorder;
 
 private Q_SLOTS:
     void init()
     {
-        m_fixture = std::make_unique<FakeServerFixture>();
-        QVERIFY2(m_fixture->start(false), qPrintable(m_fixture->errorString()));
-        m_fixture->signIn();
-        auto *facade = ApplicationFacade::getInstance(QStringLiteral("orvelle"));
-        facade->registerProxy(ModuleShell::getInstance());
-        m_recorder = std::make_shared<RecordingMediator>(
-            QStringLiteral("recorder"), QStringList{Constants::MODULE_SHELL_PROXY_INITIALIZED, Constants::FATAL_SYSTEM_ERROR});
-        facade->registerMediator(m_recorder);
+        QVERIFY(m_bus.start({Constants::MODULE_SHELL_PROXY_INITIALIZED, Constants::FATAL_SYSTEM_ERROR}));
+        m_recorder = m_bus.recorder();
     }
 
     void cleanup()
     {
         m_recorder.reset();
-        m_fixture.reset();
-        FakeServerFixture::resetClientState();
+        m_bus.stop();
     }
 
     void theConfigurationArrivesAndIsAnnounced()
@@ -55,7 +49,7 @@ private Q_SLOTS:
 
         FakeFault fault;
         fault.drop = true;
-        m_fixture->device().server().script("", QStringLiteral(".*/server/config/vekta.*"), fault);
+        m_bus.device().server().script("", QStringLiteral(".*/server/config/vekta.*"), fault);
         ModuleShell::getInstance()->loadClientConfig();
         QTRY_COMPARE(m_recorder->entries.size(), 2);
         QCOMPARE(m_recorder->entries[1].name, Constants::FATAL_SYSTEM_ERROR);
