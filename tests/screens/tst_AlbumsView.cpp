@@ -8,10 +8,12 @@
 #include "screens/AlbumsView.h"
 #include "screens/AlbumsViewInnerClass0.h"
 #include "screens/AlbumsViewMediator.h"
+#include "screens/HomeView.h"
 #include "shell/ApplicationFacade.h"
 #include "ui/Orvelle.h"
 #include "ui/OvFillImage.h"
 #include "ui/OvImage.h"
+#include "ui/IItemRenderer.h"
 #include "ui/OvList.h"
 #include "ui/Spinner.h"
 #include "ui/ViewNavigator.h"
@@ -325,6 +327,40 @@ private Q_SLOTS:
         QVERIFY(indicatorHidden());
         QTest::qWait(100);
         QCOMPARE(albumRequests(), 0);
+    }
+
+    // As the user goes: the albums entry of the home screen, the first owner, then the song
+    // album once its page has come, which opens the music screen on it.
+    void fromHomeToTheMusicScreenByTaps()
+    {
+        QVERIFY2(m_a.start(), qPrintable(m_a.errorString()));
+        QVERIFY(m_a.showAndSettle());
+        const auto tap = [](OvList *list, int row) {
+            list->layoutNow();
+            IItemRenderer *renderer = list->rendererAt(row);
+            QVERIFY(renderer);
+            QTest::mouseClick(renderer->rendererWidget(), Qt::LeftButton);
+        };
+        auto *home = m_a.activeAs<HomeView>();
+        QVERIFY(home);
+        tap(home->modulesList(), 0);
+        auto *owners = m_a.activeAs<AlbumSourcesView>();
+        QVERIFY(owners);
+        QTRY_VERIFY(owners->listing());
+        tap(owners->albumSourcesList(), Demo);
+        QVERIFY(albums());
+        QCOMPARE(albums()->albumsSource()->owner(), QStringLiteral("demo"));
+        QTRY_VERIFY(allLoaded());
+        const std::shared_ptr<AlbumVO> mix = albumNamed(QStringLiteral("Road trip mix"));
+        tap(albums()->albumsList(), int(albums()->albumsSource()->albums()->indexOf(mix.get())));
+        const auto [pushed, data] = lastPush();
+        QCOMPARE(pushed, QStringLiteral("MusicView"));
+        const auto collection = data.value<std::shared_ptr<MediaCollectionVO>>();
+        QVERIFY(collection);
+        QCOMPARE(collection->dataProviderAsset(), AssetVO::Ptr(mix));
+        QVERIFY(!collection->autoStart());
+        QVERIFY(!collection->startAsset());
+        QCOMPARE(m_a.pushes().count(ApplicationFacade::PUSH_VIEW), 3);
     }
 
     // Against the fake device: four tiles of the owner of all albums, the first with its
