@@ -93,10 +93,9 @@ void AlbumsProxy::loadAlbumContents(const std::shared_ptr<AlbumVO> &album, int o
         return;
     }
     qCDebug(lcAlbumsProxy).noquote() << QStringLiteral("Loading album contents for: ") + album->path()
-        + QStringLiteral(" offset: ") + QString::number(offset)
-                         + QStringLiteral(" startHref: ") + startHref
-                                          + QStringLiteral(" length: ") + QString::number(length)
-                                                           + QStringLiteral(" mediaFilter: ") + mediaFilter;
+                                            + QStringLiteral(" offset: ") + QString::number(offset)
+                                            + QStringLiteral(" startHref: ") + startHref + QStringLiteral(" length: ")
+                                            + QString::number(length) + QStringLiteral(" mediaFilter: ") + mediaFilter;
     const RequestOwner owner = RequestOwner::signedIn();
     const RequestReleaseScope::Release callerRelease = RequestReleaseScope::current();
     m_waitingLoads.push_back([=, this] {

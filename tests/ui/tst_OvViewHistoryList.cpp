@@ -244,6 +244,22 @@ private Q_SLOTS:
         QCOMPARE(stack(), QStringList{"AlbumSourcesView"});
     }
 
+    // The photo viewer on an album: the album itself, its owner, the album owners, home; the
+    // pop-up hangs under the viewer's title bar, which lies over the photo.
+    void thePhotoViewerOffersItsAlbum()
+    {
+        QVERIFY2(m_a.start(), qPrintable(m_a.errorString()));
+        QVERIFY(openAlbumsOf(0));
+        const std::shared_ptr<AlbumVO> best = m_a.activeAs<AlbumsView>()->albumsSource()->albums()->at(0);
+        QTRY_VERIFY(best->loadedChildren() > 0);
+        m_a.push(QStringLiteral("PhotoView"), QVariant::fromValue(std::make_shared<MediaCollectionVO>(AssetVO::Ptr(best))));
+        QCOMPARE(QString::fromLatin1(m_a.active()->metaObject()->className()), QStringLiteral("PhotoView"));
+        QTest::mouseClick(title(), Qt::LeftButton);
+        QCOMPARE(shownEntries(), (QStringList{best->name(), "demo", HomeView::albumsName(), HomeView::productName()}));
+        QWidget *bar = m_a.active()->titleBar();
+        QCOMPARE(popUp()->geometry().top(), bar->mapTo(&m_a.app(), QPoint(0, bar->height())).y());
+    }
+
     // A folder or album entry pushes the contents screen with the entry itself, after every
     // screen has been taken off.
     void aFolderEntryOpensItsContents()
