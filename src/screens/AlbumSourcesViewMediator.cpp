@@ -48,7 +48,8 @@ void AlbumSourcesViewMediator::setAlbumListing(std::shared_ptr<UserAlbumList> li
 
 QString AlbumSourcesViewMediator::allAlbumsTitle()
 {
-    return ResourceManager::instance().getString(Constants::BUNDLE_NAME, QStringLiteral("mobile.modules.albums.all.title"));
+    return ResourceManager::instance().getString(Constants::BUNDLE_NAME,
+                                                 QStringLiteral("mobile.modules.albums.all.title"));
 }
 
 std::shared_ptr<UserAlbumVO> AlbumSourcesViewMediator::buildAllAlbumsOwner(const UserAlbumList &listing)
@@ -133,5 +134,6 @@ void AlbumSourcesViewMediator::onAlbumSourceSelected()
     AlbumSourcesView *sources = sourcesView();
     const std::shared_ptr<UserAlbumVO> source = sources ? sources->selectedSource() : nullptr;
     if (source)
-        sendNotification(ApplicationFacade::PUSH_VIEW, QVariantList{QStringLiteral("AlbumsView"), QVariant::fromValue(source)});
+        sendNotification(ApplicationFacade::PUSH_VIEW,
+                         QVariantList{QStringLiteral("AlbumsView"), QVariant::fromValue(source)});
 }

@@ -120,8 +120,10 @@ void AlbumsViewMediator::onAlbumSelected()
         return;
     if (opensInMusicPlayer(*album)) {
         const auto collection = std::make_shared<MediaCollectionVO>(AssetVO::Ptr(album));
-        sendNotification(ApplicationFacade::PUSH_VIEW, QVariantList{QStringLiteral("MusicView"), QVariant::fromValue(collection)});
+        sendNotification(ApplicationFacade::PUSH_VIEW,
+                         QVariantList{QStringLiteral("MusicView"), QVariant::fromValue(collection)});
         return;
     }
-    sendNotification(ApplicationFacade::PUSH_VIEW, QVariantList{QStringLiteral("MediaCollectionView"), QVariant::fromValue(album)});
+    sendNotification(ApplicationFacade::PUSH_VIEW,
+                     QVariantList{QStringLiteral("MediaCollectionView"), QVariant::fromValue(album)});
 }

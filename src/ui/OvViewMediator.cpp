@@ -182,7 +182,8 @@ void OvViewMediator::showNavigationHistory()
     // Under the title bar, across the window; taps elsewhere still reach the screen.
     QWidget *titleBar = m_view ? m_view->titleBar() : nullptr;
     if (app) {
-        const int top = titleBar && titleBar->isVisibleTo(m_view) ? titleBar->mapTo(app, QPoint(0, titleBar->height())).y() : 0;
+        const int top =
+            titleBar && titleBar->isVisibleTo(m_view) ? titleBar->mapTo(app, QPoint(0, titleBar->height())).y() : 0;
         list->placeUnder(app, top);
     }
     QObject::connect(list, &OvViewHistoryList::viewSelected, list, [this] {

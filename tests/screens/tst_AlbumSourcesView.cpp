@@ -33,11 +33,15 @@ struct alignas(std::max_align_t) Slot
 };
 Slot g_slot;
 
-template<class T> struct SameAddress
+template<class T>
+struct SameAddress
 {
     using value_type = T;
     SameAddress() = default;
-    template<class U> SameAddress(const SameAddress<U> &) {}
+    template<class U>
+    SameAddress(const SameAddress<U> &)
+    {
+    }
     T *allocate(std::size_t n)
     {
         if (g_slot.used || n * sizeof(T) > sizeof(g_slot.bytes))
@@ -46,7 +50,11 @@ template<class T> struct SameAddress
         return reinterpret_cast<T *>(g_slot.bytes);
     }
     void deallocate(T *, std::size_t) { g_slot.used = false; }
-    template<class U> bool operator==(const SameAddress<U> &) const { return true; }
+    template<class U>
+    bool operator==(const SameAddress<U> &) const
+    {
+        return true;
+    }
 };
 
 FakeFault held()
@@ -67,7 +75,8 @@ const QString GALLERY = QStringLiteral(".*/gallery");
 
 QString allAlbums()
 {
-    return ResourceManager::instance().getString(Constants::BUNDLE_NAME, QStringLiteral("mobile.modules.albums.all.title"));
+    return ResourceManager::instance().getString(Constants::BUNDLE_NAME,
+                                                 QStringLiteral("mobile.modules.albums.all.title"));
 }
 } // namespace
 
@@ -273,7 +282,8 @@ private Q_SLOTS:
         QCOMPARE(shot.size(), QSize(480, 800));
 
         const auto near = [](QRgb c, QRgb want) {
-            return qAbs(qRed(c) - qRed(want)) < 24 && qAbs(qGreen(c) - qGreen(want)) < 24 && qAbs(qBlue(c) - qBlue(want)) < 24;
+            return qAbs(qRed(c) - qRed(want)) < 24 && qAbs(qGreen(c) - qGreen(want)) < 24
+                   && qAbs(qBlue(c) - qBlue(want)) < 24;
         };
         const auto count = [&shot](const QRect &area, auto match) {
             int n = 0;
@@ -287,7 +297,8 @@ private Q_SLOTS:
         const auto dark = [](QRgb c) { return qMax(qRed(c), qMax(qGreen(c), qBlue(c))) < 90; };
         for (int row = 0; row < 3; ++row) {
             const QRect item = list->itemRect(row).translated(list->viewport()->mapTo(&m_a.app(), QPoint(0, 0)));
-            QVERIFY2(item.bottom() < 800 && item.top() > 56, qPrintable(QStringLiteral("row %1 at %2").arg(row).arg(item.top())));
+            QVERIFY2(item.bottom() < 800 && item.top() > 56,
+                     qPrintable(QStringLiteral("row %1 at %2").arg(row).arg(item.top())));
             const QRect icon(item.left(), item.top(), 110, item.height());
             const QRect text(item.left() + 110, item.top(), item.width() - 110, item.height());
             const int people = count(icon, [&](QRgb c) { return near(c, person); });

@@ -10,10 +10,10 @@
 #include "screens/AlbumsViewMediator.h"
 #include "screens/HomeView.h"
 #include "shell/ApplicationFacade.h"
+#include "ui/IItemRenderer.h"
 #include "ui/Orvelle.h"
 #include "ui/OvFillImage.h"
 #include "ui/OvImage.h"
-#include "ui/IItemRenderer.h"
 #include "ui/OvList.h"
 #include "ui/Spinner.h"
 #include "ui/ViewNavigator.h"
@@ -84,11 +84,12 @@ private:
     bool indicatorShown() const
     {
         return albums()->listAlpha() < 0.5 && albums()->loadingView()->isVisibleTo(albums())
-            && albums()->loadingAnimation()->isPlaying();
+               && albums()->loadingAnimation()->isPlaying();
     }
     bool indicatorHidden() const
     {
-        return albums()->listAlpha() == 1.0 && albums()->loadingView()->isHidden() && !albums()->loadingAnimation()->isPlaying();
+        return albums()->listAlpha() == 1.0 && albums()->loadingView()->isHidden()
+               && !albums()->loadingAnimation()->isPlaying();
     }
 
     // From the owners screen, waited for, to the albums of that row's owner.
@@ -97,7 +98,9 @@ private:
         if (!m_a.activeAs<AlbumSourcesView>())
             m_a.push(QStringLiteral("AlbumSourcesView"));
         auto *owners = m_a.activeAs<AlbumSourcesView>();
-        if (!owners || !QTest::qWaitFor([owners] { return owners->listing() && !owners->loadingAnimation()->isPlaying(); }, 10000))
+        if (!owners
+            || !QTest::qWaitFor([owners] { return owners->listing() && !owners->loadingAnimation()->isPlaying(); },
+                                10000))
             return false;
         owners->albumSourcesList()->setSelectedIndex(row);
         return albums() != nullptr;
@@ -315,7 +318,8 @@ private Q_SLOTS:
         QVERIFY(indicatorShown());
         QTRY_COMPARE_WITH_TIMEOUT(albumRequests(), 4, 10000);
         QVERIFY(view);
-        QTRY_VERIFY(view->listAlpha() == 1.0 && view->loadingView()->isHidden() && !view->loadingAnimation()->isPlaying());
+        QTRY_VERIFY(view->listAlpha() == 1.0 && view->loadingView()->isHidden()
+                    && !view->loadingAnimation()->isPlaying());
     }
 
     void refreshWithoutAlbumsShowsNothingAndAsksNothing()
@@ -385,7 +389,8 @@ private Q_SLOTS:
             const QRect box = thumb->rect().translated(thumb->mapTo(&m_a.app(), QPoint(0, 0)));
             QVERIFY2(box.bottom() < 800 && box.width() > 40, qPrintable(thumb->objectName()));
             const QColor centre = QColor(shot.pixel(box.center()));
-            QVERIFY2(centre.hsvSaturation() > 100, qPrintable(QStringLiteral("%1: %2").arg(thumb->objectName(), centre.name())));
+            QVERIFY2(centre.hsvSaturation() > 100,
+                     qPrintable(QStringLiteral("%1: %2").arg(thumb->objectName(), centre.name())));
             centres.insert(centre.rgb());
         }
         QCOMPARE(centres.size(), 3);

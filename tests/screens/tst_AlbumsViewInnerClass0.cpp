@@ -45,7 +45,8 @@ std::shared_ptr<AlbumVO> album(int count, int loaded)
 
 QString thumbnail(int photo)
 {
-    return BASE + FILES + QStringLiteral("p%1/thumbnail?lastModified=%2&VARODADIID=sid").arg(photo).arg(1700000000 + photo);
+    return BASE + FILES
+           + QStringLiteral("p%1/thumbnail?lastModified=%2&VARODADIID=sid").arg(photo).arg(1700000000 + photo);
 }
 } // namespace
 
@@ -64,7 +65,8 @@ private:
         if (thumb->source().isExternal())
             return thumb->source().urlText();
         if (thumb->source().isPicture()
-            && thumb->source().picture().toImage() == AssetIconFactory::globalPicture(QStringLiteral("albumIconEmpty")).toImage())
+            && thumb->source().picture().toImage()
+                   == AssetIconFactory::globalPicture(QStringLiteral("albumIconEmpty")).toImage())
             return QStringLiteral("empty album");
         return QStringLiteral("another picture");
     }
@@ -93,12 +95,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("thumb2");
         QTest::addColumn<QString>("thumb3");
         QTest::addColumn<QString>("label");
-        QTest::newRow("no items") << 0 << 0 << "empty album" << "hidden" << "hidden" << "Trip (0)";
-        QTest::newRow("one item") << 1 << 1 << cover << "hidden" << "hidden" << "Trip (1)";
-        QTest::newRow("two items") << 2 << 2 << cover << thumbnail(2) << "hidden" << "Trip (2)";
+        QTest::newRow("no items") << 0 << 0 << "empty album"
+                                  << "hidden"
+                                  << "hidden"
+                                  << "Trip (0)";
+        QTest::newRow("one item") << 1 << 1 << cover << "hidden"
+                                  << "hidden"
+                                  << "Trip (1)";
+        QTest::newRow("two items") << 2 << 2 << cover << thumbnail(2) << "hidden"
+                                   << "Trip (2)";
         QTest::newRow("three items") << 3 << 3 << cover << thumbnail(2) << thumbnail(3) << "Trip (3)";
         QTest::newRow("five items") << 5 << 5 << cover << thumbnail(2) << thumbnail(3) << "Trip (5)";
-        QTest::newRow("three items, page not arrived") << 3 << 0 << cover << "hidden" << "hidden" << "Trip (3)";
+        QTest::newRow("three items, page not arrived") << 3 << 0 << cover << "hidden"
+                                                       << "hidden"
+                                                       << "Trip (3)";
     }
     void tileTable()
     {

@@ -82,7 +82,7 @@ class TestOvViewHistoryList : public QObject
 
 private:
     std::vector<AssetVO::Ptr> m_nodes; // parent links are weak: the tree lives here
-    ScreenRegistration m_screens; // first: registered before any window, cleared after
+    ScreenRegistration m_screens;      // first: registered before any window, cleared after
     DeviceApp m_a;
 
     OvViewHistoryList *popUp() { return m_a.app().findChild<OvViewHistoryList *>(); }
@@ -154,7 +154,8 @@ private Q_SLOTS:
     {
         QFETCH(QVariant, data);
         QFETCH(QStringList, expected);
-        OvViewHistoryPlaces::setHomeNames(QStringLiteral("Home"), QStringLiteral("Albums"), QStringLiteral("Media library"));
+        OvViewHistoryPlaces::setHomeNames(QStringLiteral("Home"), QStringLiteral("Albums"),
+                                                                                 QStringLiteral("Media library"));
         PlaceView view;
         view.setData(data);
         const auto mediator = std::make_shared<PlaceMediator>(&view);
@@ -252,7 +253,8 @@ private Q_SLOTS:
         QVERIFY(openAlbumsOf(0));
         const std::shared_ptr<AlbumVO> best = m_a.activeAs<AlbumsView>()->albumsSource()->albums()->at(0);
         QTRY_VERIFY(best->loadedChildren() > 0);
-        m_a.push(QStringLiteral("PhotoView"), QVariant::fromValue(std::make_shared<MediaCollectionVO>(AssetVO::Ptr(best))));
+        m_a.push(QStringLiteral("PhotoView"),
+                                QVariant::fromValue(std::make_shared<MediaCollectionVO>(AssetVO::Ptr(best))));
         QCOMPARE(QString::fromLatin1(m_a.active()->metaObject()->className()), QStringLiteral("PhotoView"));
         QTest::mouseClick(title(), Qt::LeftButton);
         QCOMPARE(shownEntries(), (QStringList{best->name(), "demo", HomeView::albumsName(), HomeView::productName()}));

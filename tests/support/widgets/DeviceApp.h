@@ -39,7 +39,11 @@ public:
     Orvelle &app() { return *m_app; }
     ViewNavigator *navigator() const;
     OvView *active() const;
-    template<class View> View *activeAs() const { return qobject_cast<View *>(active()); }
+    template<class View>
+    View *activeAs() const
+    {
+        return qobject_cast<View *>(active());
+    }
     RecordingMediator &pushes() { return *m_pushes; }
 
     // Sends "pushView" with the registered screen name and data, as a mediator does.
