@@ -394,6 +394,16 @@ private Q_SLOTS:
             centres.insert(centre.rgb());
         }
         QCOMPARE(centres.size(), 3);
+
+        // Turned sideways, the tiles stand side by side.
+        m_a.app().resize(800, 480);
+        QTRY_VERIFY(albums()->isLandscape());
+        albums()->albumsList()->layoutNow();
+        const QRect one = albums()->albumsList()->itemRect(0);
+        const QRect two = albums()->albumsList()->itemRect(1);
+        QCOMPARE(two.top(), one.top());
+        QVERIFY(two.left() > one.right());
+        QCOMPARE(m_a.screenshot(QStringLiteral("albums-800x480.png")).size(), QSize(800, 480));
     }
 };
 
