@@ -3,6 +3,7 @@
 #include "screens/AlbumSourcesView.h"
 #include "screens/AlbumsView.h"
 #include "screens/HomeView.h"
+#include "screens/ImageCacheView.h"
 #include "screens/LoginView.h"
 #include "screens/SearchView.h"
 #include "ui/ViewRegistry.h"
@@ -16,6 +17,7 @@ void OrvelleScreens::registerAll()
     ViewRegistry::registerView<HomeView>();
     ViewRegistry::registerView<LoginView>();
     ViewRegistry::registerView<SearchView>();
+    ViewRegistry::registerView<ImageCacheView>();
     ViewRegistry::registerView<PhotoView>();
     ViewRegistry::registerView<VideoView>();
 }
