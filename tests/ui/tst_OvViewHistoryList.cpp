@@ -8,6 +8,7 @@
 #include "screens/AlbumsView.h"
 #include "screens/HomeView.h"
 #include "shell/ApplicationFacade.h"
+#include "ui/AssetIconFactory.h"
 #include "ui/Orvelle.h"
 #include "ui/OvList.h"
 #include "ui/OvView.h"
@@ -243,6 +244,24 @@ private Q_SLOTS:
         QTest::mouseClick(title(), Qt::LeftButton);
         popUp()->views()->setSelectedIndex(0);
         QCOMPARE(stack(), QStringList{"AlbumSourcesView"});
+    }
+
+    // A tile of the albums screen opens the album's contents, whose history leads back to
+    // the owner's albums as the only screen.
+    void theContentsOfAnAlbumLeadBackToItsOwner()
+    {
+        QVERIFY2(m_a.start(), qPrintable(m_a.errorString()));
+        QVERIFY(openAlbumsOf(1));
+        auto *albums = m_a.activeAs<AlbumsView>();
+        const std::shared_ptr<UserAlbumVO> rose = albums->albumsSource();
+        albums->albumsList()->setSelectedIndex(0);
+        QCOMPARE(QString::fromLatin1(m_a.active()->metaObject()->className()), QStringLiteral("MediaCollectionView"));
+        QCOMPARE(AssetIconFactory::toAsset(m_a.active()->data()), AssetVO::Ptr(rose->albums()->at(0)));
+        QTest::mouseClick(title(), Qt::LeftButton);
+        QCOMPARE(shownEntries(), (QStringList{"Rose Demo", HomeView::albumsName(), HomeView::productName()}));
+        popUp()->views()->setSelectedIndex(0);
+        QCOMPARE(stack(), QStringList{"AlbumsView"});
+        QCOMPARE(m_a.activeAs<AlbumsView>()->albumsSource(), rose);
     }
 
     // The photo viewer on an album: the album itself, its owner, the album owners, home; the
