@@ -1,5 +1,7 @@
 #include "app/OrvelleScreens.h"
 
+#include "screens/AlbumSourcesView.h"
+#include "screens/AlbumsView.h"
 #include "screens/HomeView.h"
 #include "screens/ImageCacheView.h"
 #include "screens/LoginView.h"
@@ -12,6 +14,8 @@
 
 void OrvelleScreens::registerAll()
 {
+    ViewRegistry::registerView<AlbumSourcesView>();
+    ViewRegistry::registerView<AlbumsView>();
     ViewRegistry::registerView<HomeView>();
     ViewRegistry::registerView<LoginView>();
     ViewRegistry::registerView<SearchView>();

@@ -37,6 +37,11 @@ public:
     virtual std::shared_ptr<UserVO> user() const = 0;
     virtual void setUser(const std::shared_ptr<UserVO> &user) = 0;
     virtual bool isUserLoggedIn() const = 0;
+    // Changes at every sign-in and sign-out of the run (every change of the user), never
+    // returning to an earlier value: what was fetched for one signed-in user is kept with the
+    // value it was fetched under, and is that user's only while the value still holds. A
+    // record's address cannot tell: a new user record may take a freed one's place.
+    virtual quint64 signInGeneration() const = 0;
     virtual std::shared_ptr<MarvossSessionVO> marvossSession() const = 0;
     virtual void setMarvossSession(const std::shared_ptr<MarvossSessionVO> &session) = 0;
     virtual ISession *currentSession() = 0;

@@ -4,27 +4,14 @@
 #include "platform/ResourceManager.h"
 #include "screens/HomeViewInnerClass0.h"
 #include "screens/HomeViewMediator.h"
-#include "common/Constants.h"
 #include "ui/OvList.h"
+#include "ui/OvViewHistoryPlaces.h"
 
 #include <QBoxLayout>
 #include <QEvent>
 #include <QLabel>
 
 namespace {
-struct SharedNames
-{
-    QString product;
-    QString albums;
-    QString mediaLibrary;
-};
-
-SharedNames &sharedNames()
-{
-    static SharedNames names;
-    return names;
-}
-
 QString text(const QString &key)
 {
     return ResourceManager::instance().getString(Constants::BUNDLE_NAME, key);
@@ -33,22 +20,22 @@ QString text(const QString &key)
 
 QString HomeView::productName()
 {
-    return sharedNames().product;
+    return OvViewHistoryPlaces::productName();
 }
 
 QString HomeView::albumsName()
 {
-    return sharedNames().albums;
+    return OvViewHistoryPlaces::albumsName();
 }
 
 QString HomeView::mediaLibraryName()
 {
-    return sharedNames().mediaLibrary;
+    return OvViewHistoryPlaces::mediaLibraryName();
 }
 
 void HomeView::setSharedNames(const QString &product, const QString &albums, const QString &mediaLibrary)
 {
-    sharedNames() = {product, albums, mediaLibrary};
+    OvViewHistoryPlaces::setHomeNames(product, albums, mediaLibrary);
 }
 
 HomeView::HomeView(QWidget *parent) : OvView(parent)

@@ -18,7 +18,8 @@ public:
 
     Q_INVOKABLE explicit HomeView(QWidget *parent = nullptr);
 
-    // Shared texts: empty until the first signed-in activation, never cleared.
+    // Shared texts, kept by the navigation history (OvViewHistoryPlaces): empty until the
+    // first signed-in activation, never cleared.
     static QString productName();
     static QString albumsName();
     static QString mediaLibraryName();

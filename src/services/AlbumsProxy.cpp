@@ -10,9 +10,13 @@
 #include "model/UserVO.h"
 #include "platform/ResourceManager.h"
 #include "remote/Marvoss.h"
+#include "remote/RequestOwner.h"
+#include "remote/RequestReleaseScope.h"
 #include "remote/ToolBox.h"
 
 #include <QLoggingCategory>
+
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcAlbumsProxy, "common.model.AlbumsProxy", QtCriticalMsg)
 
@@ -75,20 +79,87 @@ void AlbumsProxy::loadAlbumContents(const std::shared_ptr<AlbumVO> &album, int o
         return;
     }
     qCDebug(lcAlbumsProxy).noquote() << QStringLiteral("Loading album contents for: ") + album->path()
-        + QStringLiteral(" offset: ") + QString::number(offset)
-                         + QStringLiteral(" startHref: ") + startHref
-                                          + QStringLiteral(" length: ") + QString::number(length)
-                                                           + QStringLiteral(" mediaFilter: ") + mediaFilter;
+                                            + QStringLiteral(" offset: ") + QString::number(offset)
+                                            + QStringLiteral(" startHref: ") + startHref + QStringLiteral(" length: ")
+                                            + QString::number(length) + QStringLiteral(" mediaFilter: ") + mediaFilter;
+    const RequestOwner owner = RequestOwner::signedIn();
+    const RequestReleaseScope::Release callerRelease = RequestReleaseScope::current();
+    m_waitingLoads.push_back([=, this] {
+        return sendAlbumContents(album, offset, startHref, length, mediaFilter, sort, audioDetails, kind, owner,
+                                 callerRelease);
+    });
+    sendWaitingLoads();
+}
+
+void AlbumsProxy::dropWaitingLoads()
+{
+    if (!m_waitingLoads.empty())
+        qCDebug(lcAlbumsProxy) << m_waitingLoads.size() << "waiting album loads dropped";
+    m_waitingLoads.clear();
+}
+
+void AlbumsProxy::sendWaitingLoads()
+{
+    // A load that ends at once (a failure before anything is sent) comes back here; the loop
+    // already running sends the next one.
+    if (m_sending)
+        return;
+    m_sending = true;
+    while (m_activeLoads < MAX_ACTIVE_LOADS && !m_waitingLoads.empty()) {
+        const WaitingLoad send = std::move(m_waitingLoads.front());
+        m_waitingLoads.pop_front();
+        send();
+    }
+    m_sending = false;
+}
+
+void AlbumsProxy::onLoadEnded()
+{
+    --m_activeLoads;
+    sendWaitingLoads();
+}
+
+bool AlbumsProxy::sendAlbumContents(const std::shared_ptr<AlbumVO> &album, int offset, const QString &startHref,
+                                    int length, const QString &mediaFilter, const QString &sort, bool audioDetails,
+                                    int kind, const RequestOwner &owner, const std::function<void()> &callerRelease)
+{
+    if (!owner.isSignedIn()) {
+        qCDebug(lcAlbumsProxy) << "waiting album load for a user no longer signed in dropped";
+        return false;
+    }
+    ++m_activeLoads;
+    const std::weak_ptr<AlbumsProxy> weak = weak_from_this();
+    // Whichever way the load ends (answer, failure, or a reply the pipeline keeps), it ends
+    // once and frees its place for the next.
+    const auto ended = std::make_shared<bool>(false);
+    const auto end = [weak, ended] {
+        if (std::exchange(*ended, true))
+            return;
+        if (auto self = weak.lock())
+            self->onLoadEnded();
+    };
+    const RequestReleaseScope release([end, callerRelease] {
+        if (callerRelease)
+            callerRelease();
+        end();
+    });
     const bool selection = kind == SELECTION_REQUEST;
     Marvoss::getInstance()->getAlbumContents(
         album, offset, startHref, length, mediaFilter, sort,
-        whileAlive(weak_from_this(),
-                   [kind](AlbumsProxy &self, const XmlElement::Ptr &document, const std::shared_ptr<AlbumVO> &album,
-                          int offset, const QString &startHref, int,
-                          const QString &) { self.onAlbumContents(album, offset, startHref, kind, document); }),
-        whileAlive(weak_from_this(),
-                   [](AlbumsProxy &self, const MarvossErrors &errors) { self.onAlbumContentsFault(errors); }),
+        // A reply for a user who has signed out reaches the release above, not these.
+        [weak, kind, end](const XmlElement::Ptr &document, const std::shared_ptr<AlbumVO> &album, int offset,
+                          const QString &startHref, int, const QString &) {
+            if (auto self = weak.lock())
+                self->onAlbumContents(album, offset, startHref, kind, document);
+            end();
+        },
+        [weak, end](const MarvossErrors &errors) {
+            if (auto self = weak.lock())
+                self->onAlbumContentsFault(errors);
+            end();
+        },
         selection ? false : audioDetails);
+    return true;
 }
 
 void AlbumsProxy::loadSelectionContents(const std::shared_ptr<AlbumVO> &album, int offset, const QString &startHref, int length,

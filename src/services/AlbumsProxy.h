@@ -4,10 +4,13 @@
 #include "model/ArrayCollection.h"
 #include "model/UserAlbumVO.h"
 #include "platform/Proxy.h"
+#include "remote/RequestOwner.h"
 
 #include <QList>
 #include <QString>
 
+#include <deque>
+#include <functional>
 #include <memory>
 
 class AlbumVO;
@@ -26,23 +29,34 @@ Q_DECLARE_METATYPE(std::shared_ptr<UserAlbumList>)
 // album), "getAlbumContentFailure" (no body, followed by a report of the errors to the
 // shell), and those of album creation and ordering. A reply that arrives once the user who
 // asked has signed out is dropped.
+//
+// Album pages go out MAX_ACTIVE_LOADS at a time; further loads wait, in the order asked, for
+// one of those to end (its answer, its failure, or a reply the pipeline keeps to itself), so
+// that a screen of many albums does not send them all at once. A load still waiting when its
+// user has signed out is not sent.
 class AlbumsProxy : public Proxy, public std::enable_shared_from_this<AlbumsProxy>
 {
 public:
     static inline const QString NAME = QStringLiteral("albumsProxy");
     static constexpr int ALBUM_REQUEST = 0;
     static constexpr int SELECTION_REQUEST = 1;
+    static constexpr int MAX_ACTIVE_LOADS = 4;
 
     AlbumsProxy();
 
     void getAlbumListing(const std::shared_ptr<UserVO> &user);
-    // An empty startHref means none.
+    // An empty startHref means none. The release function of the RequestReleaseScope around
+    // the call runs when the pipeline keeps the reply to itself, also for a load that waited.
     void loadAlbumContents(const std::shared_ptr<AlbumVO> &album, int offset, const QString &startHref, int length,
                            const QString &mediaFilter, const QString &sort = QStringLiteral("name"), bool audioDetails = false,
                            int kind = ALBUM_REQUEST);
     // A selection-kind load, without the audio details.
     void loadSelectionContents(const std::shared_ptr<AlbumVO> &album, int offset, const QString &startHref, int length,
                                const QString &mediaFilter, const QString &sort);
+    // Forgets the album loads still waiting to be sent; those sent go on.
+    void dropWaitingLoads();
+    int activeLoads() const { return m_activeLoads; }
+    int waitingLoads() const { return int(m_waitingLoads.size()); }
     void createAlbum(const std::shared_ptr<UserVO> &user, const std::shared_ptr<AlbumVO> &album);
     void orderAssets(const std::shared_ptr<AlbumVO> &album, const QList<std::shared_ptr<AssetVO>> &assets, qint32 index);
 
@@ -51,10 +65,21 @@ public:
     static std::shared_ptr<UserAlbumList> groupByOwner(const XmlElement::Ptr &listing);
 
 private:
+    // Sends the load unless its user has signed out; false when it was not sent.
+    using WaitingLoad = std::function<bool()>;
+    bool sendAlbumContents(const std::shared_ptr<AlbumVO> &album, int offset, const QString &startHref, int length,
+                           const QString &mediaFilter, const QString &sort, bool audioDetails, int kind,
+                           const RequestOwner &owner, const std::function<void()> &callerRelease);
+    void sendWaitingLoads();
+    void onLoadEnded();
     void onAlbumListing(const XmlElement::Ptr &document);
     void onAlbumContents(const std::shared_ptr<AlbumVO> &album, int offset, const QString &startHref, int kind,
                          const XmlElement::Ptr &document);
     void onAlbumContentsFault(const MarvossErrors &errors);
     void onCreateAlbum(const std::shared_ptr<AlbumVO> &album, const std::shared_ptr<AlbumVO> &created);
     void onCreateAlbumFault(const std::shared_ptr<AlbumVO> &album, const MarvossErrors &errors);
+
+    std::deque<WaitingLoad> m_waitingLoads;
+    int m_activeLoads = 0;
+    bool m_sending = false;
 };

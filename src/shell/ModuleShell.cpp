@@ -30,6 +30,12 @@ namespace {
 // The application's one facade key; the shell talks on it even before start-up registers it.
 const QString FACADE_KEY = QStringLiteral("orvelle");
 
+// Process-wide, so that a shell made anew (tests) never repeats an earlier value.
+quint64 &signInGenerationCounter()
+{
+    static quint64 generation = 0;
+    return generation;
+}
 
 std::shared_ptr<ModuleShell> &instanceSlot()
 {
@@ -205,7 +211,14 @@ std::shared_ptr<UserVO> ModuleShell::user() const
 
 void ModuleShell::setUser(const std::shared_ptr<UserVO> &user)
 {
+    if (user != m_user)
+        ++signInGenerationCounter();
     m_user = user;
+}
+
+quint64 ModuleShell::signInGeneration() const
+{
+    return signInGenerationCounter();
 }
 
 bool ModuleShell::isUserLoggedIn() const

@@ -43,6 +43,7 @@ public:
     std::shared_ptr<UserVO> user() const override;
     void setUser(const std::shared_ptr<UserVO> &user) override;
     bool isUserLoggedIn() const override;
+    quint64 signInGeneration() const override;
     std::shared_ptr<MarvossSessionVO> marvossSession() const override;
     void setMarvossSession(const std::shared_ptr<MarvossSessionVO> &session) override;
     ISession *currentSession() override { return &m_currentSession; }

@@ -89,6 +89,8 @@ public:
     virtual void hideAdMob();
     virtual void setActionBarVisible(bool visible);
     bool actionBarVisible() const;
+    // The title bar, under which the navigation history hangs.
+    QWidget *titleBar() const { return m_titleBar; }
     // The action bar lies over the top of the content instead of above it; the content then
     // takes the whole height.
     void setActionBarOverlay(bool overlay);

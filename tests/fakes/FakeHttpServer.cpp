@@ -196,6 +196,7 @@ bool FakeHttpServer::listenTls(const QList<QSslCertificate> &chain, const QSslKe
 
 void FakeHttpServer::close()
 {
+    m_held.clear();
     for (const auto &c : std::as_const(m_connections)) {
         if (c->socket)
             c->socket->abort();
@@ -390,6 +391,10 @@ void FakeHttpServer::handle(QTcpSocket *socket, FakeHttpRequest request, bool cl
         truncateAfter = fault->truncateAfter;
         const qint64 rate = fault->bytesPerSecond;
         const qint64 stallAfter = fault->stallAfter;
+        if (fault->held) {
+            m_held.append({socket, response, truncateAfter, closeAfter, rate, stallAfter});
+            return;
+        }
         if (fault->delayMs > 0) {
             QPointer<QTcpSocket> guard(socket);
             QTimer::singleShot(fault->delayMs, this, [this, guard, response, truncateAfter, closeAfter, rate, stallAfter] {
@@ -402,6 +407,17 @@ void FakeHttpServer::handle(QTcpSocket *socket, FakeHttpRequest request, bool cl
         return;
     }
     writeResponse(socket, response, truncateAfter, closeAfter);
+}
+
+void FakeHttpServer::releaseHeld(int count)
+{
+    const qsizetype n = count < 0 ? m_held.size() : qMin<qsizetype>(count, m_held.size());
+    const QList<Held> going = m_held.mid(0, n);
+    m_held.remove(0, n);
+    for (const Held &h : going) {
+        if (h.socket)
+            writeResponse(h.socket, h.response, h.truncateAfter, h.closeAfter, h.bytesPerSecond, h.stallAfter);
+    }
 }
 
 void FakeHttpServer::write(QTcpSocket *socket, const QByteArray &bytes)

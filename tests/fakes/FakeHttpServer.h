@@ -73,6 +73,7 @@ struct FakeFault
     qint64 stallAfter = -1;                     // announce the whole body, send this many bytes, then
                                                 // nothing more, the connection left open
     int times = -1;                             // how many requests it applies to; -1: all
+    bool held = false;                          // answer only when releaseHeld() lets it go
 };
 
 // A small HTTP/1.1 server on 127.0.0.1 (port 0: the system picks one), plain or TLS, with a
@@ -117,6 +118,10 @@ public:
     int connectionCount() const { return m_connectionCount; }
     // Bytes of every answer written so far, heads included.
     qint64 bytesSent() const { return m_bytesSent; }
+    // Answers held by a script (FakeFault::held) that have not been let go.
+    int heldCount() const { return int(m_held.size()); }
+    // Lets the `count` oldest held answers go (-1: all), in the order their requests came.
+    void releaseHeld(int count = -1);
     // Runs the event loop until at least `count` requests are in the log or the time is up.
     bool waitForRequests(int count, int timeoutMs = 5000);
 
@@ -135,6 +140,15 @@ private:
         QByteArray method;
         QRegularExpression pattern;
         FakeFault fault;
+    };
+    struct Held
+    {
+        QPointer<QTcpSocket> socket;
+        FakeHttpResponse response;
+        qint64 truncateAfter = -1;
+        bool closeAfter = false;
+        qint64 bytesPerSecond = 0;
+        qint64 stallAfter = -1;
     };
     struct Connection
     {
@@ -162,5 +176,6 @@ private:
     QList<Route> m_routes;
     QList<Script> m_scripts;
     QList<FakeHttpRequest> m_log;
+    QList<Held> m_held;
     QHash<QTcpSocket *, std::shared_ptr<Connection>> m_connections;
 };

@@ -341,6 +341,7 @@ FakeLibrary FakeLibrary::demo(const QString &owner)
         a.format = QStringLiteral("TXT");
         lib.add(docs, a);
     }
+    QString gardenPhoto;
     {
         FakeAsset a;
         a.name = QStringLiteral("Grandma's garden.jpg");
@@ -349,7 +350,7 @@ FakeLibrary FakeLibrary::demo(const QString &owner)
         a.format = QStringLiteral("JPEG");
         a.width = 1024;
         a.height = 768;
-        lib.add(family, a);
+        gardenPhoto = lib.add(family, a).href;
     }
 
     // Albums hold references to files elsewhere; the fake keeps them as children.
@@ -402,5 +403,17 @@ FakeLibrary FakeLibrary::demo(const QString &owner)
         doc.format = QStringLiteral("PDF");
         lib.add(family, doc);
     }
+
+    // Albums of another member of the household, one of them still empty: the gallery has
+    // two owners.
+    FakeAsset garden = folder(QStringLiteral("Garden days"));
+    garden.album = true;
+    garden.owner = QStringLiteral("rose");
+    garden.ownerFullName = QStringLiteral("Rose Demo");
+    const QString gardenHref = lib.add({}, garden).href;
+    lib.find(gardenHref)->children = {gardenPhoto, photoHrefs[1], photoHrefs[4], photoHrefs[5]};
+    FakeAsset empty = garden;
+    empty.name = QStringLiteral("Empty for now");
+    lib.add({}, empty);
     return lib;
 }

@@ -1,6 +1,7 @@
 #include "common/Constants.h"
 #include "model/AlbumVO.h"
 #include "model/UserAlbumVO.h"
+#include "remote/RequestReleaseScope.h"
 #include "services/AlbumsProxy.h"
 
 #include "remote/BrowsingFixture.h"
@@ -15,6 +16,13 @@ FakeFault withBody(const QByteArray &body, int delayMs = 0)
     FakeFault f;
     f.body = body;
     f.delayMs = delayMs;
+    return f;
+}
+
+FakeFault held()
+{
+    FakeFault f;
+    f.held = true;
     return f;
 }
 
@@ -121,7 +129,7 @@ private Q_SLOTS:
         const auto first = m_events->entries.at(0).body.value<std::shared_ptr<UserAlbumList>>();
         const auto second = m_events->entries.at(1).body.value<std::shared_ptr<UserAlbumList>>();
         QVERIFY(first && second && first != second);
-        QCOMPARE(first->size(), 1); // the demo library: one owner, two albums
+        QCOMPARE(first->size(), 2); // the demo library: two owners, two albums each
         QCOMPARE(first->at(0)->albums()->size(), 2);
         QCOMPARE(first->at(0)->albums()->at(0), second->at(0)->albums()->at(0));
     }
@@ -150,6 +158,80 @@ private Q_SLOTS:
         QCOMPARE(best->loadedChildren(), 3);
         QCOMPARE(best->getChildAt(0)->href(), BrowsingFixture::HOLIDAY + "/sunset-jpg");
         QCOMPARE(best->getChildAt(0), AssetCache::instance().getAsset(BrowsingFixture::HOLIDAY + "/sunset-jpg"));
+    }
+
+    // Six loads: four go out; each answer lets the next waiting one go, in the order asked.
+    void albumLoadsGoOutFourAtATime()
+    {
+        const QString path = QRegularExpression::escape(BrowsingFixture::BEST_ALBUM);
+        m_b.server().script("GET", path, held());
+        const auto best = m_b.node<AlbumVO>(BrowsingFixture::BEST_ALBUM);
+        for (int length = 1; length <= 6; ++length)
+            m_proxy->loadAlbumContents(best, 0, {}, length, "all");
+        const auto sentLengths = [this] {
+            QStringList lengths;
+            for (const FakeHttpRequest &r : m_b.requestsTo(BrowsingFixture::BEST_ALBUM))
+                lengths << r.queryValue("length");
+            return lengths;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(m_b.server().heldCount(), 4, 10000);
+        QTest::qWait(100);
+        QCOMPARE(sentLengths(), (QStringList{"1", "2", "3", "4"}));
+        QCOMPARE(m_proxy->waitingLoads(), 2);
+        m_b.server().releaseHeld(1);
+        QTRY_COMPARE_WITH_TIMEOUT(sentLengths().size(), 5, 10000);
+        QTest::qWait(100);
+        QCOMPARE(sentLengths().size(), 5);
+        QCOMPARE(sentLengths().last(), QStringLiteral("5"));
+        m_b.server().releaseHeld();
+        QTRY_COMPARE_WITH_TIMEOUT(sentLengths().size(), 6, 10000);
+        m_b.server().releaseHeld();
+        QTRY_COMPARE_WITH_TIMEOUT(m_events->count(Constants::GET_ALBUM_CONTENT_SUCCESS), 6, 10000);
+        QCOMPARE(m_proxy->activeLoads(), 0);
+    }
+
+    // A reply that reaches no callback (session time-out) still ends its load: the waiting
+    // ones go out, and each caller's release runs once.
+    void aKeptReplyEndsItsLoad()
+    {
+        m_b.server().script("GET", QRegularExpression::escape(BrowsingFixture::BEST_ALBUM),
+                            withErrors({{401, "expired"}}));
+        const auto best = m_b.node<AlbumVO>(BrowsingFixture::BEST_ALBUM);
+        int released = 0;
+        {
+            const RequestReleaseScope release([&released] { ++released; });
+            for (int i = 0; i < 6; ++i)
+                m_proxy->loadAlbumContents(best, 0, {}, 50, "all");
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(released, 6, 10000);
+        QCOMPARE(m_b.requestsTo(BrowsingFixture::BEST_ALBUM).size(), 6);
+        QCOMPARE(m_events->count(Constants::GET_ALBUM_CONTENT_FAILURE), 0);
+        QCOMPARE(m_proxy->activeLoads(), 0);
+    }
+
+    void waitingLoadsAreNotSentOnceUnwanted_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("signed out") << "signedOut";
+        QTest::newRow("dropped") << "dropped";
+    }
+    void waitingLoadsAreNotSentOnceUnwanted()
+    {
+        QFETCH(QString, how);
+        m_b.server().script("GET", QRegularExpression::escape(BrowsingFixture::BEST_ALBUM), held());
+        const auto best = m_b.node<AlbumVO>(BrowsingFixture::BEST_ALBUM);
+        for (int i = 0; i < 6; ++i)
+            m_proxy->loadAlbumContents(best, 0, {}, 50, "all");
+        QTRY_COMPARE_WITH_TIMEOUT(m_b.server().heldCount(), 4, 10000);
+        if (how == u"signedOut")
+            ModuleShell::getInstance()->setUser(nullptr);
+        else
+            m_proxy->dropWaitingLoads();
+        m_b.server().releaseHeld();
+        QTRY_COMPARE_WITH_TIMEOUT(m_proxy->activeLoads(), 0, 10000);
+        QTest::qWait(100);
+        QCOMPARE(m_b.requestsTo(BrowsingFixture::BEST_ALBUM).size(), 4);
+        QCOMPARE(m_proxy->waitingLoads(), 0);
     }
 
     void anAlbumSelectionIsAnnouncedAsSuch()

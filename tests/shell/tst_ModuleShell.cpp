@@ -1,6 +1,7 @@
 #include "common/Constants.h"
 #include "model/ClientConfigVO.h"
 #include "model/MarvossSessionVO.h"
+#include "model/UserVO.h"
 #include "platform/Facade.h"
 #include "platform/StyleManager.h"
 #include "remote/ToolBox.h"
@@ -47,6 +48,30 @@ private Q_SLOTS:
         ModuleShell::resetInstance();
         Facade::removeCore(QStringLiteral("orvelle"));
         StyleManager::instance().clear();
+    }
+
+    // Every sign-in and sign-out gives a value never seen before in the run, also after the
+    // shell is made anew and when a new user record stands where a freed one stood.
+    void signInGenerationsNeverRepeat()
+    {
+        QList<quint64> seen{shell()->signInGeneration()};
+        const auto user = [] {
+            return std::make_shared<UserVO>(XmlElement::parse("<user username=\"ann\" href=\"/u/ann\"/>"));
+        };
+        std::shared_ptr<UserVO> ann = user();
+        shell()->setUser(ann);
+        QVERIFY(!seen.contains(shell()->signInGeneration()));
+        seen << shell()->signInGeneration();
+        shell()->setUser(ann); // the same user again is no new sign-in
+        QCOMPARE(shell()->signInGeneration(), seen.last());
+        shell()->setUser(nullptr);
+        QVERIFY(!seen.contains(shell()->signInGeneration()));
+        seen << shell()->signInGeneration();
+        ann.reset();
+        ModuleShell::resetInstance();
+        QCOMPARE(shell()->signInGeneration(), seen.last());
+        shell()->setUser(user());
+        QVERIFY(!seen.contains(shell()->signInGeneration()));
     }
 
     void reportsErrorsUnderTheirSeverity()

@@ -1,0 +1,113 @@
+#include "screens/AlbumSourcesView.h"
+
+#include "common/Constants.h"
+#include "model/UserAlbumVO.h"
+#include "platform/ResourceManager.h"
+#include "screens/AlbumSourcesViewInnerClass0.h"
+#include "screens/AlbumSourcesViewMediator.h"
+#include "ui/OvList.h"
+#include "ui/Spinner.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+QString text(const QString &key)
+{
+    return ResourceManager::instance().getString(Constants::BUNDLE_NAME, key);
+}
+
+constexpr int LANDSCAPE_TILE_HEIGHT = 112;
+} // namespace
+
+AlbumSourcesView::AlbumSourcesView(QWidget *parent) : OvView(parent)
+{
+    setObjectName(QStringLiteral("albumSourcesView"));
+    setViewMediatorClass<AlbumSourcesViewMediator>();
+    setBackButtonVisible(true);
+    setEnableTitleNavigation(true);
+    setEnableAds(true);
+    setTitle(text(QStringLiteral("mobile.modules.albums.title")));
+
+    m_label = new QLabel(text(QStringLiteral("mobile.modules.albums.sources.prompt")), contentArea());
+    m_label->setObjectName(QStringLiteral("albumSourcesPrompt"));
+    m_label->setTextFormat(Qt::PlainText);
+    m_label->setWordWrap(true);
+
+    m_albumSourcesList = new OvList(contentArea());
+    m_albumSourcesList->setObjectName(QStringLiteral("albumSourcesList"));
+    m_albumSourcesList->setItemRenderer<AlbumSourcesViewInnerClass0>();
+    connect(m_albumSourcesList, &OvList::selectionChanged, this, [this] {
+        if (selectedSource())
+            Q_EMIT albumSourceSelected();
+    });
+
+    m_loadingAnimation = new Spinner(contentArea());
+    m_loadingAnimation->setObjectName(QStringLiteral("loadingAnimation"));
+    m_loadingAnimation->setAutoPlay(false);
+    m_loadingAnimation->hide();
+
+    auto *area = new QGridLayout;
+    area->addWidget(m_albumSourcesList, 0, 0);
+    area->addWidget(m_loadingAnimation, 0, 0, Qt::AlignCenter);
+    auto *column = new QVBoxLayout(contentArea());
+    column->setContentsMargins(0, 10, 0, 0);
+    column->setSpacing(6);
+    column->addWidget(m_label);
+    column->addLayout(area, 1);
+
+    addSearchMenuItem();
+    addRefreshMenuItem();
+    addLogoutMenuItem();
+    applyOrientation();
+}
+
+void AlbumSourcesView::setData(const QVariant &data)
+{
+    OvView::setData(data);
+    m_albumSourcesList->setCollection(data.value<std::shared_ptr<UserAlbumList>>());
+}
+
+std::shared_ptr<UserAlbumList> AlbumSourcesView::listing() const
+{
+    return data().value<std::shared_ptr<UserAlbumList>>();
+}
+
+std::shared_ptr<UserAlbumVO> AlbumSourcesView::selectedSource() const
+{
+    const std::shared_ptr<UserAlbumList> shown = listing();
+    return shown ? shown->viewAt(m_albumSourcesList->selectedIndex()) : nullptr;
+}
+
+void AlbumSourcesView::startLoading()
+{
+    m_loadingAnimation->show();
+    m_loadingAnimation->raise();
+    m_loadingAnimation->play();
+}
+
+void AlbumSourcesView::stopLoading()
+{
+    m_loadingAnimation->stop();
+    m_loadingAnimation->hide();
+}
+
+void AlbumSourcesView::resizeEvent(QResizeEvent *event)
+{
+    OvView::resizeEvent(event);
+    applyOrientation();
+}
+
+void AlbumSourcesView::applyOrientation()
+{
+    // Portrait: a row per owner; landscape: owners side by side in tiles of half the width.
+    m_landscape = width() > height();
+    if (m_landscape) {
+        m_albumSourcesList->setListLayout(OvList::Layout::Tile);
+        m_albumSourcesList->setTileSize(QSize(qMax(240, width() / 2 - 8), LANDSCAPE_TILE_HEIGHT));
+    } else {
+        m_albumSourcesList->setListLayout(OvList::Layout::Vertical);
+        m_albumSourcesList->setRowHeight(0);
+    }
+}
