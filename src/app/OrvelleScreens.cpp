@@ -4,6 +4,7 @@
 #include "screens/LoginView.h"
 #include "screens/SearchView.h"
 #include "ui/ViewRegistry.h"
+#include "viewers/MusicView.h"
 #include "viewers/PhotoView.h"
 #include "viewers/VideoView.h"
 
@@ -12,6 +13,7 @@ void OrvelleScreens::registerAll()
     ViewRegistry::registerView<HomeView>();
     ViewRegistry::registerView<LoginView>();
     ViewRegistry::registerView<SearchView>();
+    ViewRegistry::registerView<MusicView>();
     ViewRegistry::registerView<PhotoView>();
     ViewRegistry::registerView<VideoView>();
 }

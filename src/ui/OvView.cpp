@@ -12,6 +12,7 @@
 #include "shell/ModuleShell.h"
 #include "ui/IWebView.h"
 #include "ui/Orvelle.h"
+#include "ui/OvImage.h"
 #include "ui/OvViewMediator.h"
 #include "ui/ViewNavigator.h"
 #include "ui/WebViewModule.h"
@@ -151,11 +152,16 @@ QWidget *OvView::buildActionContent()
     m_actionContent = new QWidget(m_titleBar);
     auto *action = new QHBoxLayout(m_actionContent);
     action->setContentsMargins(0, 0, 0, 0);
-    m_nowPlaying = buildTitleButton(m_actionContent, QStringLiteral("nowPlaying"),
-                                    QStringLiteral(":/images/ui/nowPlaying.png"), 40,
-                                    QStringLiteral("mobile.view.nowPlaying"));
+    // The cover of the song that plays in the background, loaded through the content cache.
+    m_nowPlaying = new OvImage(m_actionContent);
+    m_nowPlaying->setObjectName(QStringLiteral("nowPlaying"));
+    m_nowPlaying->setFixedSize(NOW_PLAYING_SIZE, NOW_PLAYING_SIZE);
+    m_nowPlaying->setScaleMode(OvBitmapImage::ScaleMode::Zoom);
+    m_nowPlaying->setAccessibleName(text(QStringLiteral("mobile.view.nowPlaying")));
+    m_nowPlaying->setCursor(Qt::PointingHandCursor);
+    m_nowPlaying->installEventFilter(this); // a tap on it returns to the music player
+    m_nowPlaying->setVisible(false);
     action->addWidget(m_nowPlaying);
-    connect(m_nowPlaying, &QToolButton::clicked, this, [this] { onNowPlayingClick(); });
     return m_actionContent;
 }
 
@@ -357,7 +363,18 @@ void OvView::updateNowPlaying()
         return;
     const auto collection = ModuleShell::getInstance()->playingAudioCollection();
     const bool show = collection && m_nowPlayingButtonEnabled;
-    m_nowPlayingSource = show ? QUrl(playingAudioCoverSource(collection)) : QUrl();
+    m_nowPlayingSource = show ? playingAudioCoverSource(collection) : QString();
+    if (show) {
+        const std::shared_ptr<IMediaPlayer> player = collection->audioPlayer();
+        m_nowPlaying->setAsset(player ? player->mediaSource() : nullptr);
+        // Without a song the cover shows the generic picture.
+        m_nowPlaying->setSource(m_nowPlayingSource.isEmpty()
+                                ? OvImageSource(QPixmap(QStringLiteral(":/images/ui/nowPlaying.png")))
+                                : OvImageSource::url(m_nowPlayingSource));
+    } else {
+        m_nowPlaying->setSource(OvImageSource());
+        m_nowPlaying->setAsset(nullptr);
+    }
     m_nowPlaying->setVisible(show);
     updateTitleBar();
 }
@@ -597,10 +614,11 @@ void OvView::hideViewMenu()
 
 bool OvView::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == m_titleLabel || watched == m_subTitleLabel) && event->type() == QEvent::MouseButtonRelease) {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton)
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        if (watched == m_titleLabel || watched == m_subTitleLabel)
             onTitleClick();
+        else if (watched == m_nowPlaying)
+            onNowPlayingClick();
     }
     return QWidget::eventFilter(watched, event);
 }

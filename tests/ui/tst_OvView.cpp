@@ -10,6 +10,7 @@
 #include "shell/ModuleShell.h"
 #include "ui/IWebView.h"
 #include "ui/Orvelle.h"
+#include "ui/OvImage.h"
 #include "ui/OvView.h"
 #include "ui/OvViewMediator.h"
 #include "ui/ViewMenu.h"
@@ -475,8 +476,12 @@ private Q_SLOTS:
         nav()->pushView(&PlainView::staticMetaObject);
         QVERIFY(active()->isNowPlayingShown());
         // The session pair follows; the fixture's session id is not the point here.
-        QVERIFY(active()->nowPlayingSource().toString(QUrl::FullyEncoded)
+        QVERIFY(QUrl(active()->nowPlayingSource())
+                    .toString(QUrl::FullyEncoded)
                     .startsWith(QStringLiteral("http://dev/f/a%20b/webview?lastModified=42")));
+        // The cover loads that address itself.
+        QCOMPARE(active()->nowPlayingCover()->source().urlText(), active()->nowPlayingSource());
+        QCOMPARE(active()->nowPlayingCover()->asset(), folder->getChildAt(0));
 
         active()->deactivate();
         active()->setNowPlayingButtonEnabled(false);
