@@ -56,7 +56,7 @@ public:
             app->navigator()->popAll();
         // Requests still under way end against this test's client, not the next one's.
         const auto idle = [] { return HttpService::instance().activeCount() == 0; };
-        QTest::qWaitFor(idle, 5000);
+        (void)QTest::qWaitFor(idle, 5000);
         app.reset();
         server.reset();
         AssetCache::instance().dispose();
