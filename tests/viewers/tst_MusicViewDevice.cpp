@@ -4,6 +4,7 @@
 
 #include "ui/OvImage.h"
 #include "ui/OvList.h"
+#include "ui/OvMP3PositionControl.h"
 #include "viewers/MP3AudioPlayer.h"
 
 #include "viewers/MusicScreenFixture.h"
@@ -195,7 +196,10 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(view->getForegroundCoverImage()->skinState(), OvImage::READY, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(view->getBackgroundCoverImage()->skinState(), OvImage::READY, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(view->findChild<OvImage *>("songBtn")->skinState(), OvImage::READY, 5000);
-        view->audioPlayer()->pause(); // still frames
+        view->playPause(); // still frames, and the play picture
+        // The download is in: the bar fills the track at the slider's next refresh.
+        const QWidget *downloaded = view->positionSlider()->findChild<QWidget *>(QStringLiteral("progressFill"));
+        QTRY_VERIFY_WITH_TIMEOUT(downloaded->isVisible() && downloaded->width() > view->positionSlider()->width() / 2, 5000);
 
         const QDir dir(QCoreApplication::applicationDirPath());
         const QImage cover = f->app->grab().toImage();
@@ -209,6 +213,9 @@ private Q_SLOTS:
         QVERIFY(brightPixels(cover, QRect(0, 0, 480, 56)) > 100); // titles
         const QWidget *controls = view->findChild<QWidget *>("mediaPlayerControls");
         QVERIFY(brightPixels(cover, QRect(controls->mapTo(f->app.get(), QPoint()), controls->size())) > 300);
+        // The download bar right of the thumb, in its own colour rather than the groove's.
+        const QRgb bar = cover.pixel(downloaded->mapTo(f->app.get(), QPoint(downloaded->width() * 3 / 4, downloaded->height() / 2)));
+        QVERIFY2(qBlue(bar) > qRed(bar) + 60, qPrintable(QColor(bar).name()));
 
         QTest::mouseClick(view->findChild<QToolButton *>("listBtn"), Qt::LeftButton);
         QCOMPARE(view->playlistAlpha(), 1.0);
