@@ -30,13 +30,14 @@ CreateWebView entryPoint()
         for (const QString &path : candidates) {
             if (!QFileInfo::exists(path))
                 continue;
-            auto *library = new QLibrary(path);
-            if (auto entry = reinterpret_cast<CreateWebView>(library->resolve(WebViewModule::ENTRY_POINT))) {
+            // Static so that the loaded module stays reachable; QLibrary never unloads on destruction.
+            static QLibrary library;
+            library.setFileName(path);
+            if (auto entry = reinterpret_cast<CreateWebView>(library.resolve(WebViewModule::ENTRY_POINT))) {
                 qCDebug(lcWebViewModule) << "web view module loaded from" << path;
                 return entry;
             }
-            qCWarning(lcWebViewModule) << "web view module" << path << "not usable:" << library->errorString();
-            delete library;
+            qCWarning(lcWebViewModule) << "web view module" << path << "not usable:" << library.errorString();
         }
         qCWarning(lcWebViewModule) << "no web view module; the advertisement strip stays empty";
         return nullptr;

@@ -48,6 +48,8 @@ private:
 
 private Q_SLOTS:
     void initTestCase() { m_touchScreen = QTest::createTouchDevice(); }
+    // The test owns the device it registered.
+    void cleanupTestCase() { delete m_touchScreen; }
 
     void init()
     {
