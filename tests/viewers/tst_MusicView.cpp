@@ -323,6 +323,25 @@ private Q_SLOTS:
         QCOMPARE(lastSoundHref(), hrefOf(SONGS[0]));
     }
 
+    // A start song that the loaded list lacks (moved away meanwhile) is at no index: next plays
+    // the list's first song, previous nothing.
+    void aStartSongMissingFromTheListLeadsToItsFirstSong()
+    {
+        start();
+        MusicView *view = openWithSongs(SONGS[1]);
+        QVERIFY(view);
+        const std::shared_ptr<AssetList> songs = view->songs();
+        view->setSongs(std::make_shared<AssetList>(std::vector<AssetVO::Ptr>{songs->at(0), songs->at(2)}));
+        QCOMPARE(view->currentSongIndex(), -1);
+        view->onPrevClick();
+        QCOMPARE(m_sounds->sounds.size(), 1);
+        QCOMPARE(lastSoundHref(), hrefOf(SONGS[1]));
+        view->onNextClick();
+        QCOMPARE(view->currentSongIndex(), 0);
+        QCOMPARE(lastSoundHref(), hrefOf(SONGS[0]));
+        QCOMPARE(view->getForegroundCoverImage()->asset()->name(), SONGS[0]);
+    }
+
     // Folder answers reach every screen; another folder's never replaces this screen's songs.
     void anotherFoldersAnswerLeavesTheSongsAlone()
     {
@@ -539,6 +558,37 @@ private Q_SLOTS:
         for (QWidget *dialog : popUps())
             dialog->findChild<QPushButton *>("musicDialogOk")->click();
         QTRY_VERIFY(popUps().isEmpty());
+    }
+
+    // A song whose download fails ends with what arrived, and the list goes on: on the screen
+    // after its dialog, in the background without one (the screen that is gone hears nothing).
+    void aFailedSongEndsAndTheListGoesOn_data()
+    {
+        QTest::addColumn<bool>("background");
+        QTest::newRow("on the screen") << false;
+        QTest::newRow("in the background") << true;
+    }
+
+    void aFailedSongEndsAndTheListGoesOn()
+    {
+        QFETCH(bool, background);
+        start();
+        MusicView *view = openWithSongs(SONGS[0]);
+        QVERIFY(view);
+        const std::shared_ptr<IMediaPlayer> player = view->audioPlayer();
+        if (background) {
+            f->nav()->popView();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCOMPARE(ModuleShell::getInstance()->playingAudioCollection()->audioPlayer(), player);
+        }
+        sound()->failDownload();
+        QCOMPARE(dialogs<MusicPlaybackErrorDialog>(), background ? 0 : 1);
+        QCOMPARE(lastSoundHref(), hrefOf(SONGS[0]));
+        sound()->lastChannel()->channel->end(); // what arrived has been played
+        QCOMPARE(lastSoundHref(), hrefOf(SONGS[1]));
+        QVERIFY(player->isPlaying());
+        if (!background)
+            QCOMPARE(view->currentSongIndex(), 1);
     }
 
     // The slider seeks the player; the controls follow the player at each tick.
