@@ -529,6 +529,27 @@ private Q_SLOTS:
         QCOMPARE(cover->opacity(), 1.0);
     }
 
+    // Any of the four title lines opens the navigation history.
+    void aTapOnATitleLineOpensTheHistory_data()
+    {
+        QTest::addColumn<QString>("line");
+        for (const char *line : {"songNameTitle", "artistTitle", "albumTitle", "parentTitle"})
+            QTest::newRow(line) << QString::fromLatin1(line);
+    }
+
+    void aTapOnATitleLineOpensTheHistory()
+    {
+        QFETCH(QString, line);
+        start();
+        MusicView *view = f->open(std::make_shared<MediaCollectionVO>(f->clientNode(MUSIC)));
+        QVERIFY(view);
+        QSignalSpy history(view, &OvView::showNavigationHistory);
+        auto *label = view->findChild<QLabel *>(line);
+        QVERIFY(label);
+        QTest::mouseClick(label, Qt::LeftButton);
+        QCOMPARE(history.count(), 1);
+    }
+
     // A song of another format is refused with its dialog and the player keeps its song; a
     // download that fails shows the error dialog, once for each failure.
     void refusedAndFailedSongsShowTheirDialogs()
