@@ -44,6 +44,7 @@ private:
     std::unique_ptr<ManualClock> m_clock;
     std::shared_ptr<FakeSoundBackend> m_sounds;
     std::unique_ptr<MusicScreenFixture> f;
+    QPointingDevice *m_touchScreen = nullptr;
 
     void start()
     {
@@ -101,6 +102,9 @@ private:
     }
 
 private Q_SLOTS:
+    void initTestCase() { m_touchScreen = QTest::createTouchDevice(); }
+    void cleanupTestCase() { delete m_touchScreen; }
+
     void cleanup()
     {
         f.reset();
@@ -420,19 +424,24 @@ private Q_SLOTS:
     void swipesOnTheCoverMoveBetweenSongs_data()
     {
         QTest::addColumn<QPoint>("drag");
+        QTest::addColumn<bool>("touch");
         QTest::addColumn<bool>("inList");
         QTest::addColumn<int>("index");
-        QTest::newRow("left: next") << QPoint(-120, 0) << false << 2;
-        QTest::newRow("right: previous") << QPoint(120, 0) << false << 0;
-        QTest::newRow("down: previous") << QPoint(0, 120) << false << 0;
-        QTest::newRow("up: previous") << QPoint(0, -120) << false << 0;
-        QTest::newRow("a tap: nothing") << QPoint(5, 0) << false << 1;
-        QTest::newRow("with the playlist shown: nothing") << QPoint(-120, 0) << true << 1;
+        QTest::newRow("left: next") << QPoint(-120, 0) << false << false << 2;
+        QTest::newRow("right: previous") << QPoint(120, 0) << false << false << 0;
+        QTest::newRow("down: previous") << QPoint(0, 120) << false << false << 0;
+        QTest::newRow("up: previous") << QPoint(0, -120) << false << false << 0;
+        QTest::newRow("a tap: nothing") << QPoint(5, 0) << false << false << 1;
+        QTest::newRow("with the playlist shown: nothing") << QPoint(-120, 0) << false << true << 1;
+        // Through the cover layers, which let the touch pass to the area.
+        QTest::newRow("left by touch: next") << QPoint(-120, 0) << true << false << 2;
+        QTest::newRow("right by touch: previous") << QPoint(120, 0) << true << false << 0;
     }
 
     void swipesOnTheCoverMoveBetweenSongs()
     {
         QFETCH(QPoint, drag);
+        QFETCH(bool, touch);
         QFETCH(bool, inList);
         QFETCH(int, index);
         start();
@@ -444,9 +453,15 @@ private Q_SLOTS:
             view->onListClick();
         QWidget *area = view->albumCover();
         const QPoint from = area->rect().center();
-        QTest::mousePress(area, Qt::LeftButton, {}, from);
-        QTest::mouseMove(area, from + drag / 2);
-        QTest::mouseRelease(area, Qt::LeftButton, {}, from + drag);
+        if (touch) {
+            QTest::touchEvent(area, m_touchScreen).press(0, from, area);
+            QTest::touchEvent(area, m_touchScreen).move(0, from + drag / 2, area);
+            QTest::touchEvent(area, m_touchScreen).release(0, from + drag, area);
+        } else {
+            QTest::mousePress(area, Qt::LeftButton, {}, from);
+            QTest::mouseMove(area, from + drag / 2);
+            QTest::mouseRelease(area, Qt::LeftButton, {}, from + drag);
+        }
         QCOMPARE(view->currentSongIndex(), index);
         QCOMPARE(lastSoundHref(), hrefOf(SONGS[index]));
         QCOMPARE(view->getForegroundCoverImage()->asset()->name(), SONGS[inList || index == 1 ? 1 : index]);
