@@ -1,6 +1,7 @@
 #include "app/OrvelleScreens.h"
 
 #include "screens/HomeView.h"
+#include "screens/ImageCacheView.h"
 #include "screens/LoginView.h"
 #include "screens/SearchView.h"
 #include "ui/ViewRegistry.h"
@@ -13,6 +14,7 @@ void OrvelleScreens::registerAll()
     ViewRegistry::registerView<HomeView>();
     ViewRegistry::registerView<LoginView>();
     ViewRegistry::registerView<SearchView>();
+    ViewRegistry::registerView<ImageCacheView>();
     ViewRegistry::registerView<MusicView>();
     ViewRegistry::registerView<PhotoView>();
     ViewRegistry::registerView<VideoView>();
