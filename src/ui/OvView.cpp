@@ -25,9 +25,34 @@
 #include <QMouseEvent>
 #include <QToolButton>
 
+#include <functional>
+
 Q_LOGGING_CATEGORY(lcOvView, "clients.mobile.common.view.components.OvView", QtCriticalMsg)
 
 namespace {
+
+// Hears taps on a widget of the base's own. Not the screen's eventFilter: a subclass's filter
+// would be called for the widget's first events while the subclass is still being built.
+class TapListener : public QObject
+{
+public:
+    TapListener(QWidget *target, std::function<void()> onTap) : QObject(target), m_onTap(std::move(onTap))
+    {
+        target->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            m_onTap();
+        return false;
+    }
+
+private:
+    std::function<void()> m_onTap;
+};
 
 OvView::WebViewFactory defaultWebViewFactory()
 {
@@ -159,7 +184,7 @@ QWidget *OvView::buildActionContent()
     m_nowPlaying->setScaleMode(OvBitmapImage::ScaleMode::Zoom);
     m_nowPlaying->setAccessibleName(text(QStringLiteral("mobile.view.nowPlaying")));
     m_nowPlaying->setCursor(Qt::PointingHandCursor);
-    m_nowPlaying->installEventFilter(this); // a tap on it returns to the music player
+    new TapListener(m_nowPlaying, [this] { onNowPlayingClick(); }); // back to the music player
     m_nowPlaying->setVisible(false);
     action->addWidget(m_nowPlaying);
     return m_actionContent;
@@ -614,11 +639,10 @@ void OvView::hideViewMenu()
 
 bool OvView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        if (watched == m_titleLabel || watched == m_subTitleLabel)
+    if ((watched == m_titleLabel || watched == m_subTitleLabel) && event->type() == QEvent::MouseButtonRelease) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton)
             onTitleClick();
-        else if (watched == m_nowPlaying)
-            onNowPlayingClick();
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -23,6 +23,7 @@
 
 #include <QLabel>
 #include <QLoggingCategory>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
@@ -117,6 +118,32 @@ public:
         setTitleContent(new QLabel(QStringLiteral("own title")));
         setActionContent(new QToolButton);
     }
+};
+
+// A screen whose filter reads a part of its own that its constructor makes after setting a
+// flag, as the search screen's does: the base's widgets must not call it before then.
+class FilteringView : public OvView
+{
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE explicit FilteringView(QWidget *parent = nullptr) : OvView(parent)
+    {
+        setBackButtonVisible(true);
+        m_list = new QScrollArea(contentArea());
+        m_list->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_list->viewport() && event->type() == QEvent::Resize)
+            m_list->ensureVisible(0, 0);
+        return OvView::eventFilter(watched, event);
+    }
+
+private:
+    QScrollArea *m_list = nullptr;
 };
 
 class TestOvView : public QObject
@@ -459,6 +486,13 @@ private Q_SLOTS:
 
         view.setActionBarOverlay(false);
         QTRY_VERIFY(content->geometry().top() >= bar->geometry().bottom());
+    }
+
+    void aScreenFilterIsNotCalledBeforeItsScreenIsBuilt()
+    {
+        startApp(true, false);
+        nav()->pushView(&FilteringView::staticMetaObject);
+        QVERIFY(qobject_cast<FilteringView *>(active()));
     }
 
     void theNowPlayingCoverShowsTheSongThatPlays()
