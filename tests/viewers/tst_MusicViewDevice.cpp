@@ -58,6 +58,19 @@ int brightPixels(const QImage &shot, const QRect &band)
     return bright;
 }
 
+// Pixels of the playing mark's blue in a rectangle.
+int markPixels(const QImage &shot, const QRect &rect)
+{
+    int blue = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QRgb p = shot.pixel(x, y);
+            blue += qBlue(p) > qRed(p) + 80 ? 1 : 0;
+        }
+    }
+    return blue;
+}
+
 } // namespace
 
 class TestMusicViewDevice : public QObject
@@ -158,10 +171,11 @@ private Q_SLOTS:
         f = std::make_unique<MusicScreenFixture>();
         QVERIFY(f->start(trioLibrary()));
         QLoggingCategory::setFilterRules(QStringLiteral("*.debug=true"));
-        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) {
-            const QMutexLocker locked(&lock);
-            messages << m;
-        });
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) {
+                const QMutexLocker locked(&lock);
+                messages << m;
+            });
         {
             MusicView *view = f->openSong(TRIO, QStringLiteral("Song 2.mp3"));
             QVERIFY(view);
@@ -199,7 +213,8 @@ private Q_SLOTS:
         view->playPause(); // still frames, and the play picture
         // The download is in: the bar fills the track at the slider's next refresh.
         const QWidget *downloaded = view->positionSlider()->findChild<QWidget *>(QStringLiteral("progressFill"));
-        QTRY_VERIFY_WITH_TIMEOUT(downloaded->isVisible() && downloaded->width() > view->positionSlider()->width() / 2, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(downloaded->isVisible() && downloaded->width() > view->positionSlider()->width() / 2,
+                                 5000);
 
         const QDir dir(QCoreApplication::applicationDirPath());
         const QImage cover = f->app->grab().toImage();
@@ -214,7 +229,8 @@ private Q_SLOTS:
         const QWidget *controls = view->findChild<QWidget *>("mediaPlayerControls");
         QVERIFY(brightPixels(cover, QRect(controls->mapTo(f->app.get(), QPoint()), controls->size())) > 300);
         // The download bar right of the thumb, in its own colour rather than the groove's.
-        const QRgb bar = cover.pixel(downloaded->mapTo(f->app.get(), QPoint(downloaded->width() * 3 / 4, downloaded->height() / 2)));
+        const QRgb bar =
+            cover.pixel(downloaded->mapTo(f->app.get(), QPoint(downloaded->width() * 3 / 4, downloaded->height() / 2)));
         QVERIFY2(qBlue(bar) > qRed(bar) + 60, qPrintable(QColor(bar).name()));
 
         QTest::mouseClick(view->findChild<QToolButton *>("listBtn"), Qt::LeftButton);
@@ -224,9 +240,11 @@ private Q_SLOTS:
         QVERIFY(list.save(dir.filePath(QStringLiteral("music-playlist-480x800.png"))));
         // Three rows of light text on the dark ground, the playing mark on the second.
         for (int row = 0; row < 3; ++row) {
-            const QRect rect = view->playlist()->itemRect(row).translated(view->playlist()->viewport()->mapTo(f->app.get(), QPoint()));
+            const QRect rect =
+                view->playlist()->itemRect(row).translated(view->playlist()->viewport()->mapTo(f->app.get(), QPoint()));
             QVERIFY2(brightPixels(list, rect) > 150, qPrintable(QString::number(row)));
             QCOMPARE(qGray(list.pixel(rect.right() - 4, rect.center().y())) < 60, true);
+            QCOMPARE(markPixels(list, rect) > 50, row == 1);
         }
         QVERIFY(view->findChild<OvImage *>("songBtn")->isVisible());
     }
