@@ -370,6 +370,7 @@ void OvView::onViewDeactivate()
     if (!m_initialized)
         return;
     m_initialized = false;
+    QObject::disconnect(m_nowPlayingSongChange);
     Q_EMIT ovViewDeactivate();
     if (std::shared_ptr<OvViewMediator> mediator = std::move(m_viewMediatorInstance)) {
         m_viewMediatorInstance.reset();
@@ -389,8 +390,14 @@ void OvView::updateNowPlaying()
     const auto collection = ModuleShell::getInstance()->playingAudioCollection();
     const bool show = collection && m_nowPlayingButtonEnabled;
     m_nowPlayingSource = show ? playingAudioCoverSource(collection) : QString();
+    QObject::disconnect(m_nowPlayingSongChange);
     if (show) {
         const std::shared_ptr<IMediaPlayer> player = collection->audioPlayer();
+        // The shell moves the player to the next song at the end of each one: the cover
+        // follows, once the shell has done so.
+        if (player && m_initialized)
+            m_nowPlayingSongChange = connect(player.get(), &IMediaPlayer::playbackComplete, this,
+                                             &OvView::updateNowPlaying, Qt::QueuedConnection);
         m_nowPlaying->setAsset(player ? player->mediaSource() : nullptr);
         // Without a song the cover shows the generic picture.
         m_nowPlaying->setSource(m_nowPlayingSource.isEmpty()

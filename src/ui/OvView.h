@@ -196,6 +196,7 @@ private:
     QVariant m_data;
     QPointer<ViewNavigator> m_navigator;
     QString m_nowPlayingSource;
+    QMetaObject::Connection m_nowPlayingSongChange;
     QList<QAction *> m_viewMenuItems;
 
     QVBoxLayout *m_column = nullptr;

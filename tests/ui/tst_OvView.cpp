@@ -499,7 +499,9 @@ private Q_SLOTS:
     {
         startApp(true, false);
         ModuleShell::getInstance()->setInitParametersFromMap({{QStringLiteral("marvossURI"), QStringLiteral("http://dev")}});
-        const QByteArray xml = R"(<file href="/f" type="folder" count="1"><file href="/f/a b" type="audio" mtime="42"/></file>)";
+        const QByteArray xml =
+            R"(<file href="/f" type="folder" count="2"><file href="/f/a b" type="audio" mtime="42"/>)"
+            R"(<file href="/f/c" type="audio" mtime="43"/></file>)";
         AssetVO::Ptr folder = ToolBox::buildAssetVO(XmlElement::parse(xml), 0, false);
         auto player = std::make_shared<FakeMediaPlayer>();
         player->setMediaSource(std::dynamic_pointer_cast<MultimediaAssetVO>(folder->getChildAt(0)));
@@ -516,6 +518,13 @@ private Q_SLOTS:
         // The cover loads that address itself.
         QCOMPARE(active()->nowPlayingCover()->source().urlText(), active()->nowPlayingSource());
         QCOMPARE(active()->nowPlayingCover()->asset(), folder->getChildAt(0));
+
+        // The shell moves on to the next song at the end of this one; the cover follows.
+        Q_EMIT player->playbackComplete();
+        QCOMPARE(player->mediaSource(), folder->getChildAt(1));
+        QTRY_COMPARE(active()->nowPlayingCover()->asset(), folder->getChildAt(1));
+        QVERIFY(
+            active()->nowPlayingCover()->source().urlText().contains(QStringLiteral("/f/c/webview?lastModified=43")));
 
         active()->deactivate();
         active()->setNowPlayingButtonEnabled(false);

@@ -142,6 +142,8 @@ private Q_SLOTS:
         QVERIFY(home->nowPlayingCover()->source().urlText().contains(trioSong(0) + "/webview?lastModified="));
         QVERIFY(!home->nowPlayingCover()->imageDisplay()->shownImage().isNull());
         QTRY_COMPARE_WITH_TIMEOUT(playingHref(player.lock()), trioSong(1), 10000);
+        QTRY_VERIFY(home->nowPlayingCover()->source().urlText().contains(trioSong(1) + "/webview?lastModified="));
+        QTRY_COMPARE_WITH_TIMEOUT(home->nowPlayingCover()->skinState(), OvImage::READY, 5000);
 
         view = f->tapNowPlaying();
         QVERIFY(view);
