@@ -9,6 +9,7 @@
 #include "screens/MediaSourcesView.h"
 #include "screens/SearchView.h"
 #include "ui/ViewRegistry.h"
+#include "viewers/MusicView.h"
 #include "viewers/PhotoView.h"
 #include "viewers/VideoView.h"
 
@@ -22,6 +23,7 @@ void OrvelleScreens::registerAll()
     ViewRegistry::registerView<MediaSourcesView>();
     ViewRegistry::registerView<MediaCollectionView>();
     ViewRegistry::registerView<ImageCacheView>();
+    ViewRegistry::registerView<MusicView>();
     ViewRegistry::registerView<PhotoView>();
     ViewRegistry::registerView<VideoView>();
 }

@@ -417,6 +417,7 @@ void OvList::select(int index)
     if (index < 0 || index >= count() || m_model->isEmptyAt(index))
         return;
     setSelectedIndex(index);
+    Q_EMIT itemChosen(index);
 }
 
 void OvList::ensureIndexIsVisible(int index)

@@ -24,7 +24,8 @@ class QItemSelectionModel;
 // A tap on an item selects it and moves the caret to it; a tap on an empty slot (a record
 // whose page has not arrived) does nothing. Every change of the selection, by a tap or by
 // the program, is sent as selectionChanged: screens act on it, and since a screen is made
-// anew on each visit, tapping the same item again after coming back acts again.
+// anew on each visit, tapping the same item again after coming back acts again. A screen
+// that moves the selection itself acts on itemChosen instead, which only the user sends.
 //
 // Changes of the model are taken up in one pass after the event that made them (or at
 // layoutNow()): a merged page rebinds only the renderers on screen.
@@ -86,6 +87,8 @@ public:
 
 Q_SIGNALS:
     void selectionChanged(int index);
+    // The user chose an item (a tap, or Enter on the caret), also the one already selected.
+    void itemChosen(int index);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

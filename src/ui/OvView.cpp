@@ -12,6 +12,7 @@
 #include "shell/ModuleShell.h"
 #include "ui/IWebView.h"
 #include "ui/Orvelle.h"
+#include "ui/OvImage.h"
 #include "ui/OvViewMediator.h"
 #include "ui/ViewNavigator.h"
 #include "ui/WebViewModule.h"
@@ -24,9 +25,34 @@
 #include <QMouseEvent>
 #include <QToolButton>
 
+#include <functional>
+
 Q_LOGGING_CATEGORY(lcOvView, "clients.mobile.common.view.components.OvView", QtCriticalMsg)
 
 namespace {
+
+// Hears taps on a widget of the base's own. Not the screen's eventFilter: a subclass's filter
+// would be called for the widget's first events while the subclass is still being built.
+class TapListener : public QObject
+{
+public:
+    TapListener(QWidget *target, std::function<void()> onTap) : QObject(target), m_onTap(std::move(onTap))
+    {
+        target->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            m_onTap();
+        return false;
+    }
+
+private:
+    std::function<void()> m_onTap;
+};
 
 OvView::WebViewFactory defaultWebViewFactory()
 {
@@ -151,11 +177,16 @@ QWidget *OvView::buildActionContent()
     m_actionContent = new QWidget(m_titleBar);
     auto *action = new QHBoxLayout(m_actionContent);
     action->setContentsMargins(0, 0, 0, 0);
-    m_nowPlaying = buildTitleButton(m_actionContent, QStringLiteral("nowPlaying"),
-                                    QStringLiteral(":/images/ui/nowPlaying.png"), 40,
-                                    QStringLiteral("mobile.view.nowPlaying"));
+    // The cover of the song that plays in the background, loaded through the content cache.
+    m_nowPlaying = new OvImage(m_actionContent);
+    m_nowPlaying->setObjectName(QStringLiteral("nowPlaying"));
+    m_nowPlaying->setFixedSize(NOW_PLAYING_SIZE, NOW_PLAYING_SIZE);
+    m_nowPlaying->setScaleMode(OvBitmapImage::ScaleMode::Zoom);
+    m_nowPlaying->setAccessibleName(text(QStringLiteral("mobile.view.nowPlaying")));
+    m_nowPlaying->setCursor(Qt::PointingHandCursor);
+    new TapListener(m_nowPlaying, [this] { onNowPlayingClick(); }); // back to the music player
+    m_nowPlaying->setVisible(false);
     action->addWidget(m_nowPlaying);
-    connect(m_nowPlaying, &QToolButton::clicked, this, [this] { onNowPlayingClick(); });
     return m_actionContent;
 }
 
@@ -339,6 +370,7 @@ void OvView::onViewDeactivate()
     if (!m_initialized)
         return;
     m_initialized = false;
+    QObject::disconnect(m_nowPlayingSongChange);
     Q_EMIT ovViewDeactivate();
     if (std::shared_ptr<OvViewMediator> mediator = std::move(m_viewMediatorInstance)) {
         m_viewMediatorInstance.reset();
@@ -357,7 +389,24 @@ void OvView::updateNowPlaying()
         return;
     const auto collection = ModuleShell::getInstance()->playingAudioCollection();
     const bool show = collection && m_nowPlayingButtonEnabled;
-    m_nowPlayingSource = show ? QUrl(playingAudioCoverSource(collection)) : QUrl();
+    m_nowPlayingSource = show ? playingAudioCoverSource(collection) : QString();
+    QObject::disconnect(m_nowPlayingSongChange);
+    if (show) {
+        const std::shared_ptr<IMediaPlayer> player = collection->audioPlayer();
+        // The shell moves the player to the next song at the end of each one: the cover
+        // follows, once the shell has done so.
+        if (player && m_initialized)
+            m_nowPlayingSongChange = connect(player.get(), &IMediaPlayer::playbackComplete, this,
+                                             &OvView::updateNowPlaying, Qt::QueuedConnection);
+        m_nowPlaying->setAsset(player ? player->mediaSource() : nullptr);
+        // Without a song the cover shows the generic picture.
+        m_nowPlaying->setSource(m_nowPlayingSource.isEmpty()
+                                ? OvImageSource(QPixmap(QStringLiteral(":/images/ui/nowPlaying.png")))
+                                : OvImageSource::url(m_nowPlayingSource));
+    } else {
+        m_nowPlaying->setSource(OvImageSource());
+        m_nowPlaying->setAsset(nullptr);
+    }
     m_nowPlaying->setVisible(show);
     updateTitleBar();
 }

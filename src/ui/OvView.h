@@ -11,6 +11,7 @@
 
 class IWebView;
 class MediaCollectionVO;
+class OvImage;
 class OvViewMediator;
 class QAction;
 class QBoxLayout;
@@ -41,6 +42,7 @@ public:
 
     static constexpr int AD_HEIGHT = 72;
     static constexpr int BACK_ICON_SIZE = 48;
+    static constexpr int NOW_PLAYING_SIZE = 40;
     static inline const QString ADMOB_PATH = QStringLiteral("/support/admob/indexLive.html");
 
     explicit OvView(QWidget *parent = nullptr);
@@ -102,8 +104,11 @@ public:
     QRect getAdMobViewPort() const;
     static int getTitlePaddingLeft(int left, int right);
     static int getTitlePaddingRight(int left, int right);
-    QUrl nowPlayingSource() const { return m_nowPlayingSource; }
+    // The address of the now-playing cover's picture; empty while no cover shows.
+    QString nowPlayingSource() const { return m_nowPlayingSource; }
     bool isNowPlayingShown() const;
+    // The cover, while the screen has the base's right-hand content.
+    OvImage *nowPlayingCover() const { return m_nowPlaying; }
 
     // The shared advertisement web view. Supported while web views can be made: always with a
     // factory of a test's, for the platform's only when its engine can run here.
@@ -192,7 +197,8 @@ private:
     QString m_subTitle;
     QVariant m_data;
     QPointer<ViewNavigator> m_navigator;
-    QUrl m_nowPlayingSource;
+    QString m_nowPlayingSource;
+    QMetaObject::Connection m_nowPlayingSongChange;
     QList<QAction *> m_viewMenuItems;
 
     QVBoxLayout *m_column = nullptr;
@@ -204,7 +210,7 @@ private:
     QToolButton *m_back = nullptr;
     QLabel *m_titleLabel = nullptr;
     QLabel *m_subTitleLabel = nullptr;
-    QToolButton *m_nowPlaying = nullptr;
+    OvImage *m_nowPlaying = nullptr;
     QToolButton *m_menuButton = nullptr;
     QWidget *m_content = nullptr;
     QWidget *m_adRoom = nullptr;

@@ -10,6 +10,7 @@
 #include "shell/ModuleShell.h"
 #include "ui/IWebView.h"
 #include "ui/Orvelle.h"
+#include "ui/OvImage.h"
 #include "ui/OvView.h"
 #include "ui/OvViewMediator.h"
 #include "ui/ViewMenu.h"
@@ -22,6 +23,7 @@
 
 #include <QLabel>
 #include <QLoggingCategory>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
@@ -116,6 +118,32 @@ public:
         setTitleContent(new QLabel(QStringLiteral("own title")));
         setActionContent(new QToolButton);
     }
+};
+
+// A screen whose filter reads a part of its own that its constructor makes after setting a
+// flag, as the search screen's does: the base's widgets must not call it before then.
+class FilteringView : public OvView
+{
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE explicit FilteringView(QWidget *parent = nullptr) : OvView(parent)
+    {
+        setBackButtonVisible(true);
+        m_list = new QScrollArea(contentArea());
+        m_list->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_list->viewport() && event->type() == QEvent::Resize)
+            m_list->ensureVisible(0, 0);
+        return OvView::eventFilter(watched, event);
+    }
+
+private:
+    QScrollArea *m_list = nullptr;
 };
 
 class TestOvView : public QObject
@@ -460,11 +488,20 @@ private Q_SLOTS:
         QTRY_VERIFY(content->geometry().top() >= bar->geometry().bottom());
     }
 
+    void aScreenFilterIsNotCalledBeforeItsScreenIsBuilt()
+    {
+        startApp(true, false);
+        nav()->pushView(&FilteringView::staticMetaObject);
+        QVERIFY(qobject_cast<FilteringView *>(active()));
+    }
+
     void theNowPlayingCoverShowsTheSongThatPlays()
     {
         startApp(true, false);
         ModuleShell::getInstance()->setInitParametersFromMap({{QStringLiteral("marvossURI"), QStringLiteral("http://dev")}});
-        const QByteArray xml = R"(<file href="/f" type="folder" count="1"><file href="/f/a b" type="audio" mtime="42"/></file>)";
+        const QByteArray xml =
+            R"(<file href="/f" type="folder" count="2"><file href="/f/a b" type="audio" mtime="42"/>)"
+            R"(<file href="/f/c" type="audio" mtime="43"/></file>)";
         AssetVO::Ptr folder = ToolBox::buildAssetVO(XmlElement::parse(xml), 0, false);
         auto player = std::make_shared<FakeMediaPlayer>();
         player->setMediaSource(std::dynamic_pointer_cast<MultimediaAssetVO>(folder->getChildAt(0)));
@@ -475,8 +512,19 @@ private Q_SLOTS:
         nav()->pushView(&PlainView::staticMetaObject);
         QVERIFY(active()->isNowPlayingShown());
         // The session pair follows; the fixture's session id is not the point here.
-        QVERIFY(active()->nowPlayingSource().toString(QUrl::FullyEncoded)
+        QVERIFY(QUrl(active()->nowPlayingSource())
+                    .toString(QUrl::FullyEncoded)
                     .startsWith(QStringLiteral("http://dev/f/a%20b/webview?lastModified=42")));
+        // The cover loads that address itself.
+        QCOMPARE(active()->nowPlayingCover()->source().urlText(), active()->nowPlayingSource());
+        QCOMPARE(active()->nowPlayingCover()->asset(), folder->getChildAt(0));
+
+        // The shell moves on to the next song at the end of this one; the cover follows.
+        Q_EMIT player->playbackComplete();
+        QCOMPARE(player->mediaSource(), folder->getChildAt(1));
+        QTRY_COMPARE(active()->nowPlayingCover()->asset(), folder->getChildAt(1));
+        QVERIFY(
+            active()->nowPlayingCover()->source().urlText().contains(QStringLiteral("/f/c/webview?lastModified=43")));
 
         active()->deactivate();
         active()->setNowPlayingButtonEnabled(false);
