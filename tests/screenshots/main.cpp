@@ -21,6 +21,7 @@
 #include "ui/OvView.h"
 #include "ui/ViewNavigator.h"
 #include "ui/ViewRegistry.h"
+#include "viewers/OvVideoPlayer.h"
 #include "viewers/PhotoView.h"
 
 #include <QApplication>
@@ -31,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -40,6 +42,7 @@ constexpr int SETTLE_TIMEOUT_MS = 20000;
 // How long the screen must stay without a request under way to count as settled: room for
 // the pictures that arrived to be decoded and drawn.
 constexpr int QUIET_MS = 1200;
+constexpr int VIDEO_ATTEMPTS = 3;
 
 struct Shot
 {
@@ -130,12 +133,36 @@ public:
             QTextStream(stdout) << "skipped " << shot.file << ": no screen " << shot.screen << " yet" << Qt::endl;
             return true;
         }
+        for (int attempt = 1;; ++attempt) {
+            OvView *view = open(shot);
+            if (!view)
+                return false;
+            // The first playback under a fresh X display now and then stops with a stream
+            // error; a video that failed is shown again rather than saved with its error.
+            const QList<OvVideoPlayer *> players = view->findChildren<OvVideoPlayer *>();
+            const bool failedVideo = std::any_of(players.cbegin(), players.cend(), [](const OvVideoPlayer *player) {
+                return player->mediaState() == u"playbackError";
+            });
+            if (failedVideo && attempt < VIDEO_ATTEMPTS) {
+                QTextStream(stderr) << "warning: " << shot.screen << ": the video did not play; again" << Qt::endl;
+                back();
+                continue;
+            }
+            const bool saved = save(shot.file);
+            back();
+            return saved;
+        }
+    }
+
+private:
+    OvView *open(const Shot &shot)
+    {
         const QVariant data = shot.data ? shot.data() : QVariant();
         m_window.facade()->sendNotification(ApplicationFacade::PUSH_VIEW, QVariantList{shot.screen, data});
         OvView *view = m_window.navigator()->activeView();
         if (!view || QLatin1String(view->metaObject()->className()) != shot.screen) {
             QTextStream(stderr) << "the screen " << shot.screen << " did not open" << Qt::endl;
-            return false;
+            return nullptr;
         }
         // A still photo: the slideshow neither slides nor fades while the shot is taken.
         if (auto *photos = qobject_cast<PhotoView *>(view)) {
@@ -146,13 +173,15 @@ public:
         if (!settle())
             QTextStream(stderr) << "warning: " << shot.screen << " still loading after " << SETTLE_TIMEOUT_MS << " ms"
                                 << Qt::endl;
-        const bool saved = save(shot.file);
-        m_window.navigator()->popToFirstView();
-        settle();
-        return saved;
+        return view;
     }
 
-private:
+    void back()
+    {
+        m_window.navigator()->popToFirstView();
+        settle();
+    }
+
     FakeDemoServers &m_demo;
     Orvelle &m_window;
     QDir m_out;
