@@ -1,6 +1,7 @@
 #include "app/OrvelleScreens.h"
 
 #include "screens/HomeView.h"
+#include "screens/ImageCacheView.h"
 #include "screens/LoginView.h"
 #include "screens/SearchView.h"
 #include "ui/ViewRegistry.h"
@@ -12,6 +13,7 @@ void OrvelleScreens::registerAll()
     ViewRegistry::registerView<HomeView>();
     ViewRegistry::registerView<LoginView>();
     ViewRegistry::registerView<SearchView>();
+    ViewRegistry::registerView<ImageCacheView>();
     ViewRegistry::registerView<PhotoView>();
     ViewRegistry::registerView<VideoView>();
 }

@@ -15,6 +15,7 @@
 #include "ui/ErrorDialog.h"
 #include "ui/ErrorDialogMediator.h"
 #include "ui/OrvelleMediator.h"
+#include "ui/OvStyle.h"
 #include "ui/OvView.h"
 #include "ui/PopUpManager.h"
 #include "ui/ViewMenu.h"
@@ -137,7 +138,9 @@ bool Orvelle::hasContentCache()
 
 void Orvelle::loadStyles()
 {
-    // Style values for the program's own lookups, then the widgets' style sheet.
+    // The kit's skins under everything, style values for the program's own lookups, then the
+    // widgets' style sheet over them.
+    OvStyle::installForApplication();
     const QDir styles(QStringLiteral(":/styles"));
     for (const QString &file : styles.entryList({QStringLiteral("*.css")}, QDir::Files, QDir::Name))
         StyleManager::instance().loadStyleSheet(styles.filePath(file));
@@ -256,6 +259,11 @@ void Orvelle::setMobileClientConfig(const XmlElement::Ptr &config)
 QString Orvelle::getPortalURL() const
 {
     return m_mobileClientConfig ? m_mobileClientConfig->attribute(QStringLiteral("portalURL")) : QString();
+}
+
+QString Orvelle::getImageCacheTestURL() const
+{
+    return m_mobileClientConfig ? m_mobileClientConfig->attribute(QStringLiteral("imageCacheTestURL")) : QString();
 }
 
 QString Orvelle::getAdMobHost() const

@@ -65,6 +65,9 @@ public:
     QString getPortalURL() const;
     // The host of the advertisement page (attribute "adMobHost"); empty while none is set.
     QString getAdMobHost() const;
+    // The picture the image-cache test screen downloads (attribute "imageCacheTestURL"); empty
+    // while none is set (the default), and then nothing is fetched.
+    QString getImageCacheTestURL() const;
     bool isRoamingEnabled() const;
     bool isAdMobEnabled() const;
     QString getApplicationID() const;

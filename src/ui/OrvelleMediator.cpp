@@ -208,9 +208,11 @@ void OrvelleMediator::onShowSearchView()
     Orvelle *app = application();
     if (!app)
         return;
+    // Not over a search screen that is active, sliding in, or waiting in the navigator's queue:
+    // during a slide there is no active screen yet, and a second one would be pushed.
     const QMetaObject *search = ViewRegistry::viewClassNamed(SEARCH_VIEW);
-    const OvView *active = app->navigator()->activeView();
-    if (search && active && active->metaObject()->inherits(search))
+    const QMetaObject *top = app->navigator()->topViewClass();
+    if (search && top && top->inherits(search))
         return;
     pushView(SEARCH_VIEW, QVariant());
 }

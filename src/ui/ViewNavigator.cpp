@@ -30,6 +30,29 @@ OvView *ViewNavigator::activeView() const
     return m_activeView;
 }
 
+const QMetaObject *ViewNavigator::topViewClass() const
+{
+    // The stack already holds the change under way; the queue runs over it in order.
+    QList<const QMetaObject *> classes;
+    for (const Entry &entry : m_stack)
+        classes.append(entry.viewClass);
+    for (const Request &request : m_queue) {
+        switch (request.kind) {
+        case Request::Push: classes.append(request.entry.viewClass); break;
+        case Request::Pop:
+            if (!classes.isEmpty())
+                classes.removeLast();
+            break;
+        case Request::PopAll: classes.clear(); break;
+        case Request::PopToFirst:
+            if (classes.size() > 1)
+                classes.resize(1);
+            break;
+        }
+    }
+    return classes.isEmpty() ? nullptr : classes.last();
+}
+
 void ViewNavigator::setFirstView(const QMetaObject *viewClass, const QVariant &data)
 {
     m_firstView = viewClass;

@@ -43,6 +43,10 @@ public:
     void popToFirstView();
 
     OvView *activeView() const;
+    // The class that will be on top once the change under way and every queued one have run:
+    // the screen that is active or arriving; null when the stack ends empty. A screen class
+    // that turns out not to be makeable is not foreseen.
+    const QMetaObject *topViewClass() const;
     int length() const { return int(m_stack.size()); }
     QList<Entry> entries() const { return m_stack; }
     bool isTransitioning() const { return m_transitioning; }

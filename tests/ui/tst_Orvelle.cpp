@@ -1,17 +1,25 @@
+#include "model/UserVO.h"
 #include "platform/DisplayState.h"
 #include "platform/Facade.h"
+#include "platform/HttpService.h"
 #include "screens/HomeView.h"
 #include "screens/SearchView.h"
 #include "services/MediaCacheManager.h"
 #include "shell/ApplicationFacade.h"
 #include "shell/ModuleShell.h"
+#include "support/FakeServerFixture.h"
 #include "support/widgets/ScreenRegistration.h"
 #include "ui/Orvelle.h"
+#include "ui/OvStyle.h"
+#include "ui/OvView.h"
 #include "ui/ViewNavigator.h"
 
 #include <QLoggingCategory>
+#include <QPointer>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 class TestOrvelle : public QObject
@@ -141,6 +149,39 @@ private Q_SLOTS:
         }
     }
 
+    // The kit's style lies under every screen and its style sheets: a scroll bar there keeps
+    // its thin size and a skinned button its square.
+    void everyScreenTakesTheKitStyle_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *name : {"HomeView", "LoginView", "SearchView", "ImageCacheView"})
+            QTest::newRow(name) << name;
+    }
+
+    void everyScreenTakesTheKitStyle()
+    {
+        QFETCH(QString, name);
+        m_app = std::make_unique<Orvelle>(nullptr, name);
+        QPointer<OvView> screen;
+        connect(m_app->navigator(), &ViewNavigator::viewCreated, this, [&](OvView *view) {
+            if (!screen && QString::fromLatin1(view->metaObject()->className()) == name)
+                screen = view;
+        });
+        m_app->setSettingsFile(settings("<c/>"));
+        m_app->navigator()->setTransitionDuration(0);
+        m_app->resize(480, 800);
+        m_app->start();
+        QVERIFY(screen);
+        auto *bar = new QScrollBar(Qt::Vertical, screen.data());
+        QCOMPARE(bar->sizeHint(), QSize(8, 40));
+        auto *sideways = new QScrollBar(Qt::Horizontal, screen.data());
+        QCOMPARE(sideways->sizeHint(), QSize(40, 8));
+        auto *button = new QToolButton(screen.data());
+        button->setText(QStringLiteral("Go"));
+        OvStyle::setButtonSkin(button);
+        QVERIFY(button->sizeHint().width() >= 80 && button->sizeHint().height() >= 80);
+    }
+
     void startUpRunsOnce()
     {
         startWith(settings("<c/>"));
@@ -189,8 +230,14 @@ private Q_SLOTS:
         MediaCacheManager::setDocumentsFolder(QString());
     }
 
+    // Signed in, so that the search screen stays on top (signed out, it sends the user to the
+    // sign-in); the device answers its activation's quiet search.
     void theSearchKeyOpensTheSearchScreen()
     {
+        QString error;
+        const std::unique_ptr<FakeServerFixture> device = FakeServerFixture::signedInDevice(&error);
+        QVERIFY2(device, qPrintable(error));
+        ModuleShell::getInstance()->setUser(std::make_shared<UserVO>(XmlElement::parse("<user username=\"demo\"/>")));
         startWith(settings("<c/>"));
         m_app->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_app.get()));
@@ -199,6 +246,9 @@ private Q_SLOTS:
         const int length = m_app->navigator()->length();
         QTest::keyClick(m_app.get(), Qt::Key_F, Qt::ControlModifier);
         QCOMPARE(m_app->navigator()->length(), length);
+        QTRY_COMPARE(HttpService::instance().activeCount(), 0);
+        m_app.reset();
+        FakeServerFixture::resetClientState();
     }
 
     void theWindowIsTheDisplayStateAndGoesFullScreenAndBack()

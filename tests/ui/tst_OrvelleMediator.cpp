@@ -245,6 +245,61 @@ private Q_SLOTS:
         QCOMPARE(nav()->length(), length);
     }
 
+    // Whether the search screen is active, sliding in, or queued behind another change, the
+    // search key or menu item never stacks a second one.
+    void aSecondSearchScreenIsNeverPushedWhileOneIsActiveOrArriving_data()
+    {
+        QTest::addColumn<QString>("when");
+        QTest::newRow("during its slide") << "slide";
+        QTest::newRow("queued behind another slide") << "queued";
+        QTest::newRow("queued behind an activation") << "activation";
+    }
+
+    void aSecondSearchScreenIsNeverPushedWhileOneIsActiveOrArriving()
+    {
+        QFETCH(QString, when);
+        startApp(true);
+        nav()->setTransitionDuration(200);
+        m_app->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_app.get()));
+        const auto searches = [this] {
+            int count = 0;
+            for (const ViewNavigator::Entry &entry : nav()->entries())
+                count += entry.viewClass == &SearchView::staticMetaObject ? 1 : 0;
+            return count;
+        };
+        if (when == u"slide") {
+            Q_EMIT m_app->showSearchView();
+            QVERIFY(nav()->isTransitioning());
+            QVERIFY(!nav()->activeView());
+        } else if (when == u"queued") {
+            facade()->sendNotification(ApplicationFacade::PUSH_VIEW,
+                                       QVariantList{QStringLiteral("HomeView"), QVariant()});
+            QVERIFY(nav()->isTransitioning());
+            Q_EMIT m_app->showSearchView();
+        } else {
+            // A screen whose activation opens the search screen twice: the second arrives
+            // while the first waits in the queue.
+            QMetaObject::Connection once;
+            once = QObject::connect(nav(), &ViewNavigator::viewCreated, m_app.get(), [this, &once](OvView *view) {
+                QObject::disconnect(once);
+                QObject::connect(view, &OvView::ovViewActivate, m_app.get(), [this] {
+                    Q_EMIT m_app->showSearchView();
+                    Q_EMIT m_app->showSearchView();
+                });
+            });
+            facade()->sendNotification(ApplicationFacade::PUSH_VIEW,
+                                       QVariantList{QStringLiteral("HomeView"), QVariant()});
+            QTRY_VERIFY(nav()->isTransitioning() && searches() == 1);
+        }
+        Q_EMIT m_app->showSearchView();
+        QTRY_VERIFY(!nav()->isTransitioning());
+        QCOMPARE(searches(), 1);
+        QVERIFY(qobject_cast<SearchView *>(nav()->activeView()));
+        Q_EMIT m_app->showSearchView();
+        QCOMPARE(searches(), 1);
+    }
+
     // The mediator names screens only by their registrations: a name that is not registered
     // is logged and leaves the stack as it is.
     void anUnregisteredScreenLeavesTheStackAsItIs_data()
