@@ -13,6 +13,7 @@
 #include "model/ToolBoxBuilders.h"
 #include "platform/HttpService.h"
 #include "screens/HomeView.h"
+#include "screens/SearchView.h"
 #include "services/DatabaseHelper.h"
 #include "shell/ApplicationFacade.h"
 #include "shell/ModuleShell.h"
@@ -25,12 +26,15 @@
 #include "viewers/PhotoView.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QToolButton>
 
 #include <algorithm>
 #include <functional>
@@ -49,6 +53,8 @@ struct Shot
     QString file;   // without ".png"
     QString screen; // the registered name
     std::function<QVariant()> data;
+    // What the user does on the screen before the shot.
+    std::function<void(OvView *)> prepare = {};
 };
 
 class Driver
@@ -170,6 +176,8 @@ private:
             if (photos->isPlayingSlideshow())
                 photos->onPlayPauseClick();
         }
+        if (shot.prepare)
+            shot.prepare(view);
         if (!settle())
             QTextStream(stderr) << "warning: " << shot.screen << " still loading after " << SETTLE_TIMEOUT_MS << " ms"
                                 << Qt::endl;
@@ -230,6 +238,9 @@ int main(int argc, char **argv)
         window.resize(480, 800);
         window.navigator()->setTransitionDuration(0);
         window.show();
+        // The virtual display's pointer starts in its middle, over the home screen's second
+        // entry: moved to the bottom corner, where nothing shows a hover.
+        QCursor::setPos(window.screen(), QPoint(479, 799));
         Driver driver(demo, window, out);
         if (!driver.waitForSignedInHome()) {
             err << "the client did not reach the signed-in home screen" << Qt::endl;
@@ -258,6 +269,13 @@ int main(int argc, char **argv)
              collection({QStringLiteral("Music")}, QStringLiteral("Morning Tone.mp3"), false)},
             {QStringLiteral("video"), QStringLiteral("VideoView"), node({QStringLiteral("Videos"), QStringLiteral("Circles.avi")})},
             {QStringLiteral("album-owners"), QStringLiteral("AlbumSourcesView"), {}},
+            {QStringLiteral("search"), QStringLiteral("SearchView"), {},
+             [](OvView *view) {
+                 if (auto *search = qobject_cast<SearchView *>(view)) {
+                     search->searchQueryInput()->setText(QStringLiteral("garden"));
+                     search->searchBtn()->click();
+                 }
+             }},
         };
         for (const Shot &shot : shots) {
             if (!only.isEmpty() && !only.contains(shot.file))
