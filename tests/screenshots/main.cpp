@@ -64,7 +64,7 @@ public:
 
     FakeLibrary &library() { return m_demo.device().library(); }
 
-    // The node at the path of names from the first media source's root ("" for the root).
+    // The node at the path of names below the root of media source `source` (no names: the root).
     const FakeAsset *fakeNode(const QStringList &path, int source = 0)
     {
         const QList<const FakeAsset *> roots = library().mediaSourceRoots();
@@ -280,6 +280,7 @@ int main(int argc, char **argv)
         for (const Shot &shot : shots) {
             if (!only.isEmpty() && !only.contains(shot.file))
                 continue;
+            // The home screen is the one signed in to, not one pushed again.
             const bool ok = shot.screen == u"HomeView" ? driver.save(shot.file) : driver.take(shot);
             if (!ok)
                 status = 1;
