@@ -3,6 +3,8 @@
 #include "screens/HomeView.h"
 #include "screens/ImageCacheView.h"
 #include "screens/LoginView.h"
+#include "screens/MediaCollectionView.h"
+#include "screens/MediaSourcesView.h"
 #include "screens/SearchView.h"
 #include "ui/ViewRegistry.h"
 #include "viewers/PhotoView.h"
@@ -13,6 +15,8 @@ void OrvelleScreens::registerAll()
     ViewRegistry::registerView<HomeView>();
     ViewRegistry::registerView<LoginView>();
     ViewRegistry::registerView<SearchView>();
+    ViewRegistry::registerView<MediaSourcesView>();
+    ViewRegistry::registerView<MediaCollectionView>();
     ViewRegistry::registerView<ImageCacheView>();
     ViewRegistry::registerView<PhotoView>();
     ViewRegistry::registerView<VideoView>();

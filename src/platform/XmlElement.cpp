@@ -56,8 +56,15 @@ private:
 void appendUtf8(std::string &out, QStringView text)
 {
     const qsizetype n = text.size();
-    out.reserve(out.size() + size_t(n));
-    for (qsizetype i = 0; i < n; ++i) {
+    // The leading ASCII run, which is mostly all of it, is copied without a check per byte.
+    const size_t start = out.size();
+    out.resize(start + size_t(n));
+    char *to = out.data() + start;
+    qsizetype i = 0;
+    for (; i < n && text[i].unicode() < 0x80; ++i)
+        to[i] = char(text[i].unicode());
+    out.resize(start + size_t(i));
+    for (; i < n; ++i) {
         char32_t c = text[i].unicode();
         if (c < 0x80) {
             out.push_back(char(c));
@@ -215,6 +222,14 @@ QByteArrayView XmlElement::attributeUtf8(QStringView name) const
 
 void XmlElement::storeValue(Attr &attr, QStringView value)
 {
+    // A new value goes straight to the end of the store, with no temporary: a listing of
+    // thousands of entries stores each of their attributes this way.
+    if (attr.length == 0) {
+        attr.offset = std::uint32_t(m_values.size());
+        appendUtf8(m_values, value);
+        attr.length = std::uint32_t(m_values.size() - attr.offset);
+        return;
+    }
     std::string utf8;
     appendUtf8(utf8, value);
     if (attr.length > 0 && utf8.size() <= attr.length) {

@@ -4,13 +4,16 @@
 
 #include <QLoggingCategory>
 
+#include <algorithm>
+
 Q_LOGGING_CATEGORY(lcXmlRequest, "platform.XmlRequest", QtCriticalMsg)
 
 ResultEvent XmlRequest::parseReply(const QByteArray &body, int status)
 {
     ResultEvent event;
     event.status = status;
-    if (body.trimmed().isEmpty()) {
+    // Looked at in place: trimming would copy a large reply only to test it.
+    if (std::all_of(body.cbegin(), body.cend(), [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); })) {
         event.emptyBody = true;
         event.parseError = QStringLiteral("empty reply");
         return event;

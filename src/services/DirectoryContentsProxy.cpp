@@ -52,10 +52,13 @@ void DirectoryContentsProxy::loadDirectoryContents(const std::shared_ptr<FolderV
 
     const std::weak_ptr<DirectoryContentsProxy> weak = weak_from_this();
     const RequestOwner owner = RequestOwner::signedIn();
-    // Runs instead of either callback when the pipeline keeps the reply to itself.
-    const RequestReleaseScope release([weak, task] {
+    // Runs instead of either callback when the pipeline keeps the reply to itself; then the
+    // caller's own release, if it set one (a screen's indicator waiting for this page).
+    const RequestReleaseScope release([weak, task, caller = RequestReleaseScope::current()] {
         if (auto self = weak.lock())
             self->removeTask(task);
+        if (caller)
+            caller();
     });
     const bool selection = kind == SELECTION_REQUEST;
     Marvoss::getInstance()->getDirectoryContents(

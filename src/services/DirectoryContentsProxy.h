@@ -19,7 +19,8 @@ class FolderVO;
 // and media filter) is skipped. A request is pending from its send until its reply is in, or
 // until the pipeline kept the reply to itself (session time-out, forbidden, release
 // mismatch), so that the same page can be asked for again after the shell's renewed
-// sign-in. A reply that arrives once its user has signed out is dropped.
+// sign-in; a RequestReleaseScope of the caller's around the call is released then too. A reply
+// that arrives once its user has signed out is dropped.
 class DirectoryContentsProxy : public Proxy, public std::enable_shared_from_this<DirectoryContentsProxy>
 {
 public:

@@ -364,5 +364,43 @@ FakeLibrary FakeLibrary::demo(const QString &owner)
     mix.owner = owner;
     const QString mixHref = lib.add({}, mix).href;
     lib.find(mixHref)->children = songHrefs;
+
+    // The family's own things, all kinds side by side, after the albums so that every node
+    // made before keeps its seed (and its colours).
+    {
+        FakeAsset photo;
+        photo.name = QStringLiteral("Picnic.jpg");
+        photo.type = QStringLiteral("image");
+        photo.mimeType = QStringLiteral("image/jpeg");
+        photo.format = QStringLiteral("JPEG");
+        photo.width = 1280;
+        photo.height = 960;
+        lib.add(family, photo);
+        FakeAsset song;
+        song.name = QStringLiteral("Lullaby.mp3");
+        song.type = QStringLiteral("audio");
+        song.mimeType = QStringLiteral("audio/mpeg");
+        song.format = QStringLiteral("MP3");
+        song.seconds = 5;
+        song.title = QStringLiteral("Lullaby");
+        song.artist = QStringLiteral("The Test Signals");
+        song.albumTitle = QStringLiteral("Bedtime");
+        lib.add(family, song);
+        FakeAsset video;
+        video.name = QStringLiteral("Birthday.avi");
+        video.type = QStringLiteral("video");
+        video.mimeType = QStringLiteral("video/x-msvideo");
+        video.format = QStringLiteral("AVI");
+        video.width = 320;
+        video.height = 240;
+        video.seconds = 3;
+        lib.add(family, video);
+        FakeAsset doc;
+        doc.name = QStringLiteral("Recipes.pdf");
+        doc.type = QStringLiteral("document");
+        doc.mimeType = QStringLiteral("application/pdf");
+        doc.format = QStringLiteral("PDF");
+        lib.add(family, doc);
+    }
     return lib;
 }

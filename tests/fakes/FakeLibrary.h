@@ -44,7 +44,8 @@ public:
     static inline const QString ALBUMS_ROOT = QStringLiteral("/api/2.0/rest/albums/");
 
     // The demo library: "My Library" with Photos, Music, Videos and Documents, a "Family
-    // Library" and two albums owned by `owner`.
+    // Library" of two photos, a song, a video and a document, and two albums owned
+    // by `owner`.
     static FakeLibrary demo(const QString &owner);
 
     // Adds a node under the parent (none for a media-source root or an album) and returns it.

@@ -1,6 +1,7 @@
 #include "common/Constants.h"
 #include "model/FolderVO.h"
 #include "remote/MarvossRemoteStub.h"
+#include "remote/RequestReleaseScope.h"
 #include "services/DirectoryContentsProxy.h"
 
 #include "remote/BrowsingFixture.h"
@@ -164,10 +165,21 @@ private Q_SLOTS:
         QFETCH(QString, report);
         const auto folder = m_b.node<FolderVO>(BrowsingFixture::HOLIDAY);
         m_b.server().script("GET", QRegularExpression::escape(BrowsingFixture::HOLIDAY), withErrors({{code, "no"}}, 1));
-        m_proxy->loadDirectoryContents(folder, 0, {}, 2, true, "all", "name");
+        // The caller's own release (a screen's indicator) is let go with the task, before the report.
+        int callerReleased = 0;
+        int reportsAtRelease = -1;
+        {
+            const RequestReleaseScope caller([&] {
+                ++callerReleased;
+                reportsAtRelease = m_events->count(report);
+            });
+            m_proxy->loadDirectoryContents(folder, 0, {}, 2, true, "all", "name");
+        }
         QTRY_COMPARE_WITH_TIMEOUT(m_events->count(report), 1, 10000);
         QVERIFY(m_proxy->pendingTasks().isEmpty());
         QCOMPARE(answers(), 0);
+        QCOMPARE(callerReleased, 1);
+        QCOMPARE(reportsAtRelease, 0);
 
         // The same page can be asked for again, once the session is renewed.
         RemoteStubBase::storeReleaseVersion(m_b.device().release());

@@ -1,0 +1,6 @@
+#include "screens/MediaSourcesViewInnerClass0.h"
+
+MediaSourcesViewInnerClass0::MediaSourcesViewInnerClass0(QWidget *parent) : FolderThumbnail(parent)
+{
+    setObjectName(QStringLiteral("mediaSourceTile"));
+}
