@@ -13,6 +13,7 @@
 #include "model/ToolBoxBuilders.h"
 #include "platform/HttpService.h"
 #include "screens/HomeView.h"
+#include "screens/MediaCollectionView.h"
 #include "screens/SearchView.h"
 #include "services/DatabaseHelper.h"
 #include "shell/ApplicationFacade.h"
@@ -262,7 +263,12 @@ int main(int argc, char **argv)
             {QStringLiteral("home"), QStringLiteral("HomeView"), {}},
             {QStringLiteral("media-library"), QStringLiteral("MediaSourcesView"), {}},
             {QStringLiteral("folder-rows"), QStringLiteral("MediaCollectionView"), node({})},
-            {QStringLiteral("photo-tiles"), QStringLiteral("MediaCollectionView"), node({QStringLiteral("Garden")}, 1)},
+            {QStringLiteral("photo-tiles"), QStringLiteral("MediaCollectionView"), node({QStringLiteral("Garden")}, 1),
+             [](OvView *view) {
+                 auto *contents = qobject_cast<MediaCollectionView *>(view);
+                 if (QToolButton *photos = contents ? contents->filterButton(MediaCollectionView::SHOW_PHOTO_MEDIA) : nullptr)
+                     photos->click();
+             }},
             {QStringLiteral("photo-viewer"), QStringLiteral("PhotoView"),
              collection({QStringLiteral("Photos"), QStringLiteral("Holiday 2024")}, QStringLiteral("Lighthouse.jpg"), false)},
             {QStringLiteral("music"), QStringLiteral("MusicView"),
