@@ -81,6 +81,16 @@ bool ToolBox::isSameOrigin(const QString &url, const QString &baseUrl)
     return a.valid && b.valid && a.scheme == b.scheme && a.host == b.host && a.port == b.port;
 }
 
+bool ToolBox::isDeviceWebAddress(const QString &url)
+{
+    const QString base = urlContext().baseUrl;
+    const qsizetype schemeEnd = url.indexOf(u"://");
+    const QString scheme = url.left(schemeEnd).toLower();
+    if (base.isEmpty() || schemeEnd <= 0 || (scheme != u"http" && scheme != u"https"))
+        return false;
+    return isSameOrigin(url, base);
+}
+
 QString ToolBox::buildURL(const QString &path, const QueryPairs &pairs, bool addSessionId)
 {
     return buildURL(path, pairs, addSessionId ? SessionScope::DeviceOnly : SessionScope::None);

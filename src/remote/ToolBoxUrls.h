@@ -44,6 +44,10 @@ QString buildURL(const QString &path, const QueryPairs &pairs, SessionScope scop
 QString removeVarodadiIDFromURL(const QString &url);
 // True when the URL is relative or has the scheme, host and port of the base URL.
 bool isSameOrigin(const QString &url, const QString &baseUrl);
+// True for an absolute http or https address on the device's origin: the only kind of
+// address from a reply that may be handed to the system browser. Relative text is
+// same-origin for the URL rules but no address a browser may be given.
+bool isDeviceWebAddress(const QString &url);
 
 // Opens the URL outside the application (the system browser) in the named window.
 void goToURL(const QString &url, const QString &window);

@@ -204,23 +204,11 @@ void MediaCollectionViewMediator::showDocView(const AssetVO::Ptr &asset)
     if (!asset)
         return;
     const QString url = ToolBox::buildURL(asset->href() + QStringLiteral("/download"));
-    if (!isDeviceDownloadURL(url)) {
+    if (!ToolBox::isDeviceWebAddress(url)) {
         qCWarning(lcMediaCollectionViewMediator) << "document address is not on the device; not opened";
         return;
     }
     ToolBox::goToURL(url, Constants::_BLANK);
-}
-
-bool MediaCollectionViewMediator::isDeviceDownloadURL(const QString &url)
-{
-    // Relative text counts as same-origin for the URL rules, but it is no address a browser
-    // may be given: only an absolute http or https address on the device's origin is.
-    const QString base = ToolBox::urlContext().baseUrl;
-    const qsizetype schemeEnd = url.indexOf(u"://");
-    const QString scheme = url.left(schemeEnd).toLower();
-    if (base.isEmpty() || schemeEnd <= 0 || (scheme != u"http" && scheme != u"https"))
-        return false;
-    return ToolBox::isSameOrigin(url, base);
 }
 
 void MediaCollectionViewMediator::showMediaCollectionView(const AssetVO::Ptr &asset)

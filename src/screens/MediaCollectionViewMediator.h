@@ -36,10 +36,6 @@ public:
     void showDocView(const std::shared_ptr<AssetVO> &asset);
     void showMediaCollectionView(const std::shared_ptr<AssetVO> &asset);
 
-    // Whether a document's address may be handed to the system browser: http or https on the
-    // device's own origin, never anything the device's data could point elsewhere.
-    static bool isDeviceDownloadURL(const QString &url);
-
     const ClockTimer *initTimer() const { return m_initTimer.get(); }
 
 protected:

@@ -207,9 +207,7 @@ void SearchViewMediator::showDocView(const AssetVO::Ptr &asset)
     // The href comes from the device: only a web address on the device itself goes to the
     // browser, never another scheme or host.
     const QString url = ToolBox::buildURL(asset->href() + QStringLiteral("/download"));
-    const bool web =
-        url.startsWith(u"http://", Qt::CaseInsensitive) || url.startsWith(u"https://", Qt::CaseInsensitive);
-    if (!web || !ToolBox::isSameOrigin(url, ToolBox::urlContext().baseUrl)) {
+    if (!ToolBox::isDeviceWebAddress(url)) {
         qCWarning(lcSearchViewMediator) << "a document outside the device is not opened";
         return;
     }

@@ -78,9 +78,9 @@ public:
         // Requests still under way (the quiet search of the screen shown last, a hung one)
         // end against this test's client, not the next one's.
         const auto idle = [] { return HttpService::instance().activeCount() == 0; };
-        QTest::qWaitFor(idle, 2000);
+        (void)QTest::qWaitFor(idle, 2000); // best effort: a hung request is cut by the reset below
         server.reset();
-        QTest::qWaitFor(idle, 2000);
+        (void)QTest::qWaitFor(idle, 2000);
         recorder.reset();
         app.reset();
         VideoView::setVideoPlayerFactory(nullptr);

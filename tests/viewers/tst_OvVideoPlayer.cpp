@@ -215,7 +215,7 @@ private Q_SLOTS:
             fault.status = 404;
             m_server->device().server().script("GET", QStringLiteral(".*/src"), fault);
             player.setSource(streamOf(m_video->href + QStringLiteral("-gone")));
-            QTest::qWaitFor([&player] { return player.mediaState() == u"playbackError"; }, 15000);
+            QVERIFY(QTest::qWaitFor([&player] { return player.mediaState() == u"playbackError"; }, 15000));
             player.setSource(QUrl());
             written = capture.text();
             QVERIFY(played);
