@@ -1,10 +1,7 @@
 // The fake device and portal as a program of their own, with the demo library, so that the
 // client can be tried without a device. See README.md, "Trying the client without a device".
 
-#include "fakes/FakeAdminRoutes.h"
-#include "fakes/FakeDevice.h"
-#include "fakes/FakePortal.h"
-#include "support/TestCertificateAuthority.h"
+#include "fakes/FakeDemoServers.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -34,41 +31,39 @@ int main(int argc, char **argv)
     const QCommandLineOption caOut(QStringLiteral("ca-out"),
                                    QStringLiteral("Where to write the portal's CA certificate (PEM), for ORVELLE_CA_FILE."),
                                    QStringLiteral("file"), QStringLiteral("orvelle-fake-ca.pem"));
+    const QCommandLineOption accountStore(
+        QStringLiteral("account-store"),
+        QStringLiteral("Also write the client's account store (created when missing) with the demo account, so that a "
+                       "client that keeps its data there signs in at start."),
+        QStringLiteral("file"));
     const QCommandLineOption quiet(QStringLiteral("quiet"), QStringLiteral("Do not print each request."));
-    parser.addOptions({devicePort, portalPort, deviceName, user, password, caOut, quiet});
+    parser.addOptions({devicePort, portalPort, deviceName, user, password, caOut, accountStore, quiet});
     parser.process(app);
 
     QTextStream out(stdout);
     QTextStream err(stderr);
 
-    FakeDevice device;
-    FakeDevice::Account account;
-    account.userName = parser.value(user);
-    account.password = parser.value(password);
-    account.displayName = QStringLiteral("Demo User");
-    account.isAdmin = true;
-    device.addAccount(account);
-    FakeAdminRoutes adminRoutes(&device);
-    if (!device.start(quint16(parser.value(devicePort).toUInt()))) {
-        err << "The device cannot listen on port " << parser.value(devicePort) << Qt::endl;
+    FakeDemoServers::Options options;
+    options.devicePort = quint16(parser.value(devicePort).toUInt());
+    options.portalPort = quint16(parser.value(portalPort).toUInt());
+    options.deviceName = parser.value(deviceName);
+    options.userName = parser.value(user);
+    options.password = parser.value(password);
+    FakeDemoServers demo;
+    if (!demo.start(options)) {
+        err << demo.errorString() << Qt::endl;
         return 1;
     }
-
-    TestCertificateAuthority ca;
-    if (!ca.create(QStringLiteral("Orvelle fake portal CA"))) {
-        err << ca.errorString() << Qt::endl;
-        return 1;
-    }
+    FakeDevice &device = demo.device();
+    FakePortal &portal = demo.portal();
     const QString caFile = parser.value(caOut);
     QFile::remove(caFile);
-    if (!QFile::copy(ca.caFile(), caFile)) {
+    if (!QFile::copy(demo.caFile(), caFile)) {
         err << "Cannot write " << caFile << Qt::endl;
         return 1;
     }
-    FakePortal portal;
-    portal.addDevice(parser.value(deviceName), &device);
-    if (!portal.start(ca.serverChain(), ca.serverKey(), quint16(parser.value(portalPort).toUInt()))) {
-        err << "The portal cannot listen on port " << parser.value(portalPort) << Qt::endl;
+    if (parser.isSet(accountStore) && !demo.writeAccountStore(parser.value(accountStore))) {
+        err << demo.errorString() << Qt::endl;
         return 1;
     }
 
@@ -88,7 +83,7 @@ int main(int argc, char **argv)
     out << "Fake device:   " << device.baseUrl() << "\n"
         << "Fake portal:   " << portal.host() << " (HTTPS)\n"
         << "Sign in with:  portal " << portal.host() << ", device " << parser.value(deviceName) << ", user "
-        << account.userName << ", password " << account.password << "\n"
+        << options.userName << ", password " << options.password << "\n"
         << "Portal CA:     " << QFile(caFile).fileName() << "\n"
         << "Start the client with ORVELLE_CA_FILE=" << caFile << Qt::endl;
 
