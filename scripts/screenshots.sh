@@ -6,7 +6,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 if [ -n "${ORVELLE_BUILD_DIR:-}" ]; then
-  dir="$ORVELLE_BUILD_DIR"
+  dir="$(cd "$ORVELLE_BUILD_DIR" && pwd)" # absolute: HOME and the XDG folders are made under it
 else
   "$root/scripts/setup.sh"
   dir="$("$root/scripts/build.sh" release | tail -n 1)"
