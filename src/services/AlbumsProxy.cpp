@@ -48,10 +48,8 @@ std::shared_ptr<UserAlbumList> AlbumsProxy::groupByOwner(const XmlElement::Ptr &
 
 void AlbumsProxy::getAlbumListing(const std::shared_ptr<UserVO> &user)
 {
-    if (!user) {
-        qCWarning(lcAlbumsProxy) << "album listing asked for without a user";
-        return;
-    }
+    // Without a user the request is not sent and the fault below hears -10006, so whoever
+    // waits for the listing is answered.
     qCDebug(lcAlbumsProxy) << "loading the album listing";
     Marvoss::getInstance()->getGalleryListing(
         user,

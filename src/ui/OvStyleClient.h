@@ -3,12 +3,11 @@
 #include <QColor>
 #include <QHash>
 #include <QList>
+#include <QMetaObject>
 #include <QString>
 #include <QVariant>
 
 #include <optional>
-
-struct QMetaObject;
 
 // How the kit's controls read named styles of the application's style sheet. A style is
 // looked up, first hit wins: on the control itself (setStyleValue), in the style class

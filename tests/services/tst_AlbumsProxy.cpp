@@ -146,6 +146,19 @@ private Q_SLOTS:
         QCOMPARE(m_events->count(Constants::SYSTEM_ERROR), 0);
     }
 
+    // The albums screen asks with the shell's user: with nobody signed in it must still hear
+    // an answer, or its spinner turns for ever.
+    void aListingAskedForWithNobodySignedInFailsWithoutARequest()
+    {
+        ModuleShell::getInstance()->setUser(nullptr);
+        m_b.server().clearLog();
+        m_proxy->getAlbumListing(nullptr);
+        QTRY_COMPARE_WITH_TIMEOUT(m_events->count(Constants::GET_ALBUM_LISTING_FAULT), 1, 10000);
+        const QVariantList body = m_events->entries.last().body.toList();
+        QCOMPARE(body.value(1).value<MarvossErrors>().value(0).errorID(), -10006);
+        QVERIFY(m_b.server().requests().isEmpty());
+    }
+
     void equalAlbumLoadsAreAllSent()
     {
         const auto best = m_b.node<AlbumVO>(BrowsingFixture::BEST_ALBUM);
