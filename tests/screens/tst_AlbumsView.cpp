@@ -17,6 +17,7 @@
 #include "ui/OvList.h"
 #include "ui/Spinner.h"
 #include "ui/ViewNavigator.h"
+#include "viewers/MusicView.h"
 
 #include "support/widgets/DeviceApp.h"
 #include "support/widgets/ScreenRegistration.h"
@@ -365,6 +366,15 @@ private Q_SLOTS:
         QVERIFY(!collection->autoStart());
         QVERIFY(!collection->startAsset());
         QCOMPARE(m_a.pushes().count(ApplicationFacade::PUSH_VIEW), 3);
+
+        // The music screen shows the album's songs; a tap on the first starts its download.
+        QTRY_VERIFY(m_a.activeAs<MusicView>());
+        auto *music = m_a.activeAs<MusicView>();
+        QTRY_VERIFY(music->songs() && !music->songs()->empty());
+        const AssetVO::Ptr first = music->songs()->at(0);
+        QVERIFY(first);
+        tap(music->playlist(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_a.server().requestsTo(first->href() + QStringLiteral("/src")).isEmpty(), 10000);
     }
 
     // Against the fake device: four tiles of the owner of all albums, the first with its
