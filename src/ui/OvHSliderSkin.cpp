@@ -122,18 +122,23 @@ void OvHSliderSkin::layoutParts()
 {
     setGeometry(m_host->rect());
     const int h = height();
+    const QSize thumbSize = m_thumb->sizeHint();
+    // The touch-sized thumb is far wider than its picture: the groove runs under the
+    // picture's centre from the first second to the last, so the thumb stands at the start of
+    // what the user sees before anything has played.
+    const int span = qMax(0, width() - thumbSize.width());
     const int trackHeight = OvHSliderTrackSkin::HEIGHT;
-    m_track->setGeometry(0, (h - trackHeight) / 2, width(), trackHeight);
+    m_track->setGeometry(thumbSize.width() / 2 - 1, (h - trackHeight) / 2, span + 2, trackHeight);
     const QRect groove = m_track->groove().translated(m_track->pos());
 
+    // The download fill width is of the whole skin; the bar shows the same share of the groove.
     const qint32 loaded = m_player ? m_player->bytesLoaded() : 0;
     const qint32 total = m_player ? m_player->bytesTotal() : 0;
-    const int download = qMin(calcDownloadProgressWidth(loaded, total, width()), groove.width());
+    const qint64 fill = calcDownloadProgressWidth(loaded, total, width());
+    const int download = width() > 0 ? qBound(0, int(fill * groove.width() / width()), groove.width()) : 0;
     m_progressFill->setGeometry(groove.left(), groove.top(), download, groove.height());
     m_progressFill->setVisible(download > 0);
 
-    const QSize thumbSize = m_thumb->sizeHint();
-    const int span = qMax(0, width() - thumbSize.width());
     const int range = m_host->maximum() - m_host->minimum();
     const double ratio = range > 0 ? double(m_host->sliderPosition() - m_host->minimum()) / range : 0.0;
     const int thumbX = int(std::lround(qBound(0.0, ratio, 1.0) * span));

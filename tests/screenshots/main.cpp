@@ -7,11 +7,14 @@
 // Usage: orvelle-screenshots OUTPUT_FOLDER [SHOT ...]   (default: every shot)
 
 #include "app/OrvelleScreens.h"
+#include "common/IMediaPlayer.h"
 #include "fakes/FakeDemoServers.h"
 #include "model/AssetCache.h"
 #include "model/MediaCollectionVO.h"
 #include "model/ToolBoxBuilders.h"
+#include "model/UserAlbumVO.h"
 #include "platform/HttpService.h"
+#include "screens/AlbumSourcesView.h"
 #include "screens/HomeView.h"
 #include "screens/MediaCollectionView.h"
 #include "screens/SearchView.h"
@@ -23,6 +26,7 @@
 #include "ui/OvView.h"
 #include "ui/ViewNavigator.h"
 #include "ui/ViewRegistry.h"
+#include "viewers/MusicView.h"
 #include "viewers/OvVideoPlayer.h"
 #include "viewers/PhotoView.h"
 
@@ -48,6 +52,8 @@ constexpr int SETTLE_TIMEOUT_MS = 20000;
 // the pictures that arrived to be decoded and drawn.
 constexpr int QUIET_MS = 1200;
 constexpr int VIDEO_ATTEMPTS = 3;
+// The song plays this long before the screen's pause button stops it.
+constexpr double PLAYED_SECONDS = 1.5;
 
 struct Shot
 {
@@ -90,6 +96,20 @@ public:
     }
 
     AssetVO::Ptr clientNode(const QStringList &path, int source = 0) { return clientNode(fakeNode(path, source)); }
+
+    // The first owner of the gallery as the album owners screen lists it, the owner a tap
+    // on its first row hands to the albums screen.
+    QVariant firstAlbumOwner()
+    {
+        m_window.facade()->sendNotification(ApplicationFacade::PUSH_VIEW,
+                                            QVariantList{QStringLiteral("AlbumSourcesView"), QVariant()});
+        settle();
+        const auto *sources = qobject_cast<AlbumSourcesView *>(m_window.navigator()->activeView());
+        const std::shared_ptr<UserAlbumList> listing = sources ? sources->listing() : nullptr;
+        const std::shared_ptr<UserAlbumVO> owner = listing && !listing->empty() ? listing->at(0) : nullptr;
+        back();
+        return owner ? QVariant::fromValue(owner) : QVariant();
+    }
 
     bool waitForSignedInHome()
     {
@@ -271,10 +291,28 @@ int main(int argc, char **argv)
              }},
             {QStringLiteral("photo-viewer"), QStringLiteral("PhotoView"),
              collection({QStringLiteral("Photos"), QStringLiteral("Holiday 2024")}, QStringLiteral("Lighthouse.jpg"), false)},
+            // A song tapped in its folder: it plays a moment, then the screen's own button
+            // pauses it, so the times are real ones.
             {QStringLiteral("music"), QStringLiteral("MusicView"),
-             collection({QStringLiteral("Music")}, QStringLiteral("Morning Tone.mp3"), false)},
+             collection({QStringLiteral("Music")}, QStringLiteral("Morning Tone.mp3"), true),
+             [](OvView *view) {
+                 auto *music = qobject_cast<MusicView *>(view);
+                 auto *playPause = music ? music->findChild<QToolButton *>(QStringLiteral("playPause")) : nullptr;
+                 const bool played = playPause && EventWait::until(
+                                                      [music] {
+                                                          const auto &player = music->audioPlayer();
+                                                          return player && player->isPlaying()
+                                                                 && player->currentPosition() >= PLAYED_SECONDS;
+                                                      },
+                                                      SETTLE_TIMEOUT_MS);
+                 if (played)
+                     playPause->click();
+                 else
+                     QTextStream(stderr) << "warning: MusicView: the song did not play" << Qt::endl;
+             }},
             {QStringLiteral("video"), QStringLiteral("VideoView"), node({QStringLiteral("Videos"), QStringLiteral("Circles.avi")})},
             {QStringLiteral("album-owners"), QStringLiteral("AlbumSourcesView"), {}},
+            {QStringLiteral("albums"), QStringLiteral("AlbumsView"), [&driver] { return driver.firstAlbumOwner(); }},
             {QStringLiteral("search"), QStringLiteral("SearchView"), {},
              [](OvView *view) {
                  if (auto *search = qobject_cast<SearchView *>(view)) {

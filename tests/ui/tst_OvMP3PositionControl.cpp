@@ -92,9 +92,10 @@ private Q_SLOTS:
         QTest::addColumn<qint32>("loaded");
         QTest::addColumn<qint32>("total");
         QTest::addColumn<int>("expected");
-        QTest::newRow("half") << 500 << 1000 << 150;
-        QTest::newRow("all") << 1000 << 1000 << 290;
-        QTest::newRow("more than the total") << 5000 << 1000 << 290;
+        // Of the 220 px groove under the thumb's centre (300 px less the 80 px thumb).
+        QTest::newRow("half") << 500 << 1000 << 110;
+        QTest::newRow("all: short of the end") << 1000 << 1000 << 212;
+        QTest::newRow("more than the total") << 5000 << 1000 << 212;
         QTest::newRow("negative") << -5 << 1000 << 0;
     }
 
@@ -136,6 +137,39 @@ private Q_SLOTS:
         const QImage shot = m_window->grab().toImage();
         const QPoint inBar = m_slider->skin()->progressFill()->geometry().center() + m_slider->pos();
         QCOMPARE(shot.pixelColor(inBar), QColor(Qt::red));
+    }
+
+    // The thumb is far wider than the picture in its middle: the track runs under the
+    // picture's whole travel, so nothing looks played before anything has.
+    void theThumbStandsOnTheTracksEnds_data()
+    {
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<double>("fraction");
+        QTest::newRow("duration not known yet") << 0 << 0 << 0.0;
+        QTest::newRow("start") << 200 << 0 << 0.0;
+        QTest::newRow("middle") << 200 << 100 << 0.5;
+        QTest::newRow("end") << 200 << 200 << 1.0;
+    }
+
+    void theThumbStandsOnTheTracksEnds()
+    {
+        QFETCH(int, maximum);
+        QFETCH(int, value);
+        QFETCH(double, fraction);
+        m_slider->setRange(0, maximum);
+        m_slider->setValue(value);
+        OvHSliderSkin *skin = m_slider->skin();
+        const QRect groove = skin->track()->groove().translated(skin->track()->pos());
+        const int centre = skin->thumb()->x() + skin->thumb()->width() / 2;
+        QVERIFY2(qAbs(centre - (groove.left() + fraction * (groove.width() - 1))) <= 1,
+                 qPrintable(QStringLiteral("thumb centre %1, groove %2..%3").arg(centre).arg(groove.left()).arg(groove.right())));
+        QCOMPARE(skin->playedFill()->isVisibleTo(skin), fraction > 0);
+        if (fraction > 0)
+            QVERIFY(qAbs(skin->playedFill()->geometry().right() - centre) <= 1);
+        // A tap on the picture's centre asks for the value it shows.
+        if (maximum > 0)
+            QCOMPARE(m_slider->valueAt(centre), value);
     }
 
     void theMeasuredSizeDoesNotDependOnTheThumb()
