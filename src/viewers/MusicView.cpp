@@ -14,6 +14,7 @@
 #include "ui/OvMP3PositionControl.h"
 #include "ui/OvSwipeRecognizer.h"
 #include "ui/Spinner.h"
+#include "viewers/LayerSlide.h"
 #include "viewers/MP3AudioPlayer.h"
 #include "viewers/MusicPlaybackErrorDialog.h"
 #include "viewers/MusicViewInnerClass0.h"
@@ -795,40 +796,10 @@ void MusicView::buildEffects()
 
 MusicView::Slide MusicView::makeSlide(int from, bool left)
 {
-    Slide s;
-    s.outgoing = from == 0 ? m_songCover0 : m_songCover1;
-    s.incoming = from == 0 ? m_songCover1 : m_songCover0;
-    s.towards = left ? -1 : 1;
-    const QString side = left ? QStringLiteral("left") : QStringLiteral("right");
-    const QString out = QString::number(from);
-    const QString in = QString::number(1 - from);
-
-    auto *sequence = new QSequentialAnimationGroup(this);
-    sequence->setObjectName(
-        QStringLiteral("slideCover%1%2").arg(from).arg(left ? QStringLiteral("Left") : QStringLiteral("Right")));
-    auto *moves = new QParallelAnimationGroup(sequence);
-    s.swipeOut = makePart(s.outgoing, "pos", side + QStringLiteral("SwipeOut") + out, moves);
-    QPropertyAnimation *fadeOut =
-        makePart(opacityOf(s.outgoing), "opacity", side + QStringLiteral("FadeOut") + out, moves);
-    fadeOut->setEndValue(0.0);
-    s.swipeIn = makePart(s.incoming, "pos", side + QStringLiteral("SwipeIn") + in, moves);
-    s.swipeIn->setEndValue(QPoint());
-    QPropertyAnimation *fadeIn =
-        makePart(opacityOf(s.incoming), "opacity", side + QStringLiteral("FadeIn") + in, moves);
-    fadeIn->setStartValue(0.0);
-    fadeIn->setEndValue(1.0);
-    for (QPropertyAnimation *move : {s.swipeOut, s.swipeIn})
-        move->setEasingCurve(QEasingCurve::OutCubic);
-    for (QPropertyAnimation *part : {s.swipeOut, fadeOut, s.swipeIn, fadeIn})
-        moves->addAnimation(part);
-    sequence->addAnimation(moves);
-    // Once faded out, the outgoing layer goes back to its place at once.
-    QPropertyAnimation *bringBack = makePart(s.outgoing, "pos", side + QStringLiteral("BringBack") + out, sequence);
-    bringBack->setDuration(0);
-    bringBack->setEndValue(QPoint());
-    sequence->addAnimation(bringBack);
-    s.group = sequence;
-    return s;
+    const QString name =
+        QStringLiteral("slideCover%1%2").arg(from).arg(left ? QStringLiteral("Left") : QStringLiteral("Right"));
+    return LayerSlide::make(this, name, from == 0 ? m_songCover0 : m_songCover1, from,
+                            from == 0 ? m_songCover1 : m_songCover0, left);
 }
 
 void MusicView::setEffectDurations(int turnMs, int slideMs, int fadeMs)

@@ -10,6 +10,7 @@
 #include "ui/OvImage.h"
 #include "ui/OvSwipeRecognizer.h"
 #include "ui/Spinner.h"
+#include "viewers/LayerSlide.h"
 #include "viewers/PhotoViewMediator.h"
 
 #include <QBoxLayout>
@@ -268,38 +269,9 @@ void PhotoView::buildTransitions()
 
 PhotoView::Transition PhotoView::makeSlide(const QString &name, int incoming, bool left)
 {
-    Transition t;
-    t.incoming = incoming == 0 ? m_image0 : m_image1;
-    t.outgoing = incoming == 0 ? m_image1 : m_image0;
-    t.towards = left ? -1 : 1;
-    const QString side = left ? QStringLiteral("left") : QStringLiteral("right");
-    const QString in = QString::number(incoming);
-    const QString out = QString::number(1 - incoming);
-
-    auto *sequence = new QSequentialAnimationGroup(this);
-    sequence->setObjectName(name);
-    auto *moves = new QParallelAnimationGroup(sequence);
-    t.swipeOut = makePart(t.outgoing, "pos", side + QStringLiteral("SwipeOut") + out, moves);
-    t.swipeOut->setEndValue(QPoint());
-    QPropertyAnimation *fadeOut = makePart(opacityOf(t.outgoing), "opacity", side + QStringLiteral("FadeOut") + out, moves);
-    fadeOut->setStartValue(1.0);
-    fadeOut->setEndValue(0.0);
-    t.swipeIn = makePart(t.incoming, "pos", side + QStringLiteral("SwipeIn") + in, moves);
-    t.swipeIn->setEndValue(QPoint());
-    QPropertyAnimation *fadeIn = makePart(opacityOf(t.incoming), "opacity", side + QStringLiteral("FadeIn") + in, moves);
-    fadeIn->setStartValue(0.0);
-    fadeIn->setEndValue(1.0);
-    for (QPropertyAnimation *move : {t.swipeOut, t.swipeIn})
-        move->setEasingCurve(QEasingCurve::OutCubic);
-    for (QPropertyAnimation *part : {t.swipeOut, fadeOut, t.swipeIn, fadeIn})
-        moves->addAnimation(part);
-    sequence->addAnimation(moves);
-    // Once faded out, the outgoing layer returns to its resting place at once.
-    QPropertyAnimation *bringBack = makePart(t.outgoing, "pos", side + QStringLiteral("BringBack") + out, sequence);
-    bringBack->setDuration(0);
-    bringBack->setEndValue(QPoint());
-    sequence->addAnimation(bringBack);
-    t.group = sequence;
+    Transition t = LayerSlide::make(this, name, incoming == 0 ? m_image1 : m_image0, 1 - incoming,
+                                    incoming == 0 ? m_image0 : m_image1, left);
+    t.fadeOut->setStartValue(1.0);
     return t;
 }
 

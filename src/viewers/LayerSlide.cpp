@@ -1,0 +1,58 @@
+#include "viewers/LayerSlide.h"
+
+#include "ui/OvImage.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QParallelAnimationGroup>
+#include <QPropertyAnimation>
+#include <QSequentialAnimationGroup>
+
+namespace {
+QPropertyAnimation *makePart(QObject *target, const QByteArray &property, const QString &name, QObject *parent)
+{
+    auto *part = new QPropertyAnimation(target, property, parent);
+    part->setObjectName(name);
+    return part;
+}
+
+QGraphicsOpacityEffect *opacityOf(OvImage *layer)
+{
+    return static_cast<QGraphicsOpacityEffect *>(layer->graphicsEffect());
+}
+} // namespace
+
+LayerSlide LayerSlide::make(QObject *owner, const QString &name, OvImage *outgoing, int outIndex, OvImage *incoming,
+                            bool left)
+{
+    LayerSlide s;
+    s.outgoing = outgoing;
+    s.incoming = incoming;
+    s.towards = left ? -1 : 1;
+    const QString side = left ? QStringLiteral("left") : QStringLiteral("right");
+    const QString out = QString::number(outIndex);
+    const QString in = QString::number(1 - outIndex);
+
+    auto *sequence = new QSequentialAnimationGroup(owner);
+    sequence->setObjectName(name);
+    auto *moves = new QParallelAnimationGroup(sequence);
+    s.swipeOut = makePart(s.outgoing, "pos", side + QStringLiteral("SwipeOut") + out, moves);
+    s.fadeOut = makePart(opacityOf(s.outgoing), "opacity", side + QStringLiteral("FadeOut") + out, moves);
+    s.fadeOut->setEndValue(0.0);
+    s.swipeIn = makePart(s.incoming, "pos", side + QStringLiteral("SwipeIn") + in, moves);
+    s.swipeIn->setEndValue(QPoint());
+    QPropertyAnimation *fadeIn = makePart(opacityOf(s.incoming), "opacity", side + QStringLiteral("FadeIn") + in, moves);
+    fadeIn->setStartValue(0.0);
+    fadeIn->setEndValue(1.0);
+    for (QPropertyAnimation *move : {s.swipeOut, s.swipeIn})
+        move->setEasingCurve(QEasingCurve::OutCubic);
+    for (QPropertyAnimation *part : {s.swipeOut, s.fadeOut, s.swipeIn, fadeIn})
+        moves->addAnimation(part);
+    sequence->addAnimation(moves);
+    // Once faded out, the outgoing layer goes back to its place at once.
+    QPropertyAnimation *bringBack = makePart(s.outgoing, "pos", side + QStringLiteral("BringBack") + out, sequence);
+    bringBack->setDuration(0);
+    bringBack->setEndValue(QPoint());
+    sequence->addAnimation(bringBack);
+    s.group = sequence;
+    return s;
+}
