@@ -56,3 +56,26 @@ LayerSlide LayerSlide::make(QObject *owner, const QString &name, OvImage *outgoi
     s.group = sequence;
     return s;
 }
+
+void LayerSlide::prepare(int width) const
+{
+    if (towards != 0) {
+        // Out towards the side of travel; in from the other side.
+        swipeOut->setStartValue(QPoint());
+        swipeOut->setEndValue(QPoint(towards * width, 0));
+        swipeIn->setStartValue(QPoint(-towards * width, 0));
+    }
+    incoming->move(-towards * width, 0);
+    opacityOf(incoming)->setOpacity(0.0);
+    incoming->show();
+    incoming->raise();
+}
+
+void LayerSlide::settle() const
+{
+    opacityOf(incoming)->setOpacity(1.0);
+    incoming->move(0, 0);
+    opacityOf(outgoing)->setOpacity(0.0);
+    outgoing->move(0, 0);
+    outgoing->hide();
+}

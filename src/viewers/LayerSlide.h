@@ -26,4 +26,10 @@ struct LayerSlide
     // carry opacity effects.
     static LayerSlide make(QObject *owner, const QString &name, OvImage *outgoing, int outIndex, OvImage *incoming,
                            bool left);
+
+    // Before the group starts: the moves span width (a slide's), the incoming layer waits
+    // transparent at its start on top.
+    void prepare(int width) const;
+    // After the group ends: the incoming layer shows in place, the outgoing one is hidden.
+    void settle() const;
 };

@@ -597,13 +597,7 @@ void MusicView::navigate(bool forward)
         if (slide.outgoing != (from == 0 ? m_songCover0 : m_songCover1) || (slide.towards < 0) != forward)
             continue;
         const int width = qMax(1, m_albumCover->width());
-        slide.swipeOut->setStartValue(QPoint());
-        slide.swipeOut->setEndValue(QPoint(slide.towards * width, 0));
-        slide.swipeIn->setStartValue(QPoint(-slide.towards * width, 0));
-        slide.incoming->move(-slide.towards * width, 0);
-        opacityOf(slide.incoming)->setOpacity(0.0);
-        slide.incoming->show();
-        slide.incoming->raise();
+        slide.prepare(width);
         m_infoBtn->raise();
         m_details->raise();
         qCDebug(lcMusicView) << "slide" << slide.group->objectName();
@@ -630,11 +624,7 @@ void MusicView::onSlideFinished(const Slide &slide)
     if (m_runningSlide != slide.group)
         return; // stopped when the screen was left
     m_runningSlide.clear();
-    opacityOf(slide.incoming)->setOpacity(1.0);
-    slide.incoming->move(0, 0);
-    opacityOf(slide.outgoing)->setOpacity(0.0);
-    slide.outgoing->move(0, 0);
-    slide.outgoing->hide();
+    slide.settle();
     onCoverTransitionEnd();
 }
 

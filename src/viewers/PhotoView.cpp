@@ -333,17 +333,7 @@ void PhotoView::showNextImage(bool forward, bool crossFade)
     for (const Transition &t : std::as_const(m_transitions)) {
         if (t.group->objectName() != name)
             continue;
-        const int width = m_viewContent->width();
-        if (t.towards != 0) {
-            // Out towards the side of travel; in from the other side.
-            t.swipeOut->setStartValue(QPoint());
-            t.swipeOut->setEndValue(QPoint(t.towards * width, 0));
-            t.swipeIn->setStartValue(QPoint(-t.towards * width, 0));
-        }
-        t.incoming->move(t.towards != 0 ? QPoint(-t.towards * width, 0) : QPoint());
-        opacityOf(t.incoming)->setOpacity(0.0);
-        t.incoming->show();
-        t.incoming->raise();
+        t.prepare(m_viewContent->width());
         qCDebug(lcPhotoView) << "transition" << name;
         m_running = t.group;
         t.group->start();
@@ -355,11 +345,7 @@ void PhotoView::onTransitionFinished(const Transition &transition)
 {
     if (m_running == transition.group)
         m_running.clear();
-    opacityOf(transition.incoming)->setOpacity(1.0);
-    transition.incoming->move(0, 0);
-    opacityOf(transition.outgoing)->setOpacity(0.0);
-    transition.outgoing->move(0, 0);
-    transition.outgoing->hide();
+    transition.settle();
     onTransitionEnd();
 }
 
