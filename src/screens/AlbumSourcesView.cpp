@@ -30,7 +30,7 @@ AlbumSourcesView::AlbumSourcesView(QWidget *parent) : OvView(parent)
     setTitle(text(QStringLiteral("mobile.modules.albums.title")));
 
     m_label = PromptedListLayout::prompt(text(QStringLiteral("mobile.modules.albums.sources.prompt")),
-                                         QStringLiteral("albumSourcesPrompt"), contentArea());
+                                              QStringLiteral("albumSourcesPrompt"), contentArea());
 
     m_albumSourcesList = new OvList(contentArea());
     m_albumSourcesList->setObjectName(QStringLiteral("albumSourcesList"));

@@ -8,18 +8,32 @@
 #include <QSequentialAnimationGroup>
 
 namespace {
-QPropertyAnimation *makePart(QObject *target, const QByteArray &property, const QString &name, QObject *parent)
-{
-    auto *part = new QPropertyAnimation(target, property, parent);
-    part->setObjectName(name);
-    return part;
-}
-
 QGraphicsOpacityEffect *opacityOf(OvImage *layer)
 {
     return static_cast<QGraphicsOpacityEffect *>(layer->graphicsEffect());
 }
 } // namespace
+
+void LayerSlide::makeLayers(QWidget *parent, const QString &prefix, OvImage *&layer0, OvImage *&layer1)
+{
+    for (OvImage **layer : {&layer0, &layer1}) {
+        *layer = new OvImage(parent);
+        (*layer)->setObjectName(prefix + (layer == &layer0 ? u'0' : u'1'));
+        (*layer)->setAttribute(Qt::WA_TransparentForMouseEvents);
+        (*layer)->setGraphicsEffect(new QGraphicsOpacityEffect(*layer));
+    }
+    opacityOf(layer0)->setOpacity(1.0);
+    opacityOf(layer1)->setOpacity(0.0);
+    layer1->hide();
+}
+
+QPropertyAnimation *LayerSlide::makePart(QObject *target, const QByteArray &property, const QString &name,
+                                         QObject *parent)
+{
+    auto *part = new QPropertyAnimation(target, property, parent);
+    part->setObjectName(name);
+    return part;
+}
 
 LayerSlide LayerSlide::make(QObject *owner, const QString &name, OvImage *outgoing, int outIndex, OvImage *incoming,
                             bool left)
@@ -40,7 +54,8 @@ LayerSlide LayerSlide::make(QObject *owner, const QString &name, OvImage *outgoi
     s.fadeOut->setEndValue(0.0);
     s.swipeIn = makePart(s.incoming, "pos", side + QStringLiteral("SwipeIn") + in, moves);
     s.swipeIn->setEndValue(QPoint());
-    QPropertyAnimation *fadeIn = makePart(opacityOf(s.incoming), "opacity", side + QStringLiteral("FadeIn") + in, moves);
+    QPropertyAnimation *fadeIn =
+        makePart(opacityOf(s.incoming), "opacity", side + QStringLiteral("FadeIn") + in, moves);
     fadeIn->setStartValue(0.0);
     fadeIn->setEndValue(1.0);
     for (QPropertyAnimation *move : {s.swipeOut, s.swipeIn})

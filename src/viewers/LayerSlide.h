@@ -2,10 +2,13 @@
 
 #include <QString>
 
+#include <QByteArray>
+
 class OvImage;
 class QAbstractAnimation;
 class QObject;
 class QPropertyAnimation;
+class QWidget;
 
 // A change between the two stacked image layers of a viewer. A slide moves the outgoing layer
 // out to one side while it fades and moves the incoming one in from the other side while it
@@ -20,6 +23,14 @@ struct LayerSlide
     QPropertyAnimation *fadeOut = nullptr;
     QPropertyAnimation *swipeIn = nullptr;
     int towards = 0; // -1 left, +1 right, 0 a cross-fade
+
+    // The two stacked layers on parent, named prefix0 and prefix1, each with an opacity
+    // effect; layer 0 shows in front, layer 1 waits hidden. They let the mouse through to
+    // parent, whose taps and swipes they are.
+    static void makeLayers(QWidget *parent, const QString &prefix, OvImage *&layer0, OvImage *&layer1);
+    // An animation of target's property named name, owned by parent.
+    static QPropertyAnimation *makePart(QObject *target, const QByteArray &property, const QString &name,
+                                        QObject *parent);
 
     // The group, owned by owner, is called name; its parts are named after the side and the
     // layers' indexes (e.g. "leftSwipeOut0", "leftFadeIn1", "leftBringBack0"). The layers

@@ -30,7 +30,6 @@
 #include <QMouseEvent>
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
-#include <QSequentialAnimationGroup>
 #include <QToolButton>
 
 #include <cmath>
@@ -42,13 +41,6 @@ namespace {
 QString text(const QString &key)
 {
     return ResourceManager::instance().getString(Constants::BUNDLE_NAME, key);
-}
-
-QPropertyAnimation *makePart(QObject *target, const QByteArray &property, const QString &name, QObject *parent)
-{
-    auto *part = new QPropertyAnimation(target, property, parent);
-    part->setObjectName(name);
-    return part;
 }
 
 QLabel *plainLabel(QWidget *parent, const QString &name)
@@ -190,16 +182,8 @@ QWidget *MusicView::buildAlbumCover(QWidget *parent)
     m_albumCover = new QWidget(parent);
     m_albumCover->setObjectName(QStringLiteral("albumCover"));
     m_albumCover->installEventFilter(this);
-    for (OvImage **layer : {&m_songCover0, &m_songCover1}) {
-        *layer = new OvImage(m_albumCover);
-        (*layer)->setObjectName(layer == &m_songCover0 ? QStringLiteral("songCover0") : QStringLiteral("songCover1"));
-        // Swipes belong to the cover area as a whole.
-        (*layer)->setAttribute(Qt::WA_TransparentForMouseEvents);
-        (*layer)->setGraphicsEffect(new QGraphicsOpacityEffect(*layer));
-    }
-    opacityOf(m_songCover0)->setOpacity(1.0);
-    opacityOf(m_songCover1)->setOpacity(0.0);
-    m_songCover1->hide();
+    // Swipes belong to the cover area as a whole.
+    LayerSlide::makeLayers(m_albumCover, QStringLiteral("songCover"), m_songCover0, m_songCover1);
 
     m_infoBtn =
         controlButton(m_albumCover, QStringLiteral("infoBtn"), QStringLiteral(":/images/music/info.svg"), 48,
@@ -756,11 +740,11 @@ void MusicView::buildEffects()
     const auto turn = [this](const QString &name, qreal endAngle, qreal fromAlpha, qreal toAlpha) {
         auto *group = new QParallelAnimationGroup(this);
         group->setObjectName(name);
-        QPropertyAnimation *angle = makePart(m_turn, "angle", name + QStringLiteral("Turn"), group);
+        QPropertyAnimation *angle = LayerSlide::makePart(m_turn, "angle", name + QStringLiteral("Turn"), group);
         angle->setStartValue(0.0);
         angle->setEndValue(endAngle);
         angle->setEasingCurve(QEasingCurve::InOutQuad);
-        QPropertyAnimation *alpha = makePart(this, "playlistAlpha", name + QStringLiteral("Fade"), group);
+        QPropertyAnimation *alpha = LayerSlide::makePart(this, "playlistAlpha", name + QStringLiteral("Fade"), group);
         alpha->setStartValue(fromAlpha);
         alpha->setEndValue(toAlpha);
         group->addAnimation(angle);
@@ -771,15 +755,15 @@ void MusicView::buildEffects()
     m_showListView = turn(QStringLiteral("showListView"), 180.0, 0.0, 1.0);
     m_showSongView = turn(QStringLiteral("showSongView"), -180.0, 1.0, 0.0);
 
-    m_showDetails = makePart(opacityOf(m_details), "opacity", QStringLiteral("showDetails"), this);
+    m_showDetails = LayerSlide::makePart(opacityOf(m_details), "opacity", QStringLiteral("showDetails"), this);
     m_showDetails->setEndValue(1.0);
-    m_hideDetails = makePart(opacityOf(m_details), "opacity", QStringLiteral("hideDetails"), this);
+    m_hideDetails = LayerSlide::makePart(opacityOf(m_details), "opacity", QStringLiteral("hideDetails"), this);
     m_hideDetails->setEndValue(0.0);
     connect(m_hideDetails, &QAbstractAnimation::finished, m_details, &QWidget::hide);
     // Their target is the foreground layer at the moment of the tap.
-    m_fadeCover = makePart(opacityOf(m_songCover0), "opacity", QStringLiteral("fadeCover"), this);
+    m_fadeCover = LayerSlide::makePart(opacityOf(m_songCover0), "opacity", QStringLiteral("fadeCover"), this);
     m_fadeCover->setEndValue(DIMMED_COVER);
-    m_showCover = makePart(opacityOf(m_songCover0), "opacity", QStringLiteral("showCover"), this);
+    m_showCover = LayerSlide::makePart(opacityOf(m_songCover0), "opacity", QStringLiteral("showCover"), this);
     m_showCover->setEndValue(1.0);
     setEffectDurations(m_turnDuration, m_slideDuration, m_fadeDuration);
 }

@@ -1,11 +1,11 @@
 #include "viewers/PhotoView.h"
 
+#include "common/Constants.h"
 #include "model/ImageVO.h"
 #include "model/MediaCollectionVO.h"
 #include "platform/ClockTimer.h"
 #include "platform/DisplayState.h"
 #include "platform/ResourceManager.h"
-#include "common/Constants.h"
 #include "remote/ToolBox.h"
 #include "ui/OvImage.h"
 #include "ui/OvSwipeRecognizer.h"
@@ -19,7 +19,6 @@
 #include <QLoggingCategory>
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
-#include <QSequentialAnimationGroup>
 #include <QToolButton>
 
 Q_LOGGING_CATEGORY(lcPhotoView, "clients.mobile.common.view.components.PhotoView", QtCriticalMsg)
@@ -29,13 +28,6 @@ namespace {
 QString text(const QString &key)
 {
     return ResourceManager::instance().getString(Constants::BUNDLE_NAME, key);
-}
-
-QPropertyAnimation *makePart(QObject *target, const QByteArray &property, const QString &name, QObject *parent)
-{
-    auto *part = new QPropertyAnimation(target, property, parent);
-    part->setObjectName(name);
-    return part;
 }
 
 } // namespace
@@ -83,16 +75,8 @@ PhotoView::PhotoView(QWidget *parent) : OvView(parent)
     fill->addWidget(m_viewContent);
     m_viewContent->installEventFilter(this);
 
-    for (OvImage **layer : {&m_image0, &m_image1}) {
-        *layer = new OvImage(m_viewContent);
-        (*layer)->setObjectName(layer == &m_image0 ? QStringLiteral("image0") : QStringLiteral("image1"));
-        // Taps and swipes belong to the photo area as a whole.
-        (*layer)->setAttribute(Qt::WA_TransparentForMouseEvents);
-        (*layer)->setGraphicsEffect(new QGraphicsOpacityEffect(*layer));
-    }
-    opacityOf(m_image0)->setOpacity(1.0);
-    opacityOf(m_image1)->setOpacity(0.0);
-    m_image1->hide();
+    // Taps and swipes belong to the photo area as a whole.
+    LayerSlide::makeLayers(m_viewContent, QStringLiteral("image"), m_image0, m_image1);
     buildTransitions();
 
     m_swipes = new OvSwipeRecognizer(m_viewContent);
@@ -282,11 +266,12 @@ PhotoView::Transition PhotoView::makeFade(const QString &name, int incoming)
     t.outgoing = incoming == 0 ? m_image1 : m_image0;
     auto *both = new QParallelAnimationGroup(this);
     both->setObjectName(name);
-    QPropertyAnimation *fadeIn = makePart(opacityOf(t.incoming), "opacity", QStringLiteral("fadeIn%1").arg(incoming), both);
+    QPropertyAnimation *fadeIn =
+        LayerSlide::makePart(opacityOf(t.incoming), "opacity", QStringLiteral("fadeIn%1").arg(incoming), both);
     fadeIn->setStartValue(0.0);
     fadeIn->setEndValue(1.0);
     QPropertyAnimation *fadeOut =
-        makePart(opacityOf(t.outgoing), "opacity", QStringLiteral("fadeOut%1").arg(1 - incoming), both);
+        LayerSlide::makePart(opacityOf(t.outgoing), "opacity", QStringLiteral("fadeOut%1").arg(1 - incoming), both);
     fadeOut->setStartValue(1.0);
     fadeOut->setEndValue(0.0);
     both->addAnimation(fadeIn);

@@ -1,7 +1,7 @@
 #include "viewers/VideoNotOptimizedDialog.h"
 
-#include "platform/ResourceManager.h"
 #include "common/Constants.h"
+#include "platform/ResourceManager.h"
 #include "ui/DialogLayout.h"
 
 #include <QBoxLayout>
