@@ -29,8 +29,8 @@ AlbumSourcesView::AlbumSourcesView(QWidget *parent) : OvView(parent)
     setEnableAds(true);
     setTitle(text(QStringLiteral("mobile.modules.albums.title")));
 
-    m_label = PromptedListLayout::prompt(text(QStringLiteral("mobile.modules.albums.sources.prompt")),
-                                              QStringLiteral("albumSourcesPrompt"), contentArea());
+    const QString prompt = text(QStringLiteral("mobile.modules.albums.sources.prompt"));
+    m_label = PromptedListLayout::prompt(prompt, QStringLiteral("albumSourcesPrompt"), contentArea());
 
     m_albumSourcesList = new OvList(contentArea());
     m_albumSourcesList->setObjectName(QStringLiteral("albumSourcesList"));

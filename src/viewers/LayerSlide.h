@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QString>
-
 #include <QByteArray>
+#include <QString>
 
 class OvImage;
 class QAbstractAnimation;
@@ -12,8 +11,9 @@ class QWidget;
 
 // A change between the two stacked image layers of a viewer. A slide moves the outgoing layer
 // out to one side while it fades and moves the incoming one in from the other side while it
-// shows; then the outgoing layer goes back to its place at once. The distances follow the
-// layers' width, so the one who starts the slide sets them.
+// shows; then the outgoing layer goes back to its place at once. A cross-fade (towards 0,
+// no moves) is made by its viewer. The distances follow the layers' width, so prepare() sets
+// them just before the start.
 struct LayerSlide
 {
     QAbstractAnimation *group = nullptr;
