@@ -32,12 +32,12 @@ protected:
     virtual void onContentsArrived(const std::shared_ptr<AssetVO> &node) = 0;
 
     void setCollection(const std::shared_ptr<MediaCollectionVO> &collection) { m_collection = collection; }
-    void setBusy(bool busy);
     // Loads the children of mediaFilter of a folder or an album in one request, with the
     // spinner on; any other node is left alone.
     void loadContents(const std::shared_ptr<AssetVO> &node, const QString &mediaFilter, bool audioDetails);
 
 private:
+    void setBusy(bool busy);
     void onContentsAnswer(const std::shared_ptr<AssetVO> &node);
     void onContentsFailure(const std::shared_ptr<AssetVO> &node);
 
