@@ -5,12 +5,11 @@
 #include "platform/ResourceManager.h"
 #include "screens/AlbumSourcesViewInnerClass0.h"
 #include "screens/AlbumSourcesViewMediator.h"
+#include "screens/PromptedListLayout.h"
 #include "ui/OvList.h"
 #include "ui/Spinner.h"
 
-#include <QGridLayout>
 #include <QLabel>
-#include <QVBoxLayout>
 
 namespace {
 QString text(const QString &key)
@@ -30,10 +29,8 @@ AlbumSourcesView::AlbumSourcesView(QWidget *parent) : OvView(parent)
     setEnableAds(true);
     setTitle(text(QStringLiteral("mobile.modules.albums.title")));
 
-    m_label = new QLabel(text(QStringLiteral("mobile.modules.albums.sources.prompt")), contentArea());
-    m_label->setObjectName(QStringLiteral("albumSourcesPrompt"));
-    m_label->setTextFormat(Qt::PlainText);
-    m_label->setWordWrap(true);
+    const QString prompt = text(QStringLiteral("mobile.modules.albums.sources.prompt"));
+    m_label = PromptedListLayout::prompt(prompt, QStringLiteral("albumSourcesPrompt"), contentArea());
 
     m_albumSourcesList = new OvList(contentArea());
     m_albumSourcesList->setObjectName(QStringLiteral("albumSourcesList"));
@@ -48,14 +45,7 @@ AlbumSourcesView::AlbumSourcesView(QWidget *parent) : OvView(parent)
     m_loadingAnimation->setAutoPlay(false);
     m_loadingAnimation->hide();
 
-    auto *area = new QGridLayout;
-    area->addWidget(m_albumSourcesList, 0, 0);
-    area->addWidget(m_loadingAnimation, 0, 0, Qt::AlignCenter);
-    auto *column = new QVBoxLayout(contentArea());
-    column->setContentsMargins(0, 10, 0, 0);
-    column->setSpacing(6);
-    column->addWidget(m_label);
-    column->addLayout(area, 1);
+    PromptedListLayout::apply(contentArea(), m_label, m_albumSourcesList, m_loadingAnimation, Qt::AlignCenter);
 
     addSearchMenuItem();
     addRefreshMenuItem();

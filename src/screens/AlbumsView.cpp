@@ -5,11 +5,11 @@
 #include "platform/ResourceManager.h"
 #include "screens/AlbumsViewInnerClass0.h"
 #include "screens/AlbumsViewMediator.h"
+#include "screens/PromptedListLayout.h"
 #include "ui/OvList.h"
 #include "ui/Spinner.h"
 
 #include <QGraphicsOpacityEffect>
-#include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -29,10 +29,7 @@ AlbumsView::AlbumsView(QWidget *parent) : OvView(parent)
     setEnableAds(true);
     setTitle(text(QStringLiteral("mobile.modules.albums.title")));
 
-    m_label = new QLabel(contentArea());
-    m_label->setObjectName(QStringLiteral("albumsPrompt"));
-    m_label->setTextFormat(Qt::PlainText);
-    m_label->setWordWrap(true);
+    m_label = PromptedListLayout::prompt({}, QStringLiteral("albumsPrompt"), contentArea());
 
     m_albumsList = new OvList(contentArea());
     m_albumsList->setObjectName(QStringLiteral("albumsList"));
@@ -56,14 +53,7 @@ AlbumsView::AlbumsView(QWidget *parent) : OvView(parent)
     overlay->addWidget(m_loadingAnimation, 0, Qt::AlignCenter);
     m_loadingView->hide();
 
-    auto *area = new QGridLayout;
-    area->addWidget(m_albumsList, 0, 0);
-    area->addWidget(m_loadingView, 0, 0);
-    auto *column = new QVBoxLayout(contentArea());
-    column->setContentsMargins(0, 10, 0, 0);
-    column->setSpacing(6);
-    column->addWidget(m_label);
-    column->addLayout(area, 1);
+    PromptedListLayout::apply(contentArea(), m_label, m_albumsList, m_loadingView);
 
     addSearchMenuItem();
     addRefreshMenuItem();

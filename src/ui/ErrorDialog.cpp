@@ -2,6 +2,7 @@
 
 #include "common/Constants.h"
 #include "platform/ResourceManager.h"
+#include "ui/DialogLayout.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -38,17 +39,10 @@ ErrorDialog::ErrorDialog(QWidget *parent) : QFrame(parent)
     m_ok->setObjectName(QStringLiteral("okButton"));
     m_ok->setDefault(true);
 
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 16);
-    column->setSpacing(12);
-    column->addWidget(m_title);
-    auto *body = new QVBoxLayout;
-    body->setContentsMargins(20, 4, 20, 0);
-    body->setSpacing(8);
+    QVBoxLayout *body = DialogLayout::titledBody(this, m_title, 8);
     body->addWidget(m_message);
     body->addWidget(m_code);
     body->addWidget(m_ok, 0, Qt::AlignHCenter);
-    column->addLayout(body);
 
     connect(m_ok, &QPushButton::clicked, this, &ErrorDialog::okClicked);
     setError(MarvossError());

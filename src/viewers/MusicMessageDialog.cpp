@@ -3,6 +3,7 @@
 #include "common/Constants.h"
 #include "platform/ResourceManager.h"
 #include "shell/ModuleShell.h"
+#include "ui/DialogLayout.h"
 #include "ui/Orvelle.h"
 
 #include <QBoxLayout>
@@ -34,16 +35,9 @@ MusicMessageDialog::MusicMessageDialog(const QString &name, const QString &title
     m_ok->setObjectName(QStringLiteral("musicDialogOk"));
     m_ok->setDefault(true);
 
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 16);
-    column->setSpacing(12);
-    column->addWidget(m_title);
-    auto *body = new QVBoxLayout;
-    body->setContentsMargins(20, 4, 20, 0);
-    body->setSpacing(12);
+    QVBoxLayout *body = DialogLayout::titledBody(this, m_title, 12);
     body->addWidget(m_message);
     body->addWidget(m_ok, 0, Qt::AlignHCenter);
-    column->addLayout(body);
     connect(m_ok, &QPushButton::clicked, this, &MusicMessageDialog::close);
     adjustSize();
 }

@@ -14,6 +14,7 @@
 #include "ui/OvMP3PositionControl.h"
 #include "ui/OvSwipeRecognizer.h"
 #include "ui/Spinner.h"
+#include "viewers/LayerSlide.h"
 #include "viewers/MP3AudioPlayer.h"
 #include "viewers/MusicPlaybackErrorDialog.h"
 #include "viewers/MusicViewInnerClass0.h"
@@ -29,7 +30,6 @@
 #include <QMouseEvent>
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
-#include <QSequentialAnimationGroup>
 #include <QToolButton>
 
 #include <cmath>
@@ -41,13 +41,6 @@ namespace {
 QString text(const QString &key)
 {
     return ResourceManager::instance().getString(Constants::BUNDLE_NAME, key);
-}
-
-QPropertyAnimation *makePart(QObject *target, const QByteArray &property, const QString &name, QObject *parent)
-{
-    auto *part = new QPropertyAnimation(target, property, parent);
-    part->setObjectName(name);
-    return part;
 }
 
 QLabel *plainLabel(QWidget *parent, const QString &name)
@@ -189,16 +182,8 @@ QWidget *MusicView::buildAlbumCover(QWidget *parent)
     m_albumCover = new QWidget(parent);
     m_albumCover->setObjectName(QStringLiteral("albumCover"));
     m_albumCover->installEventFilter(this);
-    for (OvImage **layer : {&m_songCover0, &m_songCover1}) {
-        *layer = new OvImage(m_albumCover);
-        (*layer)->setObjectName(layer == &m_songCover0 ? QStringLiteral("songCover0") : QStringLiteral("songCover1"));
-        // Swipes belong to the cover area as a whole.
-        (*layer)->setAttribute(Qt::WA_TransparentForMouseEvents);
-        (*layer)->setGraphicsEffect(new QGraphicsOpacityEffect(*layer));
-    }
-    opacityOf(m_songCover0)->setOpacity(1.0);
-    opacityOf(m_songCover1)->setOpacity(0.0);
-    m_songCover1->hide();
+    // Swipes belong to the cover area as a whole.
+    LayerSlide::makeLayers(m_albumCover, QStringLiteral("songCover"), m_songCover0, m_songCover1);
 
     m_infoBtn =
         controlButton(m_albumCover, QStringLiteral("infoBtn"), QStringLiteral(":/images/music/info.svg"), 48,
@@ -596,13 +581,7 @@ void MusicView::navigate(bool forward)
         if (slide.outgoing != (from == 0 ? m_songCover0 : m_songCover1) || (slide.towards < 0) != forward)
             continue;
         const int width = qMax(1, m_albumCover->width());
-        slide.swipeOut->setStartValue(QPoint());
-        slide.swipeOut->setEndValue(QPoint(slide.towards * width, 0));
-        slide.swipeIn->setStartValue(QPoint(-slide.towards * width, 0));
-        slide.incoming->move(-slide.towards * width, 0);
-        opacityOf(slide.incoming)->setOpacity(0.0);
-        slide.incoming->show();
-        slide.incoming->raise();
+        slide.prepare(width);
         m_infoBtn->raise();
         m_details->raise();
         qCDebug(lcMusicView) << "slide" << slide.group->objectName();
@@ -629,11 +608,7 @@ void MusicView::onSlideFinished(const Slide &slide)
     if (m_runningSlide != slide.group)
         return; // stopped when the screen was left
     m_runningSlide.clear();
-    opacityOf(slide.incoming)->setOpacity(1.0);
-    slide.incoming->move(0, 0);
-    opacityOf(slide.outgoing)->setOpacity(0.0);
-    slide.outgoing->move(0, 0);
-    slide.outgoing->hide();
+    slide.settle();
     onCoverTransitionEnd();
 }
 
@@ -765,11 +740,11 @@ void MusicView::buildEffects()
     const auto turn = [this](const QString &name, qreal endAngle, qreal fromAlpha, qreal toAlpha) {
         auto *group = new QParallelAnimationGroup(this);
         group->setObjectName(name);
-        QPropertyAnimation *angle = makePart(m_turn, "angle", name + QStringLiteral("Turn"), group);
+        QPropertyAnimation *angle = LayerSlide::makePart(m_turn, "angle", name + QStringLiteral("Turn"), group);
         angle->setStartValue(0.0);
         angle->setEndValue(endAngle);
         angle->setEasingCurve(QEasingCurve::InOutQuad);
-        QPropertyAnimation *alpha = makePart(this, "playlistAlpha", name + QStringLiteral("Fade"), group);
+        QPropertyAnimation *alpha = LayerSlide::makePart(this, "playlistAlpha", name + QStringLiteral("Fade"), group);
         alpha->setStartValue(fromAlpha);
         alpha->setEndValue(toAlpha);
         group->addAnimation(angle);
@@ -780,55 +755,25 @@ void MusicView::buildEffects()
     m_showListView = turn(QStringLiteral("showListView"), 180.0, 0.0, 1.0);
     m_showSongView = turn(QStringLiteral("showSongView"), -180.0, 1.0, 0.0);
 
-    m_showDetails = makePart(opacityOf(m_details), "opacity", QStringLiteral("showDetails"), this);
+    m_showDetails = LayerSlide::makePart(opacityOf(m_details), "opacity", QStringLiteral("showDetails"), this);
     m_showDetails->setEndValue(1.0);
-    m_hideDetails = makePart(opacityOf(m_details), "opacity", QStringLiteral("hideDetails"), this);
+    m_hideDetails = LayerSlide::makePart(opacityOf(m_details), "opacity", QStringLiteral("hideDetails"), this);
     m_hideDetails->setEndValue(0.0);
     connect(m_hideDetails, &QAbstractAnimation::finished, m_details, &QWidget::hide);
     // Their target is the foreground layer at the moment of the tap.
-    m_fadeCover = makePart(opacityOf(m_songCover0), "opacity", QStringLiteral("fadeCover"), this);
+    m_fadeCover = LayerSlide::makePart(opacityOf(m_songCover0), "opacity", QStringLiteral("fadeCover"), this);
     m_fadeCover->setEndValue(DIMMED_COVER);
-    m_showCover = makePart(opacityOf(m_songCover0), "opacity", QStringLiteral("showCover"), this);
+    m_showCover = LayerSlide::makePart(opacityOf(m_songCover0), "opacity", QStringLiteral("showCover"), this);
     m_showCover->setEndValue(1.0);
     setEffectDurations(m_turnDuration, m_slideDuration, m_fadeDuration);
 }
 
 MusicView::Slide MusicView::makeSlide(int from, bool left)
 {
-    Slide s;
-    s.outgoing = from == 0 ? m_songCover0 : m_songCover1;
-    s.incoming = from == 0 ? m_songCover1 : m_songCover0;
-    s.towards = left ? -1 : 1;
-    const QString side = left ? QStringLiteral("left") : QStringLiteral("right");
-    const QString out = QString::number(from);
-    const QString in = QString::number(1 - from);
-
-    auto *sequence = new QSequentialAnimationGroup(this);
-    sequence->setObjectName(
-        QStringLiteral("slideCover%1%2").arg(from).arg(left ? QStringLiteral("Left") : QStringLiteral("Right")));
-    auto *moves = new QParallelAnimationGroup(sequence);
-    s.swipeOut = makePart(s.outgoing, "pos", side + QStringLiteral("SwipeOut") + out, moves);
-    QPropertyAnimation *fadeOut =
-        makePart(opacityOf(s.outgoing), "opacity", side + QStringLiteral("FadeOut") + out, moves);
-    fadeOut->setEndValue(0.0);
-    s.swipeIn = makePart(s.incoming, "pos", side + QStringLiteral("SwipeIn") + in, moves);
-    s.swipeIn->setEndValue(QPoint());
-    QPropertyAnimation *fadeIn =
-        makePart(opacityOf(s.incoming), "opacity", side + QStringLiteral("FadeIn") + in, moves);
-    fadeIn->setStartValue(0.0);
-    fadeIn->setEndValue(1.0);
-    for (QPropertyAnimation *move : {s.swipeOut, s.swipeIn})
-        move->setEasingCurve(QEasingCurve::OutCubic);
-    for (QPropertyAnimation *part : {s.swipeOut, fadeOut, s.swipeIn, fadeIn})
-        moves->addAnimation(part);
-    sequence->addAnimation(moves);
-    // Once faded out, the outgoing layer goes back to its place at once.
-    QPropertyAnimation *bringBack = makePart(s.outgoing, "pos", side + QStringLiteral("BringBack") + out, sequence);
-    bringBack->setDuration(0);
-    bringBack->setEndValue(QPoint());
-    sequence->addAnimation(bringBack);
-    s.group = sequence;
-    return s;
+    const QString name =
+        QStringLiteral("slideCover%1%2").arg(from).arg(left ? QStringLiteral("Left") : QStringLiteral("Right"));
+    return LayerSlide::make(this, name, from == 0 ? m_songCover0 : m_songCover1, from,
+                            from == 0 ? m_songCover1 : m_songCover0, left);
 }
 
 void MusicView::setEffectDurations(int turnMs, int slideMs, int fadeMs)

@@ -3,6 +3,7 @@
 #include "model/ArrayCollection.h"
 #include "model/AssetVO.h"
 #include "ui/OvView.h"
+#include "viewers/LayerSlide.h"
 
 #include <QIcon>
 #include <QList>
@@ -127,15 +128,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    struct Slide
-    {
-        QAbstractAnimation *group = nullptr;
-        OvImage *outgoing = nullptr;
-        OvImage *incoming = nullptr;
-        QPropertyAnimation *swipeOut = nullptr;
-        QPropertyAnimation *swipeIn = nullptr;
-        int towards = -1; // -1 left, +1 right
-    };
+    using Slide = LayerSlide;
 
     QWidget *buildTitleContent();
     QWidget *buildActionContent();

@@ -2,45 +2,16 @@
 
 #include "common/Constants.h"
 #include "common/IMediaPlayer.h"
-#include "model/AlbumVO.h"
-#include "model/FolderVO.h"
 #include "model/MediaCollectionVO.h"
 #include "model/SearchResultsVO.h"
-#include "platform/Facade.h"
-#include "platform/Notification.h"
-#include "services/AlbumsProxy.h"
-#include "services/DirectoryContentsProxy.h"
 #include "shell/ModuleShell.h"
-#include "ui/Spinner.h"
 #include "viewers/MusicView.h"
 
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcMusicViewMediator, "clients.mobile.common.view.MusicViewMediator", QtCriticalMsg)
-
-namespace {
-// The folder or album that a contents notification names.
-AssetVO::Ptr nodeOf(const QVariant &value)
-{
-    if (auto folder = value.value<std::shared_ptr<FolderVO>>())
-        return folder;
-    if (auto album = value.value<std::shared_ptr<AlbumVO>>())
-        return album;
-    return value.value<AssetVO::Ptr>();
-}
-} // namespace
-
-MusicViewMediator::MusicViewMediator(OvView *view) : OvViewMediator(NAME, view) {}
+MusicViewMediator::MusicViewMediator(OvView *view) : CollectionViewerMediator(NAME, view) {}
 
 MusicView *MusicViewMediator::musicView() const
 {
     return qobject_cast<MusicView *>(view());
-}
-
-QStringList MusicViewMediator::listNotificationInterests() const
-{
-    return {Constants::GET_DIRECTORY_CONTENTS_SUCCESS, Constants::GET_ALBUM_CONTENT_SUCCESS,
-            Constants::GET_DIRECTORY_CONTENTS_FAILURE, Constants::GET_ALBUM_CONTENT_FAILURE};
 }
 
 void MusicViewMediator::handleViewActivate()
@@ -76,7 +47,7 @@ void MusicViewMediator::handleViewActivate()
 
 void MusicViewMediator::handleViewDeactivate()
 {
-    m_loading.reset();
+    CollectionViewerMediator::handleViewDeactivate();
     MusicView *screen = musicView();
     if (!screen)
         return;
@@ -92,21 +63,15 @@ void MusicViewMediator::handleViewDeactivate()
     screen->dispose();
 }
 
-void MusicViewMediator::setBusy(bool busy)
+Spinner *MusicViewMediator::busyAnimation() const
 {
     MusicView *screen = musicView();
-    if (!screen)
-        return;
-    screen->animation()->setVisible(busy);
-    if (busy)
-        screen->animation()->play();
-    else
-        screen->animation()->stop();
+    return screen ? screen->animation() : nullptr;
 }
 
 void MusicViewMediator::initializeCollection(const std::shared_ptr<MediaCollectionVO> &collection)
 {
-    m_collection = collection;
+    setCollection(collection);
     MusicView *screen = musicView();
     if (!screen || !collection)
         return;
@@ -118,60 +83,12 @@ void MusicViewMediator::initializeCollection(const std::shared_ptr<MediaCollecti
     if (!node)
         return;
     node->invalidateChildren();
-    if (const auto album = std::dynamic_pointer_cast<AlbumVO>(node)) {
-        if (auto albums = facade()->retrieveProxyAs<AlbumsProxy>(AlbumsProxy::NAME)) {
-            setBusy(true);
-            m_loading = node;
-            albums->loadAlbumContents(album, 0, {}, album->totalChildren(), Constants::SHOW_MUSIC,
-                                      Constants::SORT_USER_ORDERED, true);
-        }
-    } else if (const auto folder = std::dynamic_pointer_cast<FolderVO>(node)) {
-        if (auto directories = facade()->retrieveProxyAs<DirectoryContentsProxy>(DirectoryContentsProxy::NAME)) {
-            setBusy(true);
-            m_loading = node;
-            directories->loadDirectoryContents(folder, 0, {}, folder->numberFiles(), false, Constants::SHOW_MUSIC,
-                                               Constants::SORT_NAME, true);
-        }
-    }
+    loadContents(node, Constants::SHOW_MUSIC, true);
 }
 
-void MusicViewMediator::handleNotification(const Notification &notification)
+void MusicViewMediator::onContentsArrived(const AssetVO::Ptr &node)
 {
-    const QString &name = notification.getName();
-    if (name == Constants::GET_DIRECTORY_CONTENTS_SUCCESS || name == Constants::GET_ALBUM_CONTENT_SUCCESS) {
-        onSongsArrived(nodeOf(notification.getBody()));
-    } else if (name == Constants::GET_DIRECTORY_CONTENTS_FAILURE) {
-        const QVariantList body = notification.getBody().toList();
-        onSongsFailed(body.isEmpty() ? nullptr : nodeOf(body.first()));
-    } else if (name == Constants::GET_ALBUM_CONTENT_FAILURE) {
-        // The album proxy names no album: a failure while an album of ours loads is ours.
-        if (std::dynamic_pointer_cast<AlbumVO>(m_loading))
-            onSongsFailed(m_loading);
-    }
-}
-
-void MusicViewMediator::onSongsArrived(const std::shared_ptr<AssetVO> &node)
-{
-    // Answers reach every registered screen: one for another folder (an earlier screen's
-    // request) must not replace this screen's songs.
-    const AssetVO::Ptr own = m_collection ? m_collection->dataProviderAsset() : nullptr;
-    if (!node || node != own) {
-        qCDebug(lcMusicViewMediator) << "contents answer for another node left alone";
-        return;
-    }
-    MusicView *screen = musicView();
-    if (!screen)
-        return;
-    m_loading.reset();
-    setBusy(false);
     // Only the list changes: a start song playing, paused or adopted goes on as it is.
-    screen->setSongs(node->getchildren());
-}
-
-void MusicViewMediator::onSongsFailed(const std::shared_ptr<AssetVO> &node)
-{
-    if (!node || node != m_loading)
-        return;
-    m_loading.reset();
-    setBusy(false);
+    if (MusicView *screen = musicView())
+        screen->setSongs(node->getchildren());
 }

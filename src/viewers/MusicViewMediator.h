@@ -1,10 +1,9 @@
 #pragma once
 
-#include "ui/OvViewMediator.h"
+#include "viewers/CollectionViewerMediator.h"
 
 #include <memory>
 
-class AssetVO;
 class MediaCollectionVO;
 class MusicView;
 
@@ -13,15 +12,12 @@ class MusicView;
 // adopts the shell's player when opened on the playing collection, ends the background music
 // when opened on another list, and hands the player to the shell when the screen is left
 // while it plays.
-class MusicViewMediator : public OvViewMediator
+class MusicViewMediator : public CollectionViewerMediator
 {
 public:
     static inline const QString NAME = QStringLiteral("musicViewMediator");
 
     explicit MusicViewMediator(OvView *view);
-
-    QStringList listNotificationInterests() const override;
-    void handleNotification(const Notification &notification) override;
 
     void initializeCollection(const std::shared_ptr<MediaCollectionVO> &collection);
 
@@ -29,13 +25,9 @@ protected:
     void handleViewActivate() override;
     void handleViewDeactivate() override;
 
+    Spinner *busyAnimation() const override;
+    void onContentsArrived(const std::shared_ptr<AssetVO> &node) override;
+
 private:
     MusicView *musicView() const;
-    void setBusy(bool busy);
-    void onSongsArrived(const std::shared_ptr<AssetVO> &node);
-    void onSongsFailed(const std::shared_ptr<AssetVO> &node);
-
-    std::shared_ptr<MediaCollectionVO> m_collection;
-    // The folder or album whose songs are loading, while they are.
-    std::shared_ptr<AssetVO> m_loading;
 };

@@ -1,15 +1,16 @@
 #include "viewers/PhotoView.h"
 
+#include "common/Constants.h"
 #include "model/ImageVO.h"
 #include "model/MediaCollectionVO.h"
 #include "platform/ClockTimer.h"
 #include "platform/DisplayState.h"
 #include "platform/ResourceManager.h"
-#include "common/Constants.h"
 #include "remote/ToolBox.h"
 #include "ui/OvImage.h"
 #include "ui/OvSwipeRecognizer.h"
 #include "ui/Spinner.h"
+#include "viewers/LayerSlide.h"
 #include "viewers/PhotoViewMediator.h"
 
 #include <QBoxLayout>
@@ -18,7 +19,6 @@
 #include <QLoggingCategory>
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
-#include <QSequentialAnimationGroup>
 #include <QToolButton>
 
 Q_LOGGING_CATEGORY(lcPhotoView, "clients.mobile.common.view.components.PhotoView", QtCriticalMsg)
@@ -28,13 +28,6 @@ namespace {
 QString text(const QString &key)
 {
     return ResourceManager::instance().getString(Constants::BUNDLE_NAME, key);
-}
-
-QPropertyAnimation *makePart(QObject *target, const QByteArray &property, const QString &name, QObject *parent)
-{
-    auto *part = new QPropertyAnimation(target, property, parent);
-    part->setObjectName(name);
-    return part;
 }
 
 } // namespace
@@ -82,16 +75,8 @@ PhotoView::PhotoView(QWidget *parent) : OvView(parent)
     fill->addWidget(m_viewContent);
     m_viewContent->installEventFilter(this);
 
-    for (OvImage **layer : {&m_image0, &m_image1}) {
-        *layer = new OvImage(m_viewContent);
-        (*layer)->setObjectName(layer == &m_image0 ? QStringLiteral("image0") : QStringLiteral("image1"));
-        // Taps and swipes belong to the photo area as a whole.
-        (*layer)->setAttribute(Qt::WA_TransparentForMouseEvents);
-        (*layer)->setGraphicsEffect(new QGraphicsOpacityEffect(*layer));
-    }
-    opacityOf(m_image0)->setOpacity(1.0);
-    opacityOf(m_image1)->setOpacity(0.0);
-    m_image1->hide();
+    // Taps and swipes belong to the photo area as a whole.
+    LayerSlide::makeLayers(m_viewContent, QStringLiteral("image"), m_image0, m_image1);
     buildTransitions();
 
     m_swipes = new OvSwipeRecognizer(m_viewContent);
@@ -268,38 +253,9 @@ void PhotoView::buildTransitions()
 
 PhotoView::Transition PhotoView::makeSlide(const QString &name, int incoming, bool left)
 {
-    Transition t;
-    t.incoming = incoming == 0 ? m_image0 : m_image1;
-    t.outgoing = incoming == 0 ? m_image1 : m_image0;
-    t.towards = left ? -1 : 1;
-    const QString side = left ? QStringLiteral("left") : QStringLiteral("right");
-    const QString in = QString::number(incoming);
-    const QString out = QString::number(1 - incoming);
-
-    auto *sequence = new QSequentialAnimationGroup(this);
-    sequence->setObjectName(name);
-    auto *moves = new QParallelAnimationGroup(sequence);
-    t.swipeOut = makePart(t.outgoing, "pos", side + QStringLiteral("SwipeOut") + out, moves);
-    t.swipeOut->setEndValue(QPoint());
-    QPropertyAnimation *fadeOut = makePart(opacityOf(t.outgoing), "opacity", side + QStringLiteral("FadeOut") + out, moves);
-    fadeOut->setStartValue(1.0);
-    fadeOut->setEndValue(0.0);
-    t.swipeIn = makePart(t.incoming, "pos", side + QStringLiteral("SwipeIn") + in, moves);
-    t.swipeIn->setEndValue(QPoint());
-    QPropertyAnimation *fadeIn = makePart(opacityOf(t.incoming), "opacity", side + QStringLiteral("FadeIn") + in, moves);
-    fadeIn->setStartValue(0.0);
-    fadeIn->setEndValue(1.0);
-    for (QPropertyAnimation *move : {t.swipeOut, t.swipeIn})
-        move->setEasingCurve(QEasingCurve::OutCubic);
-    for (QPropertyAnimation *part : {t.swipeOut, fadeOut, t.swipeIn, fadeIn})
-        moves->addAnimation(part);
-    sequence->addAnimation(moves);
-    // Once faded out, the outgoing layer returns to its resting place at once.
-    QPropertyAnimation *bringBack = makePart(t.outgoing, "pos", side + QStringLiteral("BringBack") + out, sequence);
-    bringBack->setDuration(0);
-    bringBack->setEndValue(QPoint());
-    sequence->addAnimation(bringBack);
-    t.group = sequence;
+    Transition t = LayerSlide::make(this, name, incoming == 0 ? m_image1 : m_image0, 1 - incoming,
+                                    incoming == 0 ? m_image0 : m_image1, left);
+    t.fadeOut->setStartValue(1.0);
     return t;
 }
 
@@ -310,11 +266,12 @@ PhotoView::Transition PhotoView::makeFade(const QString &name, int incoming)
     t.outgoing = incoming == 0 ? m_image1 : m_image0;
     auto *both = new QParallelAnimationGroup(this);
     both->setObjectName(name);
-    QPropertyAnimation *fadeIn = makePart(opacityOf(t.incoming), "opacity", QStringLiteral("fadeIn%1").arg(incoming), both);
+    QPropertyAnimation *fadeIn =
+        LayerSlide::makePart(opacityOf(t.incoming), "opacity", QStringLiteral("fadeIn%1").arg(incoming), both);
     fadeIn->setStartValue(0.0);
     fadeIn->setEndValue(1.0);
     QPropertyAnimation *fadeOut =
-        makePart(opacityOf(t.outgoing), "opacity", QStringLiteral("fadeOut%1").arg(1 - incoming), both);
+        LayerSlide::makePart(opacityOf(t.outgoing), "opacity", QStringLiteral("fadeOut%1").arg(1 - incoming), both);
     fadeOut->setStartValue(1.0);
     fadeOut->setEndValue(0.0);
     both->addAnimation(fadeIn);
@@ -361,17 +318,7 @@ void PhotoView::showNextImage(bool forward, bool crossFade)
     for (const Transition &t : std::as_const(m_transitions)) {
         if (t.group->objectName() != name)
             continue;
-        const int width = m_viewContent->width();
-        if (t.towards != 0) {
-            // Out towards the side of travel; in from the other side.
-            t.swipeOut->setStartValue(QPoint());
-            t.swipeOut->setEndValue(QPoint(t.towards * width, 0));
-            t.swipeIn->setStartValue(QPoint(-t.towards * width, 0));
-        }
-        t.incoming->move(t.towards != 0 ? QPoint(-t.towards * width, 0) : QPoint());
-        opacityOf(t.incoming)->setOpacity(0.0);
-        t.incoming->show();
-        t.incoming->raise();
+        t.prepare(m_viewContent->width());
         qCDebug(lcPhotoView) << "transition" << name;
         m_running = t.group;
         t.group->start();
@@ -383,11 +330,7 @@ void PhotoView::onTransitionFinished(const Transition &transition)
 {
     if (m_running == transition.group)
         m_running.clear();
-    opacityOf(transition.incoming)->setOpacity(1.0);
-    transition.incoming->move(0, 0);
-    opacityOf(transition.outgoing)->setOpacity(0.0);
-    transition.outgoing->move(0, 0);
-    transition.outgoing->hide();
+    transition.settle();
     onTransitionEnd();
 }
 

@@ -3,6 +3,7 @@
 #include "model/ArrayCollection.h"
 #include "model/AssetVO.h"
 #include "ui/OvView.h"
+#include "viewers/LayerSlide.h"
 
 #include <QIcon>
 #include <QMetaObject>
@@ -96,16 +97,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    struct Transition
-    {
-        QAbstractAnimation *group = nullptr;
-        OvImage *incoming = nullptr;
-        OvImage *outgoing = nullptr;
-        // Slides only: the moves whose distance follows the layers' width.
-        QPropertyAnimation *swipeOut = nullptr;
-        QPropertyAnimation *swipeIn = nullptr;
-        int towards = 0; // -1 left, +1 right, 0 a cross-fade
-    };
+    // A slide, or a cross-fade (towards 0, no moves).
+    using Transition = LayerSlide;
 
     void init();
     void dispose();

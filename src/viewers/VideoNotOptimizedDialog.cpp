@@ -1,7 +1,8 @@
 #include "viewers/VideoNotOptimizedDialog.h"
 
-#include "platform/ResourceManager.h"
 #include "common/Constants.h"
+#include "platform/ResourceManager.h"
+#include "ui/DialogLayout.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -33,13 +34,7 @@ VideoNotOptimizedDialog::VideoNotOptimizedDialog(QWidget *parent) : QFrame(paren
     m_cancelButton = new QPushButton(text(QStringLiteral("mobile.video.notOptimized.cancel")), this);
     m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
 
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 16);
-    column->setSpacing(12);
-    column->addWidget(m_title);
-    auto *body = new QVBoxLayout;
-    body->setContentsMargins(20, 4, 20, 0);
-    body->setSpacing(12);
+    QVBoxLayout *body = DialogLayout::titledBody(this, m_title, 12);
     body->addWidget(m_message);
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(12);
@@ -48,7 +43,6 @@ VideoNotOptimizedDialog::VideoNotOptimizedDialog(QWidget *parent) : QFrame(paren
     buttons->addWidget(m_cancelButton);
     buttons->addStretch(1);
     body->addLayout(buttons);
-    column->addLayout(body);
 
     // A copy runs: a handler may replace the handlers (its opener closes the dialog).
     connect(m_continueButton, &QPushButton::clicked, this, [this] { run(m_continueHandler); });

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "ui/OvViewMediator.h"
+
+#include <memory>
+
+class AssetVO;
+class MediaCollectionVO;
+class Spinner;
+
+// The base of the viewer mediators that show the assets of one media collection. It starts
+// one type-filtered load of the collection's folder or album, shows the screen's spinner
+// while the load runs, and routes the contents answers and failures: answers reach every
+// registered screen, so only the one for the collection's own node reaches the viewer.
+class CollectionViewerMediator : public OvViewMediator
+{
+public:
+    CollectionViewerMediator(const QString &name, OvView *view);
+
+    QStringList listNotificationInterests() const override;
+    void handleNotification(const Notification &notification) override;
+
+    std::shared_ptr<MediaCollectionVO> collection() const { return m_collection; }
+
+protected:
+    // Forgets the load under way.
+    void handleViewDeactivate() override;
+
+    // The screen's busy indicator; null once the screen has gone.
+    virtual Spinner *busyAnimation() const = 0;
+    // The children of the collection's own node have arrived (the spinner is off again).
+    virtual void onContentsArrived(const std::shared_ptr<AssetVO> &node) = 0;
+
+    void setCollection(const std::shared_ptr<MediaCollectionVO> &collection) { m_collection = collection; }
+    // Loads the children of mediaFilter of a folder or an album in one request, with the
+    // spinner on; any other node is left alone.
+    void loadContents(const std::shared_ptr<AssetVO> &node, const QString &mediaFilter, bool audioDetails);
+
+private:
+    void setBusy(bool busy);
+    void onContentsAnswer(const std::shared_ptr<AssetVO> &node);
+    void onContentsFailure(const std::shared_ptr<AssetVO> &node);
+
+    std::shared_ptr<MediaCollectionVO> m_collection;
+    // The folder or album whose children are loading, while they are.
+    std::shared_ptr<AssetVO> m_loading;
+};
