@@ -42,6 +42,10 @@ OvImageSource AlbumsViewInnerClass0::getAlbumThumb1(const AlbumVO &album)
 {
     if (album.totalChildren() == 0)
         return AssetIconFactory::globalPicture(QStringLiteral("albumIconEmpty"));
+    // An album the device names no cover for shows its first item, rather than asking for
+    // "/thumbnail" of nothing.
+    if (album.albumCover().isEmpty())
+        return slotThumb(album, 0);
     return OvImageSource::url(ToolBox::buildURL(album.albumCover() + QStringLiteral("/thumbnail")));
 }
 

@@ -1,17 +1,7 @@
 #include "screens/SearchViewInnerClass0.h"
 
-#include "common/Constants.h"
-#include "common/ToolBoxFormatters.h"
-#include "model/FolderVO.h"
-#include "platform/ResourceManager.h"
+#include "screens/MediaCollectionViewInnerClass1.h"
 #include "ui/AssetIconFactory.h"
-
-namespace {
-QString text(const QString &key)
-{
-    return ResourceManager::instance().getString(Constants::BUNDLE_NAME, key);
-}
-} // namespace
 
 SearchViewInnerClass0::SearchViewInnerClass0(QWidget *parent) : OvIconItemRenderer(parent)
 {
@@ -27,17 +17,6 @@ SearchViewInnerClass0::SearchViewInnerClass0(QWidget *parent) : OvIconItemRender
 
 QString SearchViewInnerClass0::assetMessageFunction(const QVariant &item)
 {
-    const AssetVO::Ptr asset = AssetIconFactory::toAsset(item);
-    if (!asset)
-        return {};
-    if (dynamic_cast<const FolderVO *>(asset.get())) {
-        return u'(' + QString::number(asset->numberFiles()) + u' '
-               + text(QStringLiteral("common.views.folderThumbnail.files"))
-                      + QStringLiteral(", ") + QString::number(asset->numberFolders()) + u' '
-                                       + text(QStringLiteral("common.views.folderThumbnail.folders")) + u')';
-    }
-    return text(QStringLiteral("common.views.mediaCollectionView.fileType")) + u' ' + asset->type()
-                + QStringLiteral("   ")
-                                 + text(QStringLiteral("common.views.mediaCollectionView.size")) + u' '
-                                        + ToolBox::convertSize(asset->size());
+    // The same line as a folder's rows.
+    return MediaCollectionViewInnerClass1::assetMessageFunction(item);
 }

@@ -83,8 +83,7 @@ void AlbumsProxy::loadAlbumContents(const std::shared_ptr<AlbumVO> &album, int o
     const RequestOwner owner = RequestOwner::signedIn();
     const RequestReleaseScope::Release callerRelease = RequestReleaseScope::current();
     m_waitingLoads.push_back([=, this] {
-        return sendAlbumContents(album, offset, startHref, length, mediaFilter, sort, audioDetails, kind, owner,
-                                 callerRelease);
+        sendAlbumContents(album, offset, startHref, length, mediaFilter, sort, audioDetails, kind, owner, callerRelease);
     });
     sendWaitingLoads();
 }
@@ -117,13 +116,17 @@ void AlbumsProxy::onLoadEnded()
     sendWaitingLoads();
 }
 
-bool AlbumsProxy::sendAlbumContents(const std::shared_ptr<AlbumVO> &album, int offset, const QString &startHref,
+void AlbumsProxy::sendAlbumContents(const std::shared_ptr<AlbumVO> &album, int offset, const QString &startHref,
                                     int length, const QString &mediaFilter, const QString &sort, bool audioDetails,
                                     int kind, const RequestOwner &owner, const std::function<void()> &callerRelease)
 {
-    if (!owner.isSignedIn()) {
+    // The same rule as for replies: a load for a user who has left is not sent, and its caller
+    // hears of it through its release. One asked for with no user goes out and fails there.
+    if (owner.hasLeft()) {
         qCDebug(lcAlbumsProxy) << "waiting album load for a user no longer signed in dropped";
-        return false;
+        if (callerRelease)
+            callerRelease();
+        return;
     }
     ++m_activeLoads;
     const std::weak_ptr<AlbumsProxy> weak = weak_from_this();
@@ -157,7 +160,6 @@ bool AlbumsProxy::sendAlbumContents(const std::shared_ptr<AlbumVO> &album, int o
             end();
         },
         selection ? false : audioDetails);
-    return true;
 }
 
 void AlbumsProxy::loadSelectionContents(const std::shared_ptr<AlbumVO> &album, int offset, const QString &startHref, int length,

@@ -53,7 +53,8 @@ public:
     // A selection-kind load, without the audio details.
     void loadSelectionContents(const std::shared_ptr<AlbumVO> &album, int offset, const QString &startHref, int length,
                                const QString &mediaFilter, const QString &sort);
-    // Forgets the album loads still waiting to be sent; those sent go on.
+    // Forgets the album loads still waiting to be sent, without their releases (the screen that
+    // asked is leaving); those sent go on.
     void dropWaitingLoads();
     int activeLoads() const { return m_activeLoads; }
     int waitingLoads() const { return int(m_waitingLoads.size()); }
@@ -65,9 +66,9 @@ public:
     static std::shared_ptr<UserAlbumList> groupByOwner(const XmlElement::Ptr &listing);
 
 private:
-    // Sends the load unless its user has signed out; false when it was not sent.
-    using WaitingLoad = std::function<bool()>;
-    bool sendAlbumContents(const std::shared_ptr<AlbumVO> &album, int offset, const QString &startHref, int length,
+    // Sends the load unless its user has signed out.
+    using WaitingLoad = std::function<void()>;
+    void sendAlbumContents(const std::shared_ptr<AlbumVO> &album, int offset, const QString &startHref, int length,
                            const QString &mediaFilter, const QString &sort, bool audioDetails, int kind,
                            const RequestOwner &owner, const std::function<void()> &callerRelease);
     void sendWaitingLoads();

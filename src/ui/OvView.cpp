@@ -162,7 +162,7 @@ QWidget *OvView::buildTitleContent()
         label->setObjectName(name);
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(Qt::AlignCenter);
-        label->installEventFilter(this); // a tap on either line is a title tap
+        new TapListener(label, [this] { onTitleClick(); }); // a tap on either line is a title tap
         titles->addWidget(label);
         return label;
     };
@@ -642,16 +642,6 @@ void OvView::hideViewMenu()
 {
     if (Orvelle *app = Orvelle::instance())
         app->setViewMenuOpen(false);
-}
-
-bool OvView::eventFilter(QObject *watched, QEvent *event)
-{
-    if ((watched == m_titleLabel || watched == m_subTitleLabel) && event->type() == QEvent::MouseButtonRelease) {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton)
-            onTitleClick();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void OvView::resizeEvent(QResizeEvent *event)

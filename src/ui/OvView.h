@@ -165,7 +165,6 @@ protected:
     virtual void onMenuRefresh();
     virtual void hideViewMenu();
 
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

@@ -6,6 +6,7 @@
 #include "model/MediaCollectionVO.h"
 #include "platform/Facade.h"
 #include "platform/Notification.h"
+#include "remote/RequestReleaseScope.h"
 #include "services/AlbumsProxy.h"
 #include "services/DirectoryContentsProxy.h"
 #include "ui/Spinner.h"
@@ -53,6 +54,14 @@ void CollectionViewerMediator::setBusy(bool busy)
 
 void CollectionViewerMediator::loadContents(const AssetVO::Ptr &node, const QString &mediaFilter, bool audioDetails)
 {
+    // A reply that the pipeline keeps to itself (session time-out, forbidden, release
+    // mismatch) answers nothing: it ends the load as a failure would, rather than leave the
+    // spinner turning.
+    const std::weak_ptr<OvViewMediator> weak = weak_from_this();
+    const RequestReleaseScope release([weak, node] {
+        if (auto self = std::static_pointer_cast<CollectionViewerMediator>(weak.lock()))
+            self->onContentsFailure(node);
+    });
     // m_loading is set before the request: a proxy may answer a failure at once.
     if (const auto album = std::dynamic_pointer_cast<AlbumVO>(node)) {
         if (auto albums = facade()->retrieveProxyAs<AlbumsProxy>(AlbumsProxy::NAME)) {

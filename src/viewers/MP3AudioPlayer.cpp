@@ -17,6 +17,13 @@ Q_LOGGING_CATEGORY(lcMP3AudioPlayer, "common.view.components.MP3AudioPlayer", Qt
 
 namespace {
 
+// A position from outside (a caller, the slider) as milliseconds into the song: NaN,
+// infinities and negative values start at 0.
+qint64 startMilliseconds(double seconds)
+{
+    return std::isfinite(seconds) && seconds > 0 ? qint64(seconds * 1000) : 0;
+}
+
 std::shared_ptr<ISoundBackend> &defaultBackendSetting()
 {
     static std::shared_ptr<ISoundBackend> backend;
@@ -113,7 +120,7 @@ void MP3AudioPlayer::playback(double startPosition)
         m_isPaused = false;
         startChannel(qint64(m_pausePosition * 1000));
     } else {
-        startChannel(qint64(qMax(0.0, startPosition) * 1000));
+        startChannel(startMilliseconds(startPosition));
     }
 }
 
@@ -156,11 +163,11 @@ void MP3AudioPlayer::setCurrentPosition(double seconds)
     if (!m_sound)
         return;
     if (wasPlaying) {
-        startChannel(qint64(qMax(0.0, seconds) * 1000));
+        startChannel(startMilliseconds(seconds));
         return;
     }
     pause();
-    m_pausePosition = seconds;
+    m_pausePosition = startMilliseconds(seconds) / 1000.0;
 }
 
 void MP3AudioPlayer::setDuration(double seconds)

@@ -18,7 +18,7 @@ const QString FILES = QStringLiteral("/api/2.0/rest/files/MyLibrary/Photos/");
 
 // An album of `count` photos p1 ... pN (p1 its cover), with the first `loaded` of them in
 // its child list.
-std::shared_ptr<AlbumVO> album(int count, int loaded)
+std::shared_ptr<AlbumVO> album(int count, int loaded, bool namesCover = true)
 {
     XmlElement::Ptr root = XmlElement::create(u"file");
     root->setAttribute(u"type", QStringLiteral("folder"));
@@ -27,7 +27,7 @@ std::shared_ptr<AlbumVO> album(int count, int loaded)
     root->setAttribute(u"href", ALBUM);
     root->setAttribute(u"nbFiles", QString::number(count));
     root->setAttribute(u"nbFolders", QStringLiteral("0"));
-    if (count > 0)
+    if (count > 0 && namesCover)
         root->setAttribute(u"coverURI", QString(FILES + QStringLiteral("p1")));
     // A page of the device names its filter; only then is its child list merged.
     if (loaded > 0)
@@ -124,6 +124,15 @@ private Q_SLOTS:
         QCOMPARE(shown(tile.thumb2()), thumb2);
         QCOMPARE(shown(tile.thumb3()), thumb3);
         QCOMPARE(tile.albumLabel()->text(), label);
+    }
+
+    // An album whose cover the device does not name shows its first item's picture.
+    void anAlbumWithoutACoverShowsItsFirstItem()
+    {
+        AlbumsViewInnerClass0 tile;
+        bind(tile, album(3, 3, false));
+        QCOMPARE(shown(tile.thumb1()), thumbnail(1));
+        QCOMPARE(shown(tile.thumb2()), thumbnail(2));
     }
 
     // The album's first page arrives after the tile is drawn: the second and third pictures

@@ -247,6 +247,28 @@ private Q_SLOTS:
         QCOMPARE(m_proxy->waitingLoads(), 0);
     }
 
+    // After a sign-out no load is left without an end: the sent ones' replies and the waiting
+    // ones that are not sent all run their caller's release, once each.
+    void everyLoadOfAUserWhoLeftIsReleasedOnce()
+    {
+        m_b.server().script("GET", QRegularExpression::escape(BrowsingFixture::BEST_ALBUM), held());
+        const auto best = m_b.node<AlbumVO>(BrowsingFixture::BEST_ALBUM);
+        int released = 0;
+        {
+            const RequestReleaseScope release([&released] { ++released; });
+            for (int i = 0; i < 6; ++i)
+                m_proxy->loadAlbumContents(best, 0, {}, 50, "all");
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(m_b.server().heldCount(), 4, 10000);
+        ModuleShell::getInstance()->setUser(nullptr);
+        m_b.server().releaseHeld();
+        QTRY_COMPARE_WITH_TIMEOUT(released, 6, 10000);
+        QTest::qWait(100);
+        QCOMPARE(released, 6);
+        QCOMPARE(m_b.requestsTo(BrowsingFixture::BEST_ALBUM).size(), 4);
+        QCOMPARE(m_events->count(Constants::GET_ALBUM_CONTENT_SUCCESS), 0);
+    }
+
     void anAlbumSelectionIsAnnouncedAsSuch()
     {
         const auto best = m_b.node<AlbumVO>(BrowsingFixture::BEST_ALBUM);

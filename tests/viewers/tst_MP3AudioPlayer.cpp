@@ -176,14 +176,19 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("playedFirst");
         QTest::addColumn<double>("to");
-        QTest::newRow("paused at 30 s, seeked to 90") << true << 90.0;
-        QTest::newRow("never played, seeked to 45") << false << 45.0;
+        QTest::addColumn<double>("at"); // where it stands and starts again
+        QTest::newRow("paused at 30 s, seeked to 90") << true << 90.0 << 90.0;
+        QTest::newRow("never played, seeked to 45") << false << 45.0 << 45.0;
+        QTest::newRow("seeked to NaN") << true << qQNaN() << 0.0;
+        QTest::newRow("seeked to infinity") << true << qInf() << 0.0;
+        QTest::newRow("seeked before the start") << false << -3.0 << 0.0;
     }
 
     void seekingWhileNotPlayingPausesThere()
     {
         QFETCH(bool, playedFirst);
         QFETCH(double, to);
+        QFETCH(double, at);
         if (playedFirst) {
             playing(200000);
             ticks(75);
@@ -194,10 +199,10 @@ private Q_SLOTS:
         m_player->setCurrentPosition(to);
         QVERIFY(m_player->isPaused());
         QVERIFY(!m_player->isPlaying());
-        QCOMPARE(m_player->currentPosition(), to);
+        QCOMPARE(m_player->currentPosition(), at);
         m_player->playback();
         QVERIFY(m_player->isPlaying());
-        QCOMPARE(channel()->startMs, qint64(to * 1000));
+        QCOMPARE(channel()->startMs, qint64(at * 1000));
     }
 
     void seekingWhilePlayingGoesOnFromThere()

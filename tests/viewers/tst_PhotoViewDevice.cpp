@@ -192,18 +192,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("album"); // empty: the mixed folder "Photos"
         QTest::addColumn<QString>("start");
-        QTest::newRow("folder") << QString() << "Old town.jpg";
-        QTest::newRow("album") << "Best of the holiday" << "Beach.jpg";
+        // 7 reaches the proxy's failure; 401 (session time-out) is kept by the pipeline and
+        // reaches only the caller's release.
+        QTest::addColumn<int>("error");
+        QTest::newRow("folder") << QString() << "Old town.jpg" << 7;
+        QTest::newRow("album") << "Best of the holiday" << "Beach.jpg" << 7;
+        QTest::newRow("folder, session time-out") << QString() << "Old town.jpg" << 401;
+        QTest::newRow("album, session time-out") << "Best of the holiday" << "Beach.jpg" << 401;
     }
 
     void aFailedLoadStopsTheIndicatorAndLeavesThePhotoAlone()
     {
         QFETCH(QString, album);
         QFETCH(QString, start);
+        QFETCH(int, error);
         startApp();
         const FakeAsset *container = album.isEmpty() ? fakeFolder({QStringLiteral("Photos")}) : fakeAlbum(album);
         FakeFault failing;
-        failing.errors = {{7, QStringLiteral("Storage unavailable")}};
+        failing.errors = {{error, QStringLiteral("Storage unavailable")}};
         m_fixture->device().server().script("GET", QRegularExpression::escape(container->href), failing);
         PhotoView *view = openViewer(container, start);
         QVERIFY(view);
