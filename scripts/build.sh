@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Configures and builds one build tree. Usage: build.sh [release|sanitize]
+# ORVELLE_JOBS sets the number of parallel jobs (default: every core).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 kind="${1:-release}"
@@ -17,5 +18,5 @@ case "$kind" in
     ;;
   *) echo "usage: $0 [release|sanitize]" >&2; exit 2 ;;
 esac
-cmake --build "$dir" --parallel "$(nproc)"
+cmake --build "$dir" --parallel "${ORVELLE_JOBS:-$(nproc)}"
 echo "$dir"

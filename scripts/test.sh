@@ -5,7 +5,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh"
 export QT_QPA_PLATFORM=offscreen
-jobs="$(nproc)"
+jobs="${ORVELLE_JOBS:-$(nproc)}"
 status=0
 for kind in release sanitize; do
   dir="$("$root/scripts/build.sh" "$kind" | tail -n 1)"
