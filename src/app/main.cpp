@@ -60,7 +60,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(ORVELLE_VERSION));
     // The installed desktop entry's name, by which desktops give the window its entry and icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("net.example.Orvelle"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(ORVELLE_APP_ID));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/app/orvelle.svg")));
     quitOnTerminationSignals(app);
     StartupMarks::installIfAsked(app);

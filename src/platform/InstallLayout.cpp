@@ -21,5 +21,5 @@ QString InstallLayout::dataFile(const QString &name)
 
 QString InstallLayout::moduleFile(const QString &name)
 {
-    return locate(QStringLiteral(ORVELLE_MODULES_FROM_PROGRAM), name);
+    return locate(QStringLiteral(ORVELLE_MODULE_FROM_PROGRAM), name);
 }
