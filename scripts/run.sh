@@ -4,6 +4,7 @@
 #                          client signed in to them; its data stays in a fresh folder of its own
 #   run.sh --device [...]  the client alone, for a real device (further arguments go to it)
 # With ORVELLE_BUILD_DIR set, the built tree there is used as it is: no install, no build.
+# With ORVELLE_CLIENT set, that program is the client (an installed one, say), not the tree's.
 # Ctrl+Q in the client, Ctrl+C or SIGTERM to this script end the client and the fake together.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -13,7 +14,7 @@ else
   "$root/scripts/setup.sh"
   dir="$("$root/scripts/build.sh" release | tail -n 1)"
 fi
-client="$dir/src/app/orvelle"
+client="${ORVELLE_CLIENT:-$dir/src/app/orvelle}"
 
 if [ "${1:-}" = "--device" ]; then
   shift

@@ -7,6 +7,7 @@
 #include "ui/ViewNavigator.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QKeySequence>
 #include <QShortcut>
 #include <QSocketNotifier>
@@ -58,6 +59,9 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(ORVELLE_VERSION));
+    // The installed desktop entry's name, by which desktops give the window its entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(ORVELLE_APP_ID));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/app/orvelle.svg")));
     quitOnTerminationSignals(app);
     StartupMarks::installIfAsked(app);
 

@@ -2,6 +2,7 @@
 
 #include "platform/DisplayState.h"
 #include "platform/Facade.h"
+#include "platform/InstallLayout.h"
 #include "platform/StyleManager.h"
 #include "remote/ToolBox.h"
 #include "services/DatabaseHelper.h"
@@ -55,7 +56,7 @@ Orvelle::Orvelle(QWidget *parent, const QString &firstView) : QWidget(parent)
 
     // The bus and its "startup" mapping exist before any event arrives.
     m_facade = ApplicationFacade::getInstance(NAME);
-    m_settingsFile = QDir(QCoreApplication::applicationDirPath()).filePath(SETTINGS_FILE);
+    m_settingsFile = InstallLayout::dataFile(SETTINGS_FILE);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -247,6 +248,7 @@ void Orvelle::onSettingsRead(const QByteArray &content, const QString &failure)
         qCWarning(lcOrvelle) << "settings file" << m_settingsFile << "is not XML:" << error << "- defaults apply";
         return;
     }
+    qCDebug(lcOrvelle) << "settings read from" << m_settingsFile;
     setMobileClientConfig(root);
 }
 

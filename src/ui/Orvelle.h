@@ -55,7 +55,7 @@ public:
     PopUpManager *popUpManager() const { return m_popUpManager; }
     ViewMenu *viewMenu() const { return m_viewMenu; }
 
-    // The settings file; by default SETTINGS_FILE in the folder of the executable.
+    // The settings file; by default the shipped SETTINGS_FILE (InstallLayout::dataFile).
     void setSettingsFile(const QString &path) { m_settingsFile = path; }
     QString settingsFile() const { return m_settingsFile; }
     // Null before start-up, an empty element while the file is read, then its root element.

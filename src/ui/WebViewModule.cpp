@@ -1,5 +1,6 @@
 #include "ui/WebViewModule.h"
 
+#include "platform/InstallLayout.h"
 #include "ui/IWebView.h"
 
 #include <QApplication>
@@ -22,24 +23,16 @@ using CreateWebView = IWebView *(*)();
 CreateWebView entryPoint()
 {
     static const CreateWebView create = []() -> CreateWebView {
-        // Next to the program as shipped; the build tree's copy for the tests and benchmarks,
-        // which run from other folders.
-        const QStringList candidates{
-            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(ORVELLE_WEBVIEW_MODULE_NAME)),
-            QStringLiteral(ORVELLE_WEBVIEW_MODULE_PATH)};
-        for (const QString &path : candidates) {
-            if (!QFileInfo::exists(path))
-                continue;
-            // Static so that the loaded module stays reachable; QLibrary never unloads on destruction.
-            static QLibrary library;
-            library.setFileName(path);
-            if (auto entry = reinterpret_cast<CreateWebView>(library.resolve(WebViewModule::ENTRY_POINT))) {
-                qCDebug(lcWebViewModule) << "web view module loaded from" << path;
-                return entry;
-            }
-            qCWarning(lcWebViewModule) << "web view module" << path << "not usable:" << library.errorString();
+        const QString path = InstallLayout::moduleFile(QStringLiteral(ORVELLE_WEBVIEW_MODULE_NAME));
+        // Static so that the loaded module stays reachable; QLibrary never unloads on destruction.
+        static QLibrary library;
+        library.setFileName(path);
+        if (auto entry = reinterpret_cast<CreateWebView>(library.resolve(WebViewModule::ENTRY_POINT))) {
+            qCDebug(lcWebViewModule) << "web view module loaded from" << path;
+            return entry;
         }
-        qCWarning(lcWebViewModule) << "no web view module; the advertisement strip stays empty";
+        qCWarning(lcWebViewModule) << "web view module" << path << "not usable:" << library.errorString()
+                                   << "- the advertisement strip stays empty";
         return nullptr;
     }();
     return create;

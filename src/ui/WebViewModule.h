@@ -4,7 +4,7 @@
 
 class IWebView;
 
-// The web view lives in a module of its own (liborvelle_webview.so, next to the program), and
+// The web view lives in a module of its own (liborvelle_webview.so, InstallLayout::moduleFile), and
 // with it QtWebEngine and its hundred libraries: nothing of it is loaded before main, and it
 // loads when the advertisement strip first wants a web view.
 class WebViewModule
