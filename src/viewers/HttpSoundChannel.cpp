@@ -111,8 +111,14 @@ void HttpSoundChannel::finish()
 
 void HttpSoundChannel::release()
 {
-    if (m_player)
+    if (m_player) {
         disconnect(m_player.get(), nullptr, this, nullptr);
+        // Qt 6.4's GStreamer player leaves its "pad-removed" handler on the decoder when it
+        // is destroyed with a source, and the pipeline's teardown then calls it on the freed
+        // player. Without a source the decoder is gone before the player is.
+        m_player->stop();
+        m_player->setSourceDevice(nullptr);
+    }
     m_player.reset();
     m_output.reset();
     m_device.reset();

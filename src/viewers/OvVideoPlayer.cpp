@@ -39,7 +39,11 @@ OvVideoPlayer::~OvVideoPlayer()
         disconnect(m_sink, nullptr, this, nullptr);
     if (m_player) {
         disconnect(m_player, nullptr, this, nullptr);
+        // Without a source first: Qt 6.4's GStreamer player destroyed with one leaves its
+        // "pad-removed" handler on the decoder, which the pipeline's teardown then calls on
+        // the freed player (see HttpSoundChannel::release).
         m_player->stop();
+        m_player->setSource(QUrl());
     }
     delete m_player;
     delete m_audio;
