@@ -1,9 +1,6 @@
 #include "viewers/HttpSound.h"
 
-#include "fakes/FakeLibrary.h"
-#include "platform/HttpService.h"
-#include "remote/ToolBox.h"
-#include "support/FakeServerFixture.h"
+#include "viewers/SongLibrary.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -17,38 +14,17 @@ class TestHttpSound : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<FakeServerFixture> m_f;
-    QString m_href;
-
-    FakeHttpServer &server() { return m_f->device().server(); }
-    QString url() const { return ToolBox::buildURL(m_href + QStringLiteral("/src")); }
+    std::unique_ptr<OneSongDevice> m_device;
 
 private Q_SLOTS:
     void init()
     {
         QString error;
-        m_f = FakeServerFixture::signedInDevice(&error);
-        QVERIFY2(m_f, qPrintable(error));
-        FakeLibrary lib;
-        FakeAsset root;
-        root.name = QStringLiteral("Music");
-        root.type = QStringLiteral("folder");
-        root.mediaSourceId = QStringLiteral("MyLibrary");
-        FakeAsset song;
-        song.name = QStringLiteral("song.mp3");
-        song.type = QStringLiteral("audio");
-        song.mimeType = QStringLiteral("audio/mpeg");
-        song.seconds = 1;
-        m_href = lib.add(lib.add({}, root).href, song).href;
-        m_f->device().setLibrary(lib);
+        m_device = std::make_unique<OneSongDevice>();
+        QVERIFY2(m_device->start(1, &error), qPrintable(error));
     }
 
-    void cleanup()
-    {
-        QTRY_COMPARE_WITH_TIMEOUT(HttpService::instance().activeCount(), 0, 10000);
-        m_f.reset();
-        FakeServerFixture::resetClientState();
-    }
+    void cleanup() { m_device.reset(); }
 
     void aFailedDownloadSaysWhy_data()
     {
@@ -72,7 +48,7 @@ private Q_SLOTS:
         QFETCH(QList<int>, codes);
         FakeFault fault;
         if (reply == u"expired") {
-            m_f->device().expireSessions();
+            m_device->fixture->device().expireSessions();
         } else if (reply == u"error document") {
             fault.body = QByteArrayLiteral("<error code=\"401\"/>");
             fault.contentType = QByteArrayLiteral("application/xml");
@@ -84,16 +60,16 @@ private Q_SLOTS:
             fault.body = QByteArrayLiteral("<html><body>Sign in first</body></html>");
             fault.contentType = QByteArrayLiteral("text/html");
         } else if (reply == u"truncated") {
-            fault.truncateAfter = m_f->device().library().content(m_href).size() / 2;
+            fault.truncateAfter = m_device->fixture->device().library().content(m_device->href).size() / 2;
         } else if (reply == u"dropped") {
             fault.drop = true;
         } else if (reply != u"song") {
             fault.status = reply.toInt();
         }
         if (reply != u"song" && reply != u"expired")
-            server().script("GET", QStringLiteral(".*/src"), fault);
+            m_device->server().script("GET", QStringLiteral(".*/src"), fault);
 
-        HttpSound sound(url(), 0);
+        HttpSound sound(m_device->url(), 0);
         QSignalSpy complete(&sound, &ISound::complete);
         QSignalSpy failed(&sound, &ISound::ioError);
         QTRY_VERIFY_WITH_TIMEOUT(complete.count() + failed.count() == 1, 10000);

@@ -7,10 +7,7 @@
 #include "viewers/HttpSound.h"
 #include "viewers/ISoundChannel.h"
 
-#include "fakes/FakeLibrary.h"
-#include "platform/HttpService.h"
-#include "remote/ToolBox.h"
-#include "support/FakeServerFixture.h"
+#include "viewers/SongLibrary.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -21,36 +18,17 @@ class TestHttpSoundChannel : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<FakeServerFixture> m_f;
-    QString m_url;
+    std::unique_ptr<OneSongDevice> m_device;
 
 private Q_SLOTS:
     void init()
     {
         QString error;
-        m_f = FakeServerFixture::signedInDevice(&error);
-        QVERIFY2(m_f, qPrintable(error));
-        FakeLibrary lib;
-        FakeAsset root;
-        root.name = QStringLiteral("Music");
-        root.type = QStringLiteral("folder");
-        root.mediaSourceId = QStringLiteral("MyLibrary");
-        const QString music = lib.add({}, root).href;
-        FakeAsset song;
-        song.name = QStringLiteral("short.mp3");
-        song.type = QStringLiteral("audio");
-        song.mimeType = QStringLiteral("audio/mpeg");
-        song.seconds = 1.2;
-        m_url = ToolBox::buildURL(lib.add(music, song).href + QStringLiteral("/src"));
-        m_f->device().setLibrary(lib);
+        m_device = std::make_unique<OneSongDevice>();
+        QVERIFY2(m_device->start(1.2, &error), qPrintable(error));
     }
 
-    void cleanup()
-    {
-        QTRY_COMPARE_WITH_TIMEOUT(HttpService::instance().activeCount(), 0, 10000);
-        m_f.reset();
-        FakeServerFixture::resetClientState();
-    }
+    void cleanup() { m_device.reset(); }
 
     void aPlayerThatPlayedGoesWithoutReadingFreedMemory_data()
     {
@@ -62,7 +40,7 @@ private Q_SLOTS:
     void aPlayerThatPlayedGoesWithoutReadingFreedMemory()
     {
         QFETCH(bool, toTheEnd);
-        HttpSound sound(m_url, 0);
+        HttpSound sound(m_device->url(), 0);
         QSignalSpy complete(&sound, &ISound::complete);
         QVERIFY(complete.wait(10000));
         std::unique_ptr<ISoundChannel> channel = sound.play(0);

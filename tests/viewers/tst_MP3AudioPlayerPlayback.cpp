@@ -10,6 +10,7 @@
 #include "fakes/FakeSongEncoder.h"
 #include "support/FakeServerFixture.h"
 #include "support/ManualClock.h"
+#include "viewers/SongLibrary.h"
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>
@@ -38,31 +39,12 @@ private:
     static FakeLibrary library()
     {
         FakeLibrary lib;
-        FakeAsset root;
-        root.name = QStringLiteral("Music");
-        root.type = QStringLiteral("folder");
-        root.mediaSourceId = QStringLiteral("MyLibrary");
-        const QString music = lib.add({}, root).href;
-        auto folder = [&](const QString &name) {
-            FakeAsset f;
-            f.name = name;
-            f.type = QStringLiteral("folder");
-            return lib.add(music, f).href;
-        };
-        auto song = [&](const QString &parent, const QString &name, double seconds) {
-            FakeAsset a;
-            a.name = name + QStringLiteral(".mp3");
-            a.type = QStringLiteral("audio");
-            a.mimeType = QStringLiteral("audio/mpeg");
-            a.format = QStringLiteral("MP3");
-            a.seconds = seconds;
-            a.title = name;
-            lib.add(parent, a);
-        };
-        const QString trio = folder(QStringLiteral("Trio"));
+        const QString music = SongLibrary::addSource(lib, QStringLiteral("Music"));
+        const QString trio = SongLibrary::addFolder(lib, music, QStringLiteral("Trio"));
         for (const char *name : {"one", "two", "three"})
-            song(trio, QString::fromLatin1(name), TRIO_SECONDS);
-        song(folder(QStringLiteral("Long")), QStringLiteral("long"), 12);
+            SongLibrary::addSong(lib, trio, QString::fromLatin1(name), TRIO_SECONDS);
+        SongLibrary::addSong(lib, SongLibrary::addFolder(lib, music, QStringLiteral("Long")),
+                                                         QStringLiteral("long"), 12);
         return lib;
     }
 
@@ -183,17 +165,11 @@ private Q_SLOTS:
         QVERIFY(kinds[3].second.size() > 500 * 1024 && kinds[3].second.startsWith("ID3\x04"));
 
         FakeLibrary lib = library();
-        FakeAsset folder;
-        folder.name = QStringLiteral("Kinds");
-        folder.type = QStringLiteral("folder");
-        const QString kindsHref = lib.add(lib.mediaSourceRoots().first()->href, folder).href;
+        const QString kindsHref =
+            SongLibrary::addFolder(lib, lib.mediaSourceRoots().first()->href, QStringLiteral("Kinds"));
         for (int i = 0; i < kinds.size(); ++i) {
-            FakeAsset a;
-            a.name = QStringLiteral("%1 %2.mp3").arg(i).arg(kinds[i].first);
-            a.type = QStringLiteral("audio");
-            a.mimeType = QStringLiteral("audio/mpeg");
-            a.seconds = SECONDS;
-            const QString href = lib.add(kindsHref, a).href;
+            const QString name = QStringLiteral("%1 %2").arg(i).arg(kinds[i].first);
+            const QString href = SongLibrary::addSong(lib, kindsHref, name, SECONDS);
             FakeFault file;
             file.body = kinds[i].second;
             file.contentType = QByteArrayLiteral("audio/mpeg");

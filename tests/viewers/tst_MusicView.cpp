@@ -22,6 +22,7 @@
 #include "support/ManualClock.h"
 #include "viewers/FakeSoundBackend.h"
 #include "viewers/MusicScreenFixture.h"
+#include "viewers/SongLibrary.h"
 
 #include <QAction>
 #include <QGraphicsOpacityEffect>
@@ -40,22 +41,10 @@ const QString MANY = FakeLibrary::FILES_ROOT + QStringLiteral("music/many");
 FakeLibrary sixSongs()
 {
     FakeLibrary lib;
-    FakeAsset root;
-    root.name = QStringLiteral("Music");
-    root.type = QStringLiteral("folder");
-    root.mediaSourceId = QStringLiteral("MyLibrary");
-    FakeAsset folder;
-    folder.name = QStringLiteral("Many");
-    folder.type = QStringLiteral("folder");
-    const QString many = lib.add(lib.add({}, root).href, folder).href;
-    for (int i = 1; i <= 6; ++i) {
-        FakeAsset a;
-        a.name = QStringLiteral("Song %1.mp3").arg(i);
-        a.type = QStringLiteral("audio");
-        a.mimeType = QStringLiteral("audio/mpeg");
-        a.seconds = 4;
-        lib.add(many, a);
-    }
+    const QString many =
+        SongLibrary::addFolder(lib, SongLibrary::addSource(lib, QStringLiteral("Music")), QStringLiteral("Many"));
+    for (int i = 1; i <= 6; ++i)
+        SongLibrary::addSong(lib, many, QStringLiteral("Song %1").arg(i), 4);
     return lib;
 }
 } // namespace
@@ -97,15 +86,6 @@ private:
     {
         completeDownload(lengthMs);
         m_clock->advance(lengthMs);
-    }
-    QList<QWidget *> popUps() const { return f->app->popUpManager()->popUps(); }
-    template<class D>
-    int dialogs() const
-    {
-        int n = 0;
-        for (QWidget *popUp : popUps())
-            n += qobject_cast<D *>(popUp) ? 1 : 0;
-        return n;
     }
 
     static int loaded(const std::shared_ptr<AssetList> &list)
@@ -602,7 +582,7 @@ private Q_SLOTS:
             XmlElement::parse("<file href=\"/w\" type=\"audio\" name=\"w.wav\" mimeType=\"audio/x-wav\"/>"));
         view->setSongs(std::make_shared<AssetList>(std::vector<AssetVO::Ptr>{songs->at(0), wav}));
         view->onNextClick();
-        QCOMPARE(dialogs<UnsupportedMusicDialog>(), 1);
+        QCOMPARE(f->dialogs<UnsupportedMusicDialog>(), 1);
         QCOMPARE(view->currentSongIndex(), 1);
         QVERIFY(!view->audioPlayer()->isPlaying());
         QCOMPARE(lastSoundHref(), hrefOf(SONGS[0]));
@@ -611,20 +591,20 @@ private Q_SLOTS:
         view->onPrevClick();
         sound()->failDownload();
         view->onPrevClick(); // nothing before the first song
-        QCOMPARE(dialogs<MusicPlaybackErrorDialog>(), 1);
+        QCOMPARE(f->dialogs<MusicPlaybackErrorDialog>(), 1);
         view->onNextClick();
         view->onPrevClick();
         sound()->failDownload({MarvossError(QString(), MarvossError::NOT_FOUND)});
-        QCOMPARE(dialogs<MusicPlaybackErrorDialog>(), 1);
+        QCOMPARE(f->dialogs<MusicPlaybackErrorDialog>(), 1);
         QCOMPARE(MusicPlaybackErrorDialog::shown()->messageLabel()->text(),
                  QStringLiteral("This song could not be played (error 404)."));
-        for (QWidget *dialog : popUps())
+        for (QWidget *dialog : f->popUps())
             dialog->findChild<QPushButton *>("musicDialogOk")->click();
-        QTRY_VERIFY(popUps().isEmpty());
+        QTRY_VERIFY(f->popUps().isEmpty());
         view->onNextClick();
         view->onPrevClick();
         sound()->failDownload();
-        QCOMPARE(dialogs<MusicPlaybackErrorDialog>(), 1);
+        QCOMPARE(f->dialogs<MusicPlaybackErrorDialog>(), 1);
         QCOMPARE(MusicPlaybackErrorDialog::shown()->messageLabel()->text(),
                  QStringLiteral("Playback stopped: 3 songs in a row could not be played (error 500)."));
     }
@@ -648,17 +628,17 @@ private Q_SLOTS:
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(view->currentSongIndex(), i);
             sound()->failDownload({MarvossError(QStringLiteral("Not found"), MarvossError::NOT_FOUND)});
-            QCOMPARE(dialogs<MusicPlaybackErrorDialog>(), 1);
+            QCOMPARE(f->dialogs<MusicPlaybackErrorDialog>(), 1);
             if (i == 0 && closeTheFirst) {
                 MusicPlaybackErrorDialog::shown()->okButton()->click();
-                QCOMPARE(dialogs<MusicPlaybackErrorDialog>(), 0);
+                QCOMPARE(f->dialogs<MusicPlaybackErrorDialog>(), 0);
             }
             sound()->lastChannel()->channel->end(); // what arrived has been played
         }
         QCOMPARE(m_sounds->sounds.size(), 3);
         QCOMPARE(view->currentSongIndex(), 2);
         QVERIFY(!view->audioPlayer()->isPlaying());
-        QCOMPARE(dialogs<MusicPlaybackErrorDialog>(), 1);
+        QCOMPARE(f->dialogs<MusicPlaybackErrorDialog>(), 1);
         QCOMPARE(MusicPlaybackErrorDialog::shown()->messageLabel()->text(),
                  QStringLiteral("Playback stopped: 3 songs in a row could not be played (error 404)."));
         // The user's next choice still plays.
@@ -827,7 +807,7 @@ private Q_SLOTS:
             QCOMPARE(ModuleShell::getInstance()->playingAudioCollection()->audioPlayer(), player);
         }
         sound()->failDownload();
-        QCOMPARE(dialogs<MusicPlaybackErrorDialog>(), background ? 0 : 1);
+        QCOMPARE(f->dialogs<MusicPlaybackErrorDialog>(), background ? 0 : 1);
         QCOMPARE(lastSoundHref(), hrefOf(SONGS[0]));
         sound()->lastChannel()->channel->end(); // what arrived has been played
         QCOMPARE(lastSoundHref(), hrefOf(SONGS[1]));

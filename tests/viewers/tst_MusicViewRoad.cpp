@@ -18,6 +18,7 @@
 #include "viewers/PhotoView.h"
 
 #include "viewers/MusicScreenFixture.h"
+#include "viewers/SongLibrary.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -32,24 +33,10 @@ const QString MIXED = FakeLibrary::FILES_ROOT + QStringLiteral("my-library/mixed
 FakeLibrary mixedLibrary()
 {
     FakeLibrary lib;
-    FakeAsset root;
-    root.name = QStringLiteral("My Library");
-    root.type = QStringLiteral("folder");
-    root.mediaSourceId = QStringLiteral("MyLibrary");
-    FakeAsset folder;
-    folder.name = QStringLiteral("Mixed");
-    folder.type = QStringLiteral("folder");
-    const QString mixed = lib.add(lib.add({}, root).href, folder).href;
-    for (int i = 1; i <= 3; ++i) {
-        FakeAsset a;
-        a.name = QStringLiteral("Song %1.mp3").arg(i);
-        a.type = QStringLiteral("audio");
-        a.mimeType = QStringLiteral("audio/mpeg");
-        a.format = QStringLiteral("MP3");
-        a.seconds = SONG_SECONDS;
-        a.seed = i;
-        lib.add(mixed, a);
-    }
+    const QString mixed =
+        SongLibrary::addFolder(lib, SongLibrary::addSource(lib, QStringLiteral("My Library")), QStringLiteral("Mixed"));
+    for (int i = 1; i <= 3; ++i)
+        SongLibrary::addSong(lib, mixed, QStringLiteral("Song %1").arg(i), SONG_SECONDS, i);
     for (int i = 1; i <= 2; ++i) {
         FakeAsset a;
         a.name = QStringLiteral("Photo %1.jpg").arg(i);
@@ -86,15 +73,6 @@ class TestMusicViewRoad : public QObject
         return qobject_cast<View *>(f->nav()->activeView());
     }
     QString songHref(int i) { return f->library().find(MIXED)->children.value(i); }
-    QList<QWidget *> popUps() const { return f->app->popUpManager()->popUps(); }
-    template<class D>
-    int dialogs() const
-    {
-        int n = 0;
-        for (QWidget *popUp : popUps())
-            n += qobject_cast<D *>(popUp) ? 1 : 0;
-        return n;
-    }
     int srcRequestsOf(int song) { return int(f->srcRequests().count(songHref(song) + QStringLiteral("/src"))); }
 
     // A tap on the list's entry of that name, once the list holds it.
@@ -197,7 +175,7 @@ private Q_SLOTS:
         if (fault == u"401") {
             // The shell's answer to an expired session: one error dialog, nothing more; the
             // song waits, and a new session fetches it again, once.
-            QTRY_COMPARE_WITH_TIMEOUT(dialogs<ErrorDialog>(), 1, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(f->dialogs<ErrorDialog>(), 1, 10000);
             QTest::qWait(500);
             QCOMPARE(srcRequestsOf(2), 0);
             QVERIFY(player->isPlaying());
@@ -205,8 +183,8 @@ private Q_SLOTS:
             QTRY_COMPARE_WITH_TIMEOUT(srcRequestsOf(1), 2, 5000);
             const auto fetches = f->http().requestsTo(QRegularExpression::escape(songHref(1) + "/src"));
             QCOMPARE(fetches.last().queryValue(QStringLiteral("VARODADIID")), renewed);
-            popUps().value(0)->findChild<QPushButton *>()->click();
-            QTRY_VERIFY(popUps().isEmpty());
+            f->popUps().value(0)->findChild<QPushButton *>()->click();
+            QTRY_VERIFY(f->popUps().isEmpty());
         }
 
         // A photo of that folder, under the photo filter, while the music goes on.
@@ -220,8 +198,8 @@ private Q_SLOTS:
         // The song after the one that failed, or was cut short, or short, plays on.
         QTRY_COMPARE_WITH_TIMEOUT(playingHref(player), songHref(2), 15000);
         QTRY_VERIFY_WITH_TIMEOUT(player->currentPosition() >= 1, 10000);
-        QCOMPARE(dialogs<MusicPlaybackErrorDialog>(), 0); // nobody's in the background
-        QCOMPARE(dialogs<ErrorDialog>(), 0);
+        QCOMPARE(f->dialogs<MusicPlaybackErrorDialog>(), 0); // nobody's in the background
+        QCOMPARE(f->dialogs<ErrorDialog>(), 0);
 
         // The now-playing cover brings the music screen back with the same player.
         music = f->tapNowPlaying();
