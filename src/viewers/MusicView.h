@@ -97,7 +97,7 @@ public:
     void setPlaylistAlpha(qreal alpha);
     qreal detailsAlpha() const;
     bool isTransitioning() const;
-    // Ends a slide under way at once; its song starts.
+    // Ends a slide under way at once, and starts its song when one is due.
     void finishRunningSlide();
 
     // The song's cover: its href + "/webview" with its modification time.
