@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/MarvossError.h"
+
 #include <QObject>
 #include <QString>
 
@@ -43,6 +45,10 @@ public:
     virtual void exitFullscreen() = 0;
     virtual void setHidden(bool hidden) = 0;
     virtual bool hidden() const = 0;
+    // Why the current song failed to play (its mediaPlayerError); empty while it has not.
+    virtual MarvossErrors playbackErrors() const { return {}; }
+    // Songs in a row that failed, the current one included; 0 once a song has arrived whole.
+    virtual int failedSongsInARow() const { return 0; }
 
 Q_SIGNALS:
     void playbackComplete();

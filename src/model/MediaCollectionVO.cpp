@@ -80,7 +80,7 @@ std::shared_ptr<MultimediaAssetVO> MediaCollectionVO::getNextSong() const
 {
     if (!m_audioPlayer)
         return nullptr;
-    const std::shared_ptr<AssetList> songs = list();
+    const std::shared_ptr<AssetList> songs = m_playlist ? m_playlist : list();
     const std::shared_ptr<MultimediaAssetVO> current = m_audioPlayer->mediaSource();
     if (!songs || !current)
         return nullptr;

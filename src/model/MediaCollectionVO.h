@@ -38,9 +38,14 @@ public:
     void setAutoStart(bool value);
     std::shared_ptr<IMediaPlayer> audioPlayer() const { return m_audioPlayer; }
     void setAudioPlayer(std::shared_ptr<IMediaPlayer> value);
+    // The songs the music plays through: the music screen's list as it arrived, a list of its
+    // own that a later reload of the same node by another screen leaves alone. Null until
+    // then, and the node's child list stands in.
+    std::shared_ptr<AssetList> playlist() const { return m_playlist; }
+    void setPlaylist(std::shared_ptr<AssetList> value) { m_playlist = std::move(value); }
 
-    // The first song after the engine's current one in the list, without wrapping; null when
-    // there is no engine, no current song, the song is not in the list, or none follows.
+    // The first song after the engine's current one in the playlist, without wrapping; null
+    // when there is no engine, no current song, the song is not in it, or none follows.
     std::shared_ptr<MultimediaAssetVO> getNextSong() const;
 
 private:
@@ -48,6 +53,7 @@ private:
     AssetVO::Ptr m_startAsset;
     bool m_autoStart;
     std::shared_ptr<IMediaPlayer> m_audioPlayer;
+    std::shared_ptr<AssetList> m_playlist;
 };
 
 Q_DECLARE_METATYPE(std::shared_ptr<MediaCollectionVO>)

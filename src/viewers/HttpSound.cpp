@@ -1,6 +1,7 @@
 #include "viewers/HttpSound.h"
 
 #include "platform/HttpService.h"
+#include "remote/MarvossResponderBase.h"
 #include "viewers/HttpSoundChannel.h"
 
 #include <QLoggingCategory>
@@ -27,14 +28,16 @@ HttpSound::~HttpSound()
 
 qint64 HttpSound::bytesTotal() const
 {
+    if (m_bytes.isDocument())
+        return 0;
     if (m_announced >= 0)
         return m_announced;
-    return m_complete ? m_data.size() : 0;
+    return m_complete ? m_bytes.data().size() : 0;
 }
 
 bool HttpSound::isBuffering() const
 {
-    if (m_ended)
+    if (m_bytes.hasEnded())
         return false;
     for (const QPointer<HttpSoundChannel> &c : m_channels) {
         if (c && c->isWaiting())
@@ -45,15 +48,13 @@ bool HttpSound::isBuffering() const
 
 void HttpSound::close()
 {
-    if (m_ended)
+    if (m_bytes.hasEnded())
         return;
-    m_ended = true;
     if (m_call) {
         m_call->abort();
         m_call.reset();
     }
-    m_index.update(m_data, true);
-    Q_EMIT grew();
+    m_bytes.end(true);
 }
 
 std::unique_ptr<ISoundChannel> HttpSound::play(qint64 startMs)
@@ -66,6 +67,7 @@ std::unique_ptr<ISoundChannel> HttpSound::play(qint64 startMs)
 
 void HttpSound::onHeaders(const HttpResponse &head)
 {
+    m_status = head.status;
     if (head.status < 200 || head.status >= 300) {
         m_rejected = true;
         return;
@@ -75,26 +77,40 @@ void HttpSound::onHeaders(const HttpResponse &head)
 
 void HttpSound::onData(QByteArrayView chunk)
 {
-    if (m_rejected)
+    if (!m_rejected) {
+        m_bytes.append(chunk);
         return;
-    m_data.append(chunk);
-    m_index.update(m_data, false);
-    Q_EMIT grew();
+    }
+    const qsizetype room = SoundBytes::MAX_DOCUMENT_BYTES - m_rejection.size();
+    m_rejection.append(chunk.first(qMin(chunk.size(), room)));
 }
 
 void HttpSound::onFinished(const HttpResponse &response)
 {
     m_call.reset();
-    m_ended = true;
-    const bool ok = response.ok() && !m_rejected;
+    const bool ok = response.ok() && !m_rejected && !m_bytes.isDocument();
     m_complete = ok;
-    m_index.update(m_data, ok);
-    Q_EMIT grew();
+    m_bytes.end(ok);
     if (ok) {
         Q_EMIT complete();
         return;
     }
-    // Only the kind of failure: the URL carries the session id.
-    qCDebug(lcHttpSound) << "download failed:" << response.errorText();
+    m_errors = failure(response);
+    // Only the kind of failure and the codes: the URL carries the session id.
+    qCDebug(lcHttpSound) << "download failed:" << response.errorText() << "error" << m_errors.first().errorID();
     Q_EMIT ioError();
+}
+
+MarvossErrors HttpSound::failure(const HttpResponse &response) const
+{
+    // The device's own errors first, as any reply's: an expired session comes as an error
+    // document with status 200 as well as with status 401.
+    MarvossErrors errors = m_rejected ? SoundBytes::errorsIn(m_rejection) : m_bytes.documentErrors();
+    if (!errors.isEmpty())
+        return errors;
+    if (m_rejected)
+        return {MarvossError(response.errorText(), m_status)};
+    if (m_bytes.isDocument())
+        return {MarvossError(QStringLiteral("The reply is not a song."), MarvossError::FORMAT_ERROR)};
+    return {MarvossError(MarvossResponderBase::NETWORK_ERROR_MESSAGE, MarvossError::MARVOSS_CONNECTION)};
 }

@@ -2,7 +2,7 @@
 
 #include "platform/HttpCall.h"
 #include "viewers/ISound.h"
-#include "viewers/Mp3FrameIndex.h"
+#include "viewers/SoundBytes.h"
 
 #include <QByteArray>
 #include <QList>
@@ -22,36 +22,32 @@ public:
     // Aborts the download; no handler of it runs afterwards.
     ~HttpSound() override;
 
-    qint64 bytesLoaded() const override { return m_data.size(); }
+    qint64 bytesLoaded() const override { return m_bytes.data().size(); }
     qint64 bytesTotal() const override;
-    qint64 lengthMs() const override { return qint64(m_index.lengthMs()); }
+    qint64 lengthMs() const override { return qint64(m_bytes.index().lengthMs()); }
     bool isBuffering() const override;
+    MarvossErrors errors() const override { return m_errors; }
     void close() override;
     std::unique_ptr<ISoundChannel> play(qint64 startMs) override;
 
     // For the channels and their readers.
-    const QByteArray &data() const { return m_data; }
-    const Mp3FrameIndex &index() const { return m_index; }
+    SoundBytes *bytes() { return &m_bytes; }
     qint64 bufferTimeMs() const { return m_bufferTimeMs; }
-    // Nothing more will arrive: the download completed, failed or was closed.
-    bool hasEnded() const { return m_ended; }
-
-Q_SIGNALS:
-    // More bytes arrived, or the download ended.
-    void grew();
 
 private:
     void onHeaders(const HttpResponse &head);
     void onData(QByteArrayView chunk);
     void onFinished(const HttpResponse &response);
+    MarvossErrors failure(const HttpResponse &response) const;
 
     HttpCall::Ptr m_call;
-    QByteArray m_data;
-    Mp3FrameIndex m_index;
+    SoundBytes m_bytes;
     qint64 m_bufferTimeMs;
     qint64 m_announced = -1; // Content-Length of the reply
+    int m_status = 0;
     bool m_rejected = false; // an error status: its body is no sound
-    bool m_ended = false;
+    QByteArray m_rejection;  // the start of that body, for the device's errors
     bool m_complete = false;
+    MarvossErrors m_errors;
     QList<QPointer<HttpSoundChannel>> m_channels;
 };

@@ -12,7 +12,7 @@ Q_LOGGING_CATEGORY(lcHttpSoundChannel, "common.view.components.HttpSoundChannel"
 
 HttpSoundChannel::HttpSoundChannel(HttpSound *sound, qint64 startMs) : m_sound(sound), m_startMs(qMax<qint64>(0, startMs))
 {
-    connect(sound, &HttpSound::grew, this, &HttpSoundChannel::tryStart);
+    connect(sound->bytes(), &SoundBytes::grew, this, &HttpSoundChannel::tryStart);
     tryStart();
 }
 
@@ -25,8 +25,8 @@ void HttpSoundChannel::tryStart()
 {
     if (m_started || m_finished || !m_sound)
         return;
-    const Mp3FrameIndex &index = m_sound->index();
-    const bool ended = m_sound->hasEnded();
+    const Mp3FrameIndex &index = m_sound->bytes()->index();
+    const bool ended = m_sound->bytes()->hasEnded();
     if (m_startMs == 0) {
         // From the file's first byte, tags and all.
         if (ended || index.lengthMs() >= double(m_sound->bufferTimeMs()))
@@ -50,7 +50,7 @@ void HttpSoundChannel::start(qint64 offset, double frameStartMs)
 {
     m_started = true;
     m_frameStartMs = frameStartMs;
-    m_device = std::make_unique<SoundStreamDevice>(m_sound, offset);
+    m_device = std::make_unique<SoundStreamDevice>(m_sound->bytes(), offset);
     // The end of the stream: the player sees its device go.
     connect(m_device.get(), &SoundStreamDevice::drained, this, [this] { m_device.reset(); });
     m_output = std::make_unique<QAudioOutput>();
@@ -96,7 +96,7 @@ bool HttpSoundChannel::isWaiting() const
         return false;
     if (!m_started)
         return true;
-    return m_device && m_device->bytesAvailable() == 0 && m_sound && !m_sound->hasEnded();
+    return m_device && m_device->bytesAvailable() == 0 && m_sound && !m_sound->bytes()->hasEnded();
 }
 
 void HttpSoundChannel::finish()
@@ -111,8 +111,14 @@ void HttpSoundChannel::finish()
 
 void HttpSoundChannel::release()
 {
-    if (m_player)
+    if (m_player) {
         disconnect(m_player.get(), nullptr, this, nullptr);
+        // Qt 6.4's GStreamer player leaves its "pad-removed" handler on the decoder when it
+        // is destroyed with a source, and the pipeline's teardown then calls it on the freed
+        // player. Without a source the decoder is gone before the player is.
+        m_player->stop();
+        m_player->setSourceDevice(nullptr);
+    }
     m_player.reset();
     m_output.reset();
     m_device.reset();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/MarvossError.h"
+
 #include <QObject>
 #include <QtGlobal>
 
@@ -24,6 +26,10 @@ public:
     virtual qint64 lengthMs() const = 0;
     // A channel waits for data that has not arrived yet.
     virtual bool isBuffering() const = 0;
+    // Why the download failed, once ioError() has come: the device's errors, else one error
+    // with the HTTP status as its code, or 500 when the connection failed. None: the engine
+    // takes the failure for a failed connection.
+    virtual MarvossErrors errors() const { return {}; }
     // Ends the download where it stands, without complete() or ioError(); what has arrived
     // stays playable and channels end once they have played it.
     virtual void close() = 0;

@@ -1,7 +1,9 @@
 #include "viewers/MP3AudioPlayer.h"
 
+#include "common/IModuleShell.h"
 #include "model/MultimediaAssetVO.h"
 #include "platform/Clock.h"
+#include "remote/MarvossResponderBase.h"
 #include "remote/ToolBox.h"
 #include "viewers/ISound.h"
 #include "viewers/ISoundBackend.h"
@@ -9,6 +11,7 @@
 #include "viewers/QtSoundBackend.h"
 
 #include <QLoggingCategory>
+#include <QPointer>
 
 #include <cmath>
 #include <limits>
@@ -85,16 +88,26 @@ void MP3AudioPlayer::setMediaSource(const std::shared_ptr<MultimediaAssetVO> &so
         m_isPaused = false;
     }
     m_source = source;
+    m_errors.clear();
+    m_awaitingSession = false;
+    m_fetchedAgain = false;
     if (!source)
         return;
-    m_sound = m_backend->load(ToolBox::buildURL(source->href() + QStringLiteral("/src")), BUFFER_TIME);
+    loadSound();
+    // The byte counts keep the earlier song's values until the next tick.
+    if (!m_loadingTimer.isActive())
+        m_loadingTimer.start();
+}
+
+void MP3AudioPlayer::loadSound()
+{
+    m_sound = m_backend->load(ToolBox::buildURL(m_source->href() + QStringLiteral("/src")), BUFFER_TIME);
+    m_soundSessionId = ToolBox::urlContext().sessionId;
+    m_soundOwner = RequestOwner::signedIn();
     connect(m_sound.get(), &ISound::complete, this, &MP3AudioPlayer::onSongLoaded);
     connect(m_sound.get(), &ISound::ioError, this, &MP3AudioPlayer::onSongIOError);
     m_lastGrowthBytes = -1;
     m_lastGrowthAtMs = Clock::currentTimeMillis();
-    // The byte counts keep the earlier song's values until the next tick.
-    if (!m_loadingTimer.isActive())
-        m_loadingTimer.start();
 }
 
 void MP3AudioPlayer::dropSound()
@@ -126,6 +139,10 @@ void MP3AudioPlayer::playback(double startPosition)
 
 void MP3AudioPlayer::startChannel(qint64 startMs)
 {
+    if (m_awaitingSession) {
+        m_startAfterSessionMs = startMs; // with the new session's download
+        return;
+    }
     m_channel = m_sound->play(startMs);
     ISoundChannel *channel = m_channel.get();
     connect(channel, &ISoundChannel::ended, this, [this, channel] { onChannelEnded(channel); });
@@ -140,17 +157,21 @@ void MP3AudioPlayer::pause()
 
 void MP3AudioPlayer::stop()
 {
-    if (!m_channel)
+    // Without a channel only a song waiting for its session can be playing.
+    if (!m_channel && !m_isPlaying)
         return;
     setIsPlaying(false);
-    m_channel->stop();
-    m_channel.reset();
+    if (m_channel) {
+        m_channel->stop();
+        m_channel.reset();
+    }
 }
 
 void MP3AudioPlayer::exit()
 {
     stop();
     m_loadingTimer.stop();
+    m_awaitingSession = false;
 }
 
 void MP3AudioPlayer::setCurrentPosition(double seconds)
@@ -230,6 +251,17 @@ void MP3AudioPlayer::onLoadingTimerAlarm()
 {
     if (!m_sound)
         return;
+    if (m_awaitingSession) {
+        if (ToolBox::urlContext().sessionId == m_soundSessionId)
+            return; // no stall while the song waits for its session
+        qCDebug(lcMP3AudioPlayer) << "a new session; the song is fetched again";
+        m_awaitingSession = false;
+        dropSound();
+        loadSound();
+        if (m_isPlaying)
+            startChannel(m_startAfterSessionMs);
+        return;
+    }
     copyByteCounts();
     const qint64 loaded = m_sound->bytesLoaded();
     const qint64 now = Clock::currentTimeMillis();
@@ -253,20 +285,58 @@ void MP3AudioPlayer::onSongLoaded()
     qCDebug(lcMP3AudioPlayer) << "onComplete() dispatched, duration=" << m_duration;
     m_loadingTimer.stop();
     copyByteCounts();
+    m_failedSongsInARow = 0;
     Q_EMIT mediaLoaded();
 }
 
 void MP3AudioPlayer::onSongIOError()
 {
-    qCDebug(lcMP3AudioPlayer) << "download failed";
+    MarvossErrors errors = m_sound->errors();
+    if (errors.isEmpty())
+        errors = {MarvossError(MarvossResponderBase::NETWORK_ERROR_MESSAGE, MarvossError::MARVOSS_CONNECTION)};
+    qCDebug(lcMP3AudioPlayer) << "download failed, error" << errors.first().errorID();
+    // A refused session is the shell's to renew, as for any request; the song of a user who
+    // has signed out since is nobody's.
+    if (ToolBox::hasErrors(errors, {MarvossError::SESSION_TIMEOUT, MarvossError::FORBIDDEN})
+        && !m_soundOwner.hasLeft()) {
+        const bool wait = !m_fetchedAgain;
+        if (wait)
+            awaitSession();
+        // A sign-in may change screens at once, and the holder with them.
+        const QPointer<MP3AudioPlayer> self(this);
+        IModuleShell::instance()->reportSystemErrors(errors, true);
+        if (wait || !self)
+            return;
+    }
+    m_errors = errors;
+    ++m_failedSongsInARow;
     m_loadingTimer.stop();
     Q_EMIT mediaPlayerError();
+}
+
+void MP3AudioPlayer::awaitSession()
+{
+    m_awaitingSession = true;
+    m_fetchedAgain = true;
+    // The channel has nothing to play; a new one starts where it stood once the song is in.
+    m_startAfterSessionMs = 0;
+    if (m_channel) {
+        m_startAfterSessionMs = m_channel->positionMs();
+        m_channel->stop();
+        m_channel.reset();
+    }
 }
 
 void MP3AudioPlayer::onChannelEnded(ISoundChannel *channel)
 {
     if (channel != m_channel.get())
         return;
+    if (!m_errors.isEmpty() && m_failedSongsInARow >= MAX_FAILED_SONGS_IN_A_ROW) {
+        qCDebug(lcMP3AudioPlayer) << "songs failed in a row; playback stops";
+        stop();
+        m_currentPosition = 0;
+        return;
+    }
     qCDebug(lcMP3AudioPlayer) << "end of the media before the end rule";
     completeSong();
 }

@@ -2,6 +2,7 @@
 
 #include "common/IMediaPlayer.h"
 #include "platform/ClockTimer.h"
+#include "remote/RequestOwner.h"
 
 #include <QString>
 
@@ -17,7 +18,13 @@ class ISoundChannel;
 //
 // A song ends by the end rule (a position, in whole seconds, at or past the duration less one
 // second), and also when its channel has played all there is to play: a song too short for
-// the rule, or one whose download failed or stalled, ends and its holder moves on.
+// the rule, or one whose download failed or stalled, ends and its holder moves on. After
+// MAX_FAILED_SONGS_IN_A_ROW failed songs in a row the last of them stops instead, without
+// "playbackComplete": a device that cannot serve songs is not asked for the whole list.
+//
+// A download refused for the session (401 or 403, also as an error document) is reported
+// to the shell as any request's is; the song waits, and once a sign-in has renewed the
+// session it is fetched again, once, and plays on from where it was to start.
 class MP3AudioPlayer : public IMediaPlayer
 {
     Q_OBJECT
@@ -29,6 +36,7 @@ public:
     static constexpr int POSITION_TIMER_INTERVAL = 400;
     // A download that has not grown for this long is given up as failed.
     static constexpr int STALL_TIMEOUT = 30000;
+    static constexpr int MAX_FAILED_SONGS_IN_A_ROW = 3;
 
     // Plays through the default backend (Qt Multimedia unless a test replaced it).
     MP3AudioPlayer();
@@ -70,11 +78,17 @@ public:
     void exitFullscreen() override {}
     void setHidden(bool) override {}
     bool hidden() const override { return true; }
+    MarvossErrors playbackErrors() const override { return m_errors; }
+    int failedSongsInARow() const override { return m_failedSongsInARow; }
+    // The song waits for a new session before it is fetched again.
+    bool isAwaitingSession() const { return m_awaitingSession; }
 
 private:
     void setIsPlaying(bool playing);
     void startChannel(qint64 startMs);
+    void loadSound();
     void dropSound();
+    void awaitSession();
     void copyByteCounts();
     void onPositionTimerAlarm();
     void onLoadingTimerAlarm();
@@ -97,6 +111,14 @@ private:
     qint32 m_bytesTotal = 0;
     qint64 m_lastGrowthBytes = -1;
     qint64 m_lastGrowthAtMs = 0;
+    MarvossErrors m_errors;
+    int m_failedSongsInARow = 0;
+    // Who the sound was fetched for: its session id and its user.
+    QString m_soundSessionId;
+    RequestOwner m_soundOwner;
+    bool m_awaitingSession = false;
+    bool m_fetchedAgain = false;
+    qint64 m_startAfterSessionMs = 0;
     ClockTimer m_positionTimer;
     ClockTimer m_loadingTimer;
 };

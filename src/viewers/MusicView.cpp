@@ -345,7 +345,7 @@ void MusicView::onPlaybackComplete()
 
 void MusicView::onPlaybackError()
 {
-    (new MusicPlaybackErrorDialog)->open();
+    MusicPlaybackErrorDialog::report(*m_audioPlayer);
 }
 
 // --- song list ----------------------------------------------------------------------------
@@ -532,7 +532,7 @@ void MusicView::resumeSession()
     refreshControls();
 }
 
-void MusicView::playSong(const std::shared_ptr<AudioVO> &song, bool forward)
+void MusicView::playSong(const std::shared_ptr<AudioVO> &song, bool forward, bool start)
 {
     if (!song || !m_audioPlayer)
         return;
@@ -541,10 +541,10 @@ void MusicView::playSong(const std::shared_ptr<AudioVO> &song, bool forward)
     m_showParentTitle = false;
     showSong(song);
     selectCurrentRow();
-    if (song->mimeType() == VektaMediaPlayerFormat::MP3_MIME_TYPE) {
+    if (start && song->mimeType() == VektaMediaPlayerFormat::MP3_MIME_TYPE) {
         m_audioPlayer->setMediaSource(song);
         m_audioPlayer->playback();
-    } else {
+    } else if (start) {
         (new UnsupportedMusicDialog)->open();
     }
     if (forward ? hasNextSong() : hasPrevSong())
@@ -564,10 +564,16 @@ void MusicView::onPrevClick()
 
 void MusicView::navigate(bool forward)
 {
-    // A slide under way ends first, and plays its song.
+    // A slide under way ends first on its song, which plays only when this tap goes nowhere.
+    const bool cutShort = isTransitioning();
+    m_passOver = cutShort;
     finishRunningSlide();
-    if (forward ? !hasNextSong() : !hasPrevSong())
+    m_passOver = false;
+    if (forward ? !hasNextSong() : !hasPrevSong()) {
+        if (cutShort)
+            playSong(songAt(m_currentSongIndex), m_isNavigatingForward);
         return;
+    }
     if (m_audioPlayer)
         m_audioPlayer->stop();
     ensureBackgroundImageIsNext(forward);
@@ -616,7 +622,7 @@ void MusicView::onCoverTransitionEnd()
 {
     if (m_playWhenTransitionEnds) {
         m_playWhenTransitionEnds = false;
-        playSong(songAt(neighbourIndex(m_isNavigatingForward)), m_isNavigatingForward);
+        playSong(songAt(neighbourIndex(m_isNavigatingForward)), m_isNavigatingForward, !m_passOver);
     }
     Q_EMIT coverTransitionEnded();
 }
@@ -875,10 +881,11 @@ void MusicView::onViewResize()
 
 void MusicView::onMenuLogout()
 {
-    // Paused, the player is given up when the logout takes the screen away, not handed to
-    // the shell.
+    // Paused, and no slide's song to come, the player is given up when the logout takes
+    // the screen away, not handed to the shell.
     if (m_audioPlayer)
         m_audioPlayer->pause();
+    m_playWhenTransitionEnds = false;
     OvView::onMenuLogout();
 }
 

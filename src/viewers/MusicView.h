@@ -97,6 +97,8 @@ public:
     void setPlaylistAlpha(qreal alpha);
     qreal detailsAlpha() const;
     bool isTransitioning() const;
+    // Ends a slide under way at once, and starts its song when one is due.
+    void finishRunningSlide();
 
     // The song's cover: its href + "/webview" with its modification time.
     static QString getImageSource(const AssetVO &song);
@@ -149,9 +151,9 @@ private:
     void loadNextSongCover(bool forward);
     void ensureBackgroundImageIsNext(bool forward);
 
-    void playSong(const std::shared_ptr<AudioVO> &song, bool forward);
+    // Without `start` the song only becomes the current one: shown, its row selected.
+    void playSong(const std::shared_ptr<AudioVO> &song, bool forward, bool start = true);
     void navigate(bool forward);
-    void finishRunningSlide();
     void onSlideFinished(const Slide &slide);
     void onCoverTransitionEnd();
     void onPlaybackComplete();
@@ -208,6 +210,7 @@ private:
     int m_currentSongIndex = 0;
     bool m_isNavigatingForward = true;
     bool m_playWhenTransitionEnds = false;
+    bool m_passOver = false; // the slide that ends now was cut short by the next tap
     bool m_showParentTitle = false;
     qreal m_playlistAlpha = 0;
     bool m_listening = false;

@@ -51,6 +51,9 @@ void MusicViewMediator::handleViewDeactivate()
     MusicView *screen = musicView();
     if (!screen)
         return;
+    // The song a slide under way brings in was as good as playing: it starts, and goes on
+    // in the background.
+    screen->finishRunningSlide();
     const std::shared_ptr<IMediaPlayer> player = screen->audioPlayer();
     const std::shared_ptr<MediaCollectionVO> collection = screen->mediaCollection();
     if (player && player->isPlaying() && collection) {
@@ -76,19 +79,29 @@ void MusicViewMediator::initializeCollection(const std::shared_ptr<MediaCollecti
     if (!screen || !collection)
         return;
     if (const std::shared_ptr<SearchResultsVO> results = collection->dataProviderResults()) {
-        screen->setSongs(results->filterAssetsByType(AssetVO::AUDIO_TYPE, false));
+        collection->setPlaylist(results->filterAssetsByType(AssetVO::AUDIO_TYPE, false));
+        screen->setSongs(collection->playlist());
         return;
     }
     const AssetVO::Ptr node = collection->dataProviderAsset();
     if (!node)
         return;
+    // Back through the now-playing cover, the list the music plays through stays until its
+    // reload replaces it.
+    if (collection->playlist())
+        screen->setSongs(collection->playlist());
     node->invalidateChildren();
     loadContents(node, Constants::SHOW_MUSIC, true);
 }
 
 void MusicViewMediator::onContentsArrived(const AssetVO::Ptr &node)
 {
+    // A list of the collection's own, the one the music plays through, in the screen and in
+    // the background: another screen's reload of the same folder neither ends nor changes it.
+    auto songs = std::make_shared<AssetList>(node->getchildren()->toVector());
+    if (const std::shared_ptr<MediaCollectionVO> own = collection())
+        own->setPlaylist(songs);
     // Only the list changes: a start song playing, paused or adopted goes on as it is.
     if (MusicView *screen = musicView())
-        screen->setSongs(node->getchildren());
+        screen->setSongs(songs);
 }

@@ -39,7 +39,11 @@ OvVideoPlayer::~OvVideoPlayer()
         disconnect(m_sink, nullptr, this, nullptr);
     if (m_player) {
         disconnect(m_player, nullptr, this, nullptr);
+        // Without a source first, as the songs' players go (HttpSoundChannel::release): Qt
+        // 6.4's GStreamer player destroyed with one may leave its "pad-removed" handler on
+        // the decoder for the pipeline's teardown to call on the freed player.
         m_player->stop();
+        m_player->setSource(QUrl());
     }
     delete m_player;
     delete m_audio;

@@ -1,13 +1,13 @@
 #include "viewers/SoundStreamDevice.h"
 
-#include "viewers/HttpSound.h"
+#include "viewers/SoundBytes.h"
 
 #include <cstring>
 
-SoundStreamDevice::SoundStreamDevice(HttpSound *sound, qint64 offset) : m_sound(sound), m_pos(qMax<qint64>(0, offset))
+SoundStreamDevice::SoundStreamDevice(SoundBytes *sound, qint64 offset) : m_sound(sound), m_pos(qMax<qint64>(0, offset))
 {
     open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-    connect(sound, &HttpSound::grew, this, &SoundStreamDevice::onSoundGrew);
+    connect(sound, &SoundBytes::grew, this, &SoundStreamDevice::onSoundGrew);
     // A sound that has ended with nothing left to read from here is drained already.
     checkDrained();
 }

@@ -3,7 +3,7 @@
 #include <QIODevice>
 #include <QPointer>
 
-class HttpSound;
+class SoundBytes;
 
 // Reads a sound's bytes from an offset on, while they arrive: a sequential device that has
 // nothing to read for a while, then more (readyRead). Once the sound has ended and every byte
@@ -13,7 +13,7 @@ class SoundStreamDevice final : public QIODevice
     Q_OBJECT
 
 public:
-    SoundStreamDevice(HttpSound *sound, qint64 offset);
+    SoundStreamDevice(SoundBytes *sound, qint64 offset);
 
     bool isSequential() const override { return true; }
     qint64 bytesAvailable() const override;
@@ -30,7 +30,7 @@ private:
     void onSoundGrew();
     void checkDrained();
 
-    QPointer<HttpSound> m_sound;
+    QPointer<SoundBytes> m_sound;
     qint64 m_pos;
     bool m_drainedSent = false;
 };

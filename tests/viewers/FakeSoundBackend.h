@@ -60,6 +60,7 @@ public:
     qint64 bytesTotal() const override { return total; }
     qint64 lengthMs() const override { return length; }
     bool isBuffering() const override { return buffering; }
+    MarvossErrors errors() const override { return failure; }
     void close() override { closed = true; }
     std::unique_ptr<ISoundChannel> play(qint64 startMs) override
     {
@@ -79,7 +80,12 @@ public:
         loaded = total = bytes;
         Q_EMIT complete();
     }
-    void failDownload() { Q_EMIT ioError(); }
+    // A failed connection (no errors: the engine takes it for error 500), or these errors.
+    void failDownload(MarvossErrors errors = {})
+    {
+        failure = std::move(errors);
+        Q_EMIT ioError();
+    }
     std::shared_ptr<FakeChannelRecord> lastChannel() const { return channels.isEmpty() ? nullptr : channels.last(); }
 
     const QString url;
@@ -89,6 +95,7 @@ public:
     qint64 length = 0;
     bool buffering = false;
     bool closed = false;
+    MarvossErrors failure;
     QList<std::shared_ptr<FakeChannelRecord>> channels;
 };
 

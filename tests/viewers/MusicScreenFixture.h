@@ -15,6 +15,7 @@
 #include "shell/ModuleShell.h"
 #include "ui/Orvelle.h"
 #include "ui/OvImage.h"
+#include "ui/PopUpManager.h"
 #include "ui/ViewNavigator.h"
 #include "viewers/MusicView.h"
 
@@ -119,6 +120,17 @@ public:
         if (view)
             view->setEffectDurations(0, 0, 0);
         return view;
+    }
+
+    QList<QWidget *> popUps() const { return app->popUpManager()->popUps(); }
+    // The pop-ups of that kind on screen.
+    template<class D>
+    int dialogs() const
+    {
+        int n = 0;
+        for (QWidget *popUp : popUps())
+            n += qobject_cast<D *>(popUp) ? 1 : 0;
+        return n;
     }
 
     QStringList srcRequests()

@@ -1,11 +1,15 @@
+#include "common/Constants.h"
 #include "model/AudioVO.h"
 #include "model/MarvossSessionVO.h"
+#include "model/UserVO.h"
+#include "platform/Facade.h"
 #include "platform/XmlElement.h"
 #include "remote/Marvoss.h"
 #include "remote/ToolBox.h"
 #include "shell/ModuleShell.h"
 #include "viewers/MP3AudioPlayer.h"
 
+#include "shell/ShellTestDoubles.h"
 #include "support/ManualClock.h"
 #include "viewers/FakeSoundBackend.h"
 
@@ -22,6 +26,14 @@ private:
     std::shared_ptr<FakeSoundBackend> m_backend;
     std::unique_ptr<MP3AudioPlayer> m_player;
     std::unique_ptr<ManualClock> m_clock;
+    std::shared_ptr<RecordingMediator> m_reports;
+
+    static void setSession(const QString &id)
+    {
+        XmlElement::Ptr session = XmlElement::create(u"session");
+        session->setAttribute(u"href", QString(QStringLiteral("/api/2.0/rest/sessions/") + id));
+        ModuleShell::getInstance()->setMarvossSession(std::make_shared<MarvossSessionVO>(session));
+    }
 
     static std::shared_ptr<AudioVO> song(const QString &slug)
     {
@@ -53,9 +65,13 @@ private Q_SLOTS:
         parameters.insert(Marvoss::MARVOSS_URI, QStringLiteral("http://device.test"));
         parameters.insert(Marvoss::SESSION_ID, QStringLiteral("SESSION42"));
         ModuleShell::getInstance()->setInitParametersFromMap(parameters);
-        XmlElement::Ptr session = XmlElement::create(u"session");
-        session->setAttribute(u"href", QStringLiteral("/api/2.0/rest/sessions/SESSION42"));
-        ModuleShell::getInstance()->setMarvossSession(std::make_shared<MarvossSessionVO>(session));
+        setSession(QStringLiteral("SESSION42"));
+        ModuleShell::getInstance()->setUser(std::make_shared<UserVO>(XmlElement::parse("<user username=\"demo\"/>")));
+        Facade *facade = Facade::getInstance(QStringLiteral("orvelle"));
+        m_reports = std::make_shared<RecordingMediator>(
+            QStringLiteral("reports"), QStringList{Constants::FATAL_SYSTEM_ERROR, Constants::SYSTEM_ERROR});
+        facade->registerMediator(m_reports);
+        facade->registerProxy(ModuleShell::getInstance());
         m_backend = std::make_shared<FakeSoundBackend>();
         m_player = std::make_unique<MP3AudioPlayer>(m_backend);
     }
@@ -65,6 +81,8 @@ private Q_SLOTS:
         m_player.reset();
         m_backend.reset();
         ModuleShell::resetInstance();
+        Facade::removeCore(QStringLiteral("orvelle"));
+        m_reports.reset();
         m_clock.reset();
     }
 
@@ -339,6 +357,124 @@ private Q_SLOTS:
         QVERIFY(running->channel.isNull());
         QVERIFY(!s->isPlaying());
         ticks(10); // no timer of the freed player fires
+    }
+
+    // Songs that fail end and their holder moves on, but the third in a row stops where it
+    // is: a device that cannot serve songs is not asked for the rest of the list. A song that
+    // arrives whole starts the count again.
+    void theThirdFailedSongInARowStopsInsteadOfEnding_data()
+    {
+        QTest::addColumn<QString>("outcomes"); // one per song: f fails, s arrives whole
+        QTest::addColumn<int>("completes");
+        QTest::addColumn<int>("inARow");
+        QTest::newRow("three failures") << "fff" << 2 << 3;
+        QTest::newRow("two, a song, two") << "ffsff" << 5 << 2;
+        QTest::newRow("one, a song, three") << "fsfff" << 4 << 3;
+    }
+
+    void theThirdFailedSongInARowStopsInsteadOfEnding()
+    {
+        QFETCH(QString, outcomes);
+        QFETCH(int, completes);
+        QFETCH(int, inARow);
+        QSignalSpy complete(m_player.get(), &MP3AudioPlayer::playbackComplete);
+        for (int i = 0; i < outcomes.size(); ++i) {
+            m_player->stop();
+            m_player->setMediaSource(song(QString::number(i)));
+            m_player->playback();
+            if (outcomes[i] == u'f') {
+                sound()->failDownload({MarvossError(QStringLiteral("Not found"), MarvossError::NOT_FOUND)});
+                QCOMPARE(m_player->playbackErrors().value(0).errorID(), MarvossError::NOT_FOUND);
+                channel()->channel->end(); // what arrived has been played
+            } else {
+                sound()->completeDownload(1000);
+                QVERIFY(m_player->playbackErrors().isEmpty());
+                ticks(3);
+            }
+        }
+        QCOMPARE(complete.count(), completes);
+        QCOMPARE(m_player->failedSongsInARow(), inARow);
+        QVERIFY(!m_player->isPlaying());
+        QCOMPARE(m_player->currentPosition(), 0.0);
+        QCOMPARE(m_player->mediaSource()->href(), song(QString::number(outcomes.size() - 1))->href());
+        QVERIFY(m_reports->entries.isEmpty()); // the song's own failures, not the shell's
+    }
+
+    // A download refused for the session goes to the shell as any request's 401 or 403 does,
+    // and the song waits, still playing, without the stall rule; a sign-in that renews the
+    // session fetches it again, once, with the new session id. A second refusal fails it.
+    void aRefusedSessionIsReportedAndTheSongFetchedAgainOnceRenewed_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::newRow("session timed out") << int(MarvossError::SESSION_TIMEOUT);
+        QTest::newRow("forbidden") << int(MarvossError::FORBIDDEN);
+    }
+
+    void aRefusedSessionIsReportedAndTheSongFetchedAgainOnceRenewed()
+    {
+        QFETCH(int, code);
+        QSignalSpy complete(m_player.get(), &MP3AudioPlayer::playbackComplete);
+        QSignalSpy failed(m_player.get(), &MP3AudioPlayer::mediaPlayerError);
+        m_player->setMediaSource(song(QStringLiteral("a")));
+        m_player->playback();
+        const std::shared_ptr<FakeChannelRecord> waiting = channel();
+        sound()->failDownload({MarvossError(QStringLiteral("expired"), code)});
+        QCOMPARE(m_reports->names(), QStringList{Constants::FATAL_SYSTEM_ERROR});
+        QCOMPARE(m_reports->entries[0].body.value<MarvossErrors>().value(0).errorID(), code);
+        QVERIFY(m_player->isAwaitingSession());
+        QVERIFY(m_player->isPlaying());
+        QVERIFY(waiting->channel.isNull()); // nothing to play, nothing that ends
+        QVERIFY(failed.isEmpty());
+        ticks(2 * MP3AudioPlayer::STALL_TIMEOUT / MP3AudioPlayer::POSITION_TIMER_INTERVAL);
+        QCOMPARE(m_backend->sounds.size(), 1);
+        QVERIFY(complete.isEmpty() && failed.isEmpty());
+
+        setSession(QStringLiteral("SESSION43"));
+        ticks(1);
+        QCOMPARE(m_backend->sounds.size(), 2);
+        QVERIFY(sound()->url.endsWith(QStringLiteral("/src?VARODADIID=SESSION43")));
+        QVERIFY(!m_player->isAwaitingSession());
+        QVERIFY(channel() && !channel()->stopped);
+        QCOMPARE(channel()->startMs, 0);
+
+        sound()->failDownload({MarvossError(QStringLiteral("expired"), code)});
+        QCOMPARE(m_reports->entries.size(), 2);
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(m_player->playbackErrors().value(0).errorID(), code);
+        setSession(QStringLiteral("SESSION44"));
+        ticks(3);
+        QCOMPARE(m_backend->sounds.size(), 2); // once only
+        channel()->channel->end();
+        QCOMPARE(complete.count(), 1);
+    }
+
+    // Stopped or paused while it waits, the song does not start when the session comes; the
+    // song of a user who has signed out since is not the shell's to renew: it just fails.
+    void aSongWaitingForItsSessionFollowsItsHolder()
+    {
+        m_player->setMediaSource(song(QStringLiteral("a")));
+        m_player->playback();
+        sound()->failDownload({MarvossError(QString(), MarvossError::SESSION_TIMEOUT)});
+        m_player->pause();
+        QVERIFY(!m_player->isPlaying());
+        QVERIFY(m_player->isPaused());
+        setSession(QStringLiteral("SESSION43"));
+        ticks(1);
+        QCOMPARE(m_backend->sounds.size(), 2);
+        QVERIFY(!channel());
+        m_player->playback();
+        QCOMPARE(channel()->startMs, 0);
+
+        m_player->stop();
+        m_player->setMediaSource(song(QStringLiteral("b")));
+        m_player->playback();
+        ModuleShell::getInstance()->setUser(nullptr);
+        QSignalSpy failed(m_player.get(), &MP3AudioPlayer::mediaPlayerError);
+        m_reports->entries.clear();
+        sound()->failDownload({MarvossError(QString(), MarvossError::SESSION_TIMEOUT)});
+        QVERIFY(m_reports->entries.isEmpty());
+        QCOMPARE(failed.count(), 1);
+        QVERIFY(!m_player->isAwaitingSession());
     }
 
     void aWrittenDurationLosesItsFraction()

@@ -7,9 +7,12 @@
 #include "viewers/MP3AudioPlayer.h"
 
 #include "fakes/FakeLibrary.h"
+#include "fakes/FakeSongEncoder.h"
 #include "support/FakeServerFixture.h"
 #include "support/ManualClock.h"
+#include "viewers/SongLibrary.h"
 
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QtTest>
@@ -36,31 +39,12 @@ private:
     static FakeLibrary library()
     {
         FakeLibrary lib;
-        FakeAsset root;
-        root.name = QStringLiteral("Music");
-        root.type = QStringLiteral("folder");
-        root.mediaSourceId = QStringLiteral("MyLibrary");
-        const QString music = lib.add({}, root).href;
-        auto folder = [&](const QString &name) {
-            FakeAsset f;
-            f.name = name;
-            f.type = QStringLiteral("folder");
-            return lib.add(music, f).href;
-        };
-        auto song = [&](const QString &parent, const QString &name, double seconds) {
-            FakeAsset a;
-            a.name = name + QStringLiteral(".mp3");
-            a.type = QStringLiteral("audio");
-            a.mimeType = QStringLiteral("audio/mpeg");
-            a.format = QStringLiteral("MP3");
-            a.seconds = seconds;
-            a.title = name;
-            lib.add(parent, a);
-        };
-        const QString trio = folder(QStringLiteral("Trio"));
+        const QString music = SongLibrary::addSource(lib, QStringLiteral("Music"));
+        const QString trio = SongLibrary::addFolder(lib, music, QStringLiteral("Trio"));
         for (const char *name : {"one", "two", "three"})
-            song(trio, QString::fromLatin1(name), TRIO_SECONDS);
-        song(folder(QStringLiteral("Long")), QStringLiteral("long"), 12);
+            SongLibrary::addSong(lib, trio, QString::fromLatin1(name), TRIO_SECONDS);
+        SongLibrary::addSong(lib, SongLibrary::addFolder(lib, music, QStringLiteral("Long")),
+                                                         QStringLiteral("long"), 12);
         return lib;
     }
 
@@ -152,6 +136,77 @@ private Q_SLOTS:
         QCOMPARE(srcRequests(), expected);
         QCOMPARE(server().requests().size(), 3);
         QVERIFY(server().bytesSent() - sentBefore <= sizes + 3 * HEAD_BYTES);
+    }
+
+    // MP3s of the kinds people keep, encoded by LAME: each plays to its end and the list
+    // moves on; each knows its length within a second, and a seek to its middle plays on
+    // from there to the end.
+    void songsOfEveryKindPlayThroughWithTheirLengthAndSeeks()
+    {
+        constexpr double SECONDS = 6;
+        FakeSongEncoder::Options cd;
+        cd.sampleRate = 44100;
+        cd.channels = 2;
+        cd.bitrateKbps = 128;
+        FakeSongEncoder::Options vbr = cd;
+        vbr.vbr = true;
+        QString error;
+        QList<std::pair<QString, QByteArray>> kinds;
+        kinds.append({QStringLiteral("constant bit rate"), FakeSongEncoder::mp3(1, SECONDS, cd, &error)});
+        kinds.append({QStringLiteral("variable bit rate"), FakeSongEncoder::mp3(2, SECONDS, vbr, &error)});
+        kinds.append({QStringLiteral("MPEG-2, 22.05 kHz mono"), FakeSongEncoder::mp3(3, SECONDS, &error)});
+        const QByteArray cover = FakeSongEncoder::id3v24Tag(QStringLiteral("Cover"), 500 * 1024);
+        kinds.append({QStringLiteral("ID3v2.4 with a cover"), cover + FakeSongEncoder::mp3(4, SECONDS, cd, &error)});
+        const QByteArray v1 = FakeSongEncoder::id3v1Tag(QStringLiteral("Old"));
+        kinds.append({QStringLiteral("ID3v1 at the end"), FakeSongEncoder::mp3(5, SECONDS, cd, &error) + v1});
+        for (const auto &[name, bytes] : kinds)
+            QVERIFY2(!bytes.isEmpty(), qPrintable(name + u": " + error));
+        QVERIFY(kinds[1].second.mid(0, 200).contains("Xing"));
+        QVERIFY(kinds[3].second.size() > 500 * 1024 && kinds[3].second.startsWith("ID3\x04"));
+
+        FakeLibrary lib = library();
+        const QString kindsHref =
+            SongLibrary::addFolder(lib, lib.mediaSourceRoots().first()->href, QStringLiteral("Kinds"));
+        for (int i = 0; i < kinds.size(); ++i) {
+            const QString name = QStringLiteral("%1 %2").arg(i).arg(kinds[i].first);
+            const QString href = SongLibrary::addSong(lib, kindsHref, name, SECONDS);
+            FakeFault file;
+            file.body = kinds[i].second;
+            file.contentType = QByteArrayLiteral("audio/mpeg");
+            server().script("GET", QRegularExpression::escape(href + "/src"), file);
+        }
+        m_f->device().setLibrary(lib);
+        const AssetVO::Ptr node = folderNode(kindsHref);
+        QCOMPARE(node->getchildren()->length(), kinds.size());
+
+        auto player = std::make_shared<MP3AudioPlayer>();
+        QSignalSpy loaded(player.get(), &MP3AudioPlayer::mediaLoaded);
+        QSignalSpy complete(player.get(), &MP3AudioPlayer::playbackComplete);
+        QSignalSpy errors(player.get(), &MP3AudioPlayer::mediaPlayerError);
+        player->setMediaSource(std::dynamic_pointer_cast<AudioVO>(node->getChildAt(0)));
+        player->playback();
+        auto collection = std::make_shared<MediaCollectionVO>(node);
+        collection->setAudioPlayer(player);
+        ModuleShell::getInstance()->setPlayingAudioCollection(collection);
+        for (int i = 0; i < kinds.size(); ++i) {
+            const QString name = kinds[i].first;
+            QTRY_COMPARE_WITH_TIMEOUT(player->mediaSource()->href(), node->getChildAt(i)->href(), 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), i + 1, 10000);
+            QVERIFY2(qAbs(player->duration() - SECONDS) <= 1, qPrintable(name));
+            QTRY_VERIFY_WITH_TIMEOUT(player->currentPosition() >= 1, 10000);
+            player->setCurrentPosition(SECONDS / 2);
+            QElapsedTimer since;
+            since.start();
+            QTest::qWait(1000);
+            const double expected = SECONDS / 2 + double(since.elapsed()) / 1000;
+            QVERIFY2(qAbs(player->currentPosition() - expected) <= 1, qPrintable(name));
+            // From the middle to the end rule, a second before the end, no sooner nor later.
+            QTRY_COMPARE_WITH_TIMEOUT(complete.count(), i + 1, 10000);
+            const double remaining = double(since.elapsed()) / 1000;
+            QVERIFY2(remaining > SECONDS / 2 - 2.5 && remaining < SECONDS / 2 + 1, qPrintable(name));
+        }
+        QCOMPARE(errors.count(), 0);
+        QCOMPARE(srcRequests().size(), kinds.size());
     }
 
     void playbackStartsBeforeTheDownloadEnds()

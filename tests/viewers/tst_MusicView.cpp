@@ -22,6 +22,7 @@
 #include "support/ManualClock.h"
 #include "viewers/FakeSoundBackend.h"
 #include "viewers/MusicScreenFixture.h"
+#include "viewers/SongLibrary.h"
 
 #include <QAction>
 #include <QGraphicsOpacityEffect>
@@ -34,6 +35,18 @@ const QString MUSIC = FakeLibrary::FILES_ROOT + QStringLiteral("my-library/music
 const QString PHOTOS = FakeLibrary::FILES_ROOT + QStringLiteral("my-library/photos");
 const QStringList SONGS{QStringLiteral("Evening Tone.mp3"), QStringLiteral("Morning Tone.mp3"),
                                                                            QStringLiteral("Night Tone.mp3")};
+const QString MANY = FakeLibrary::FILES_ROOT + QStringLiteral("music/many");
+
+// A media source "Music" with the folder "Many" of six songs, "Song 1.mp3" to "Song 6.mp3".
+FakeLibrary sixSongs()
+{
+    FakeLibrary lib;
+    const QString many =
+        SongLibrary::addFolder(lib, SongLibrary::addSource(lib, QStringLiteral("Music")), QStringLiteral("Many"));
+    for (int i = 1; i <= 6; ++i)
+        SongLibrary::addSong(lib, many, QStringLiteral("Song %1").arg(i), 4);
+    return lib;
+}
 } // namespace
 
 class TestMusicView : public QObject
@@ -46,13 +59,13 @@ private:
     std::unique_ptr<MusicScreenFixture> f;
     QPointingDevice *m_touchScreen = nullptr;
 
-    void start()
+    void start(const std::optional<FakeLibrary> &library = std::nullopt)
     {
         m_clock = std::make_unique<ManualClock>(QDateTime::currentMSecsSinceEpoch());
         m_sounds = std::make_shared<FakeSoundBackend>();
         MP3AudioPlayer::setDefaultBackend(m_sounds);
         f = std::make_unique<MusicScreenFixture>();
-        QVERIFY(f->start());
+        QVERIFY(f->start(library));
     }
 
     FakeSound *sound() const { return m_sounds->lastSound(); }
@@ -73,15 +86,6 @@ private:
     {
         completeDownload(lengthMs);
         m_clock->advance(lengthMs);
-    }
-    QList<QWidget *> popUps() const { return f->app->popUpManager()->popUps(); }
-    template<class D>
-    int dialogs() const
-    {
-        int n = 0;
-        for (QWidget *popUp : popUps())
-            n += qobject_cast<D *>(popUp) ? 1 : 0;
-        return n;
     }
 
     static int loaded(const std::shared_ptr<AssetList> &list)
@@ -566,7 +570,8 @@ private Q_SLOTS:
     }
 
     // A song of another format is refused with its dialog and the player keeps its song; a
-    // download that fails shows the error dialog, once for each failure.
+    // download that fails shows the error dialog with its code, one at a time: a failure
+    // while it is open changes its text.
     void refusedAndFailedSongsShowTheirDialogs()
     {
         start();
@@ -577,7 +582,7 @@ private Q_SLOTS:
             XmlElement::parse("<file href=\"/w\" type=\"audio\" name=\"w.wav\" mimeType=\"audio/x-wav\"/>"));
         view->setSongs(std::make_shared<AssetList>(std::vector<AssetVO::Ptr>{songs->at(0), wav}));
         view->onNextClick();
-        QCOMPARE(dialogs<UnsupportedMusicDialog>(), 1);
+        QCOMPARE(f->dialogs<UnsupportedMusicDialog>(), 1);
         QCOMPARE(view->currentSongIndex(), 1);
         QVERIFY(!view->audioPlayer()->isPlaying());
         QCOMPARE(lastSoundHref(), hrefOf(SONGS[0]));
@@ -586,14 +591,198 @@ private Q_SLOTS:
         view->onPrevClick();
         sound()->failDownload();
         view->onPrevClick(); // nothing before the first song
-        QCOMPARE(dialogs<MusicPlaybackErrorDialog>(), 1);
+        QCOMPARE(f->dialogs<MusicPlaybackErrorDialog>(), 1);
+        view->onNextClick();
+        view->onPrevClick();
+        sound()->failDownload({MarvossError(QString(), MarvossError::NOT_FOUND)});
+        QCOMPARE(f->dialogs<MusicPlaybackErrorDialog>(), 1);
+        QCOMPARE(MusicPlaybackErrorDialog::shown()->messageLabel()->text(),
+                 QStringLiteral("This song could not be played (error 404)."));
+        for (QWidget *dialog : f->popUps())
+            dialog->findChild<QPushButton *>("musicDialogOk")->click();
+        QTRY_VERIFY(f->popUps().isEmpty());
         view->onNextClick();
         view->onPrevClick();
         sound()->failDownload();
-        QCOMPARE(dialogs<MusicPlaybackErrorDialog>(), 2);
-        for (QWidget *dialog : popUps())
-            dialog->findChild<QPushButton *>("musicDialogOk")->click();
-        QTRY_VERIFY(popUps().isEmpty());
+        QCOMPARE(f->dialogs<MusicPlaybackErrorDialog>(), 1);
+        QCOMPARE(MusicPlaybackErrorDialog::shown()->messageLabel()->text(),
+                 QStringLiteral("Playback stopped: 3 songs in a row could not be played (error 500)."));
+    }
+
+    // When the device serves no song, each failure ends its song and the list moves on, but
+    // after three in a row playback stops at the third, and one dialog says so.
+    void failingSongsStopAtTheThirdInARowWithOneDialog_data()
+    {
+        QTest::addColumn<bool>("closeTheFirst");
+        QTest::newRow("the dialog left open") << false;
+        QTest::newRow("the first dialog closed") << true;
+    }
+
+    void failingSongsStopAtTheThirdInARowWithOneDialog()
+    {
+        QFETCH(bool, closeTheFirst);
+        start(sixSongs());
+        MusicView *view = f->openSong(MANY, QStringLiteral("Song 1.mp3"));
+        QVERIFY(view);
+        QTRY_COMPARE(loaded(view->songs()), 6);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(view->currentSongIndex(), i);
+            sound()->failDownload({MarvossError(QStringLiteral("Not found"), MarvossError::NOT_FOUND)});
+            QCOMPARE(f->dialogs<MusicPlaybackErrorDialog>(), 1);
+            if (i == 0 && closeTheFirst) {
+                MusicPlaybackErrorDialog::shown()->okButton()->click();
+                QCOMPARE(f->dialogs<MusicPlaybackErrorDialog>(), 0);
+            }
+            sound()->lastChannel()->channel->end(); // what arrived has been played
+        }
+        QCOMPARE(m_sounds->sounds.size(), 3);
+        QCOMPARE(view->currentSongIndex(), 2);
+        QVERIFY(!view->audioPlayer()->isPlaying());
+        QCOMPARE(f->dialogs<MusicPlaybackErrorDialog>(), 1);
+        QCOMPARE(MusicPlaybackErrorDialog::shown()->messageLabel()->text(),
+                 QStringLiteral("Playback stopped: 3 songs in a row could not be played (error 404)."));
+        // The user's next choice still plays.
+        view->onNextClick();
+        QCOMPARE(lastSoundHref(), f->fakeAsset(MANY, QStringLiteral("Song 4.mp3"))->href);
+        QVERIFY(view->audioPlayer()->isPlaying());
+    }
+
+    // Leaving while a slide brings the next song in, after a tap or at a song's end, hands
+    // that song to the background rather than give the music up.
+    void leavingDuringASlideHandsItsSongToTheBackground_data()
+    {
+        QTest::addColumn<bool>("songEnded");
+        QTest::newRow("a tap on next") << false;
+        QTest::newRow("the end of a song") << true;
+    }
+
+    void leavingDuringASlideHandsItsSongToTheBackground()
+    {
+        QFETCH(bool, songEnded);
+        start();
+        MusicView *view = openWithSongs(SONGS[0]);
+        QVERIFY(view);
+        view->setEffectDurations(0, MusicView::SLIDE_DURATION, 0);
+        const std::shared_ptr<IMediaPlayer> player = view->audioPlayer();
+        if (songEnded)
+            playToTheEnd();
+        else
+            view->onNextClick();
+        QVERIFY(view->isTransitioning());
+        QVERIFY(!player->isPlaying());
+        f->nav()->popView();
+        const std::shared_ptr<MediaCollectionVO> playing = ModuleShell::getInstance()->playingAudioCollection();
+        QVERIFY(playing);
+        QCOMPARE(playing->audioPlayer(), player);
+        QVERIFY(player->isPlaying());
+        QCOMPARE(lastSoundHref(), hrefOf(SONGS[1]));
+        QVERIFY(f->nav()->activeView()->isNowPlayingShown());
+        playToTheEnd();
+        QCOMPARE(lastSoundHref(), hrefOf(SONGS[2]));
+    }
+
+    // Taps in a row while the covers slide start only the song they end on; a tap that goes
+    // nowhere further lets the slide's own song play.
+    void quickTapsStartOnlyTheSongTheyEndOn_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<QString>("taps"); // n next, p previous
+        QTest::addColumn<int>("to");
+        QTest::newRow("next, next") << 0 << "nn" << 2;
+        QTest::newRow("next, previous") << 0 << "np" << 0;
+        QTest::newRow("next, next past the last") << 1 << "nn" << 2;
+        QTest::newRow("previous, next, next") << 1 << "pnn" << 2;
+    }
+
+    void quickTapsStartOnlyTheSongTheyEndOn()
+    {
+        QFETCH(int, from);
+        QFETCH(QString, taps);
+        QFETCH(int, to);
+        start();
+        MusicView *view = openWithSongs(SONGS[from]);
+        QVERIFY(view);
+        view->setEffectDurations(0, MusicView::SLIDE_DURATION, 0);
+        const int before = int(m_sounds->sounds.size());
+        for (const QChar tap : taps) {
+            if (tap == u'n')
+                view->onNextClick();
+            else
+                view->onPrevClick();
+        }
+        QTRY_VERIFY(!view->isTransitioning());
+        QCOMPARE(int(m_sounds->sounds.size()), before + 1);
+        QCOMPARE(lastSoundHref(), hrefOf(SONGS[to]));
+        QCOMPARE(view->currentSongIndex(), to);
+        QCOMPARE(view->getForegroundCoverImage()->asset()->name(), SONGS[to]);
+        QVERIFY(view->audioPlayer()->isPlaying());
+    }
+
+    // The song list the background music plays through is the one the user started from:
+    // another screen's reload of the same folder (its photos, another filter) leaves it.
+    void theBackgroundKeepsItsListWhenTheFolderIsReloaded_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("the folder's photos") << "image";
+        QTest::newRow("another filter on it") << "video";
+    }
+
+    void theBackgroundKeepsItsListWhenTheFolderIsReloaded()
+    {
+        QFETCH(QString, filter);
+        start();
+        MusicView *view = openWithSongs(SONGS[0]);
+        QVERIFY(view);
+        const std::shared_ptr<IMediaPlayer> player = view->audioPlayer();
+        const auto folder = std::dynamic_pointer_cast<FolderVO>(view->mediaCollection()->dataProviderAsset());
+        f->nav()->popView();
+        QCOMPARE(ModuleShell::getInstance()->playingAudioCollection()->audioPlayer(), player);
+        f->app->facade()
+            ->retrieveProxyAs<DirectoryContentsProxy>(DirectoryContentsProxy::NAME)
+            ->loadDirectoryContents(folder, 0, {}, 10, true, filter);
+        QTRY_COMPARE(folder->mediaFilter(), filter);
+        playToTheEnd();
+        QCOMPARE(lastSoundHref(), hrefOf(SONGS[1]));
+        QVERIFY(player->isPlaying());
+        playToTheEnd();
+        QCOMPARE(lastSoundHref(), hrefOf(SONGS[2]));
+    }
+
+    // Back through the now-playing cover the list that plays on is there at once, next and
+    // previous with it, until the reload replaces it; a reload that fails leaves it.
+    void theAdoptedListStaysUntilItsReloadReplacesIt_data()
+    {
+        QTest::addColumn<bool>("reloadFails");
+        QTest::newRow("a slow reload") << false;
+        QTest::newRow("a reload that fails") << true;
+    }
+
+    void theAdoptedListStaysUntilItsReloadReplacesIt()
+    {
+        QFETCH(bool, reloadFails);
+        start();
+        MusicView *view = openWithSongs(SONGS[0]);
+        QVERIFY(view);
+        f->nav()->popView();
+        FakeFault fault;
+        fault.delayMs = 600;
+        if (reloadFails)
+            fault.status = 500;
+        f->http().script("GET", QRegularExpression::escape(MUSIC), fault);
+        view = f->tapNowPlaying();
+        QVERIFY(view);
+        const std::shared_ptr<AssetList> adopted = view->songs();
+        QCOMPARE(loaded(adopted), 3);
+        QCOMPARE(view->currentSongIndex(), 0);
+        QVERIFY(view->findChild<QToolButton *>("next")->isEnabled());
+        QVERIFY(view->animation()->isPlaying());
+        playToTheEnd(); // a song that ends meanwhile goes on to the next
+        QCOMPARE(lastSoundHref(), hrefOf(SONGS[1]));
+        QCOMPARE(view->currentSongIndex(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!view->animation()->isPlaying(), 5000);
+        QCOMPARE(view->songs() == adopted, reloadFails);
+        QCOMPARE(loaded(view->songs()), 3);
+        QCOMPARE(view->currentSongIndex(), 1);
     }
 
     // A song whose download fails ends with what arrived, and the list goes on: on the screen
@@ -618,7 +807,7 @@ private Q_SLOTS:
             QCOMPARE(ModuleShell::getInstance()->playingAudioCollection()->audioPlayer(), player);
         }
         sound()->failDownload();
-        QCOMPARE(dialogs<MusicPlaybackErrorDialog>(), background ? 0 : 1);
+        QCOMPARE(f->dialogs<MusicPlaybackErrorDialog>(), background ? 0 : 1);
         QCOMPARE(lastSoundHref(), hrefOf(SONGS[0]));
         sound()->lastChannel()->channel->end(); // what arrived has been played
         QCOMPARE(lastSoundHref(), hrefOf(SONGS[1]));

@@ -8,6 +8,7 @@
 #include "viewers/MP3AudioPlayer.h"
 
 #include "viewers/MusicScreenFixture.h"
+#include "viewers/SongLibrary.h"
 
 #include <QDir>
 #include <QLoggingCategory>
@@ -24,26 +25,10 @@ const QString TRIO = FakeLibrary::FILES_ROOT + QStringLiteral("music/trio");
 FakeLibrary trioLibrary()
 {
     FakeLibrary lib;
-    FakeAsset root;
-    root.name = QStringLiteral("Music");
-    root.type = QStringLiteral("folder");
-    root.mediaSourceId = QStringLiteral("MyLibrary");
-    const QString music = lib.add({}, root).href;
-    FakeAsset folder;
-    folder.name = QStringLiteral("Trio");
-    folder.type = QStringLiteral("folder");
-    const QString trio = lib.add(music, folder).href;
-    for (const char *name : {"Song 1", "Song 2", "Song 3"}) {
-        FakeAsset a;
-        a.name = QString::fromLatin1(name) + QStringLiteral(".mp3");
-        a.type = QStringLiteral("audio");
-        a.mimeType = QStringLiteral("audio/mpeg");
-        a.format = QStringLiteral("MP3");
-        a.seconds = 2.5;
-        a.title = QString::fromLatin1(name);
-        a.artist = QStringLiteral("The Test Signals");
-        lib.add(trio, a);
-    }
+    const QString trio =
+        SongLibrary::addFolder(lib, SongLibrary::addSource(lib, QStringLiteral("Music")), QStringLiteral("Trio"));
+    for (const char *name : {"Song 1", "Song 2", "Song 3"})
+        SongLibrary::addSong(lib, trio, QString::fromLatin1(name), 2.5, 0, QStringLiteral("The Test Signals"));
     return lib;
 }
 
