@@ -13,8 +13,10 @@
 #include "services/DirectoryContentsProxy.h"
 #include "shell/ApplicationFacade.h"
 #include "shell/ModuleShell.h"
+#include "ui/ErrorDialog.h"
 #include "ui/Orvelle.h"
 #include "ui/OvView.h"
+#include "ui/PopUpManager.h"
 #include "ui/ViewNavigator.h"
 
 #include "shell/ShellTestDoubles.h"
@@ -25,6 +27,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QPushButton>
 #include <QRegularExpression>
 
 #include <memory>
@@ -101,6 +104,24 @@ public:
         const bool idle = EventWait::until([] { return HttpService::instance().activeCount() == 0; });
         QCoreApplication::processEvents();
         return idle;
+    }
+
+    // The error dialogs on show.
+    QList<ErrorDialog *> errorDialogs() const
+    {
+        QList<ErrorDialog *> out;
+        for (QWidget *popUp : m_app->popUpManager()->popUps()) {
+            if (auto *dialog = qobject_cast<ErrorDialog *>(popUp))
+                out << dialog;
+        }
+        return out;
+    }
+    // Closes them by their button, as the user does.
+    bool closeErrorDialogs()
+    {
+        for (ErrorDialog *dialog : errorDialogs())
+            dialog->okButton()->click();
+        return EventWait::until([this] { return errorDialogs().isEmpty(); });
     }
 
     // A node of the library by the names from a media source root down (the first root
