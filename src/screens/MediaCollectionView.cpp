@@ -276,6 +276,7 @@ void MediaCollectionView::setListingFailed(bool failed)
         return;
     m_listingFailed = failed;
     updatePrompts();
+    updateSubTitle();
 }
 
 OvList *MediaCollectionView::getCurrentListView() const
@@ -335,9 +336,10 @@ QString MediaCollectionView::getSubTitle(int count, const QString &filterId) con
 void MediaCollectionView::updateSubTitle()
 {
     // Nothing to count until the collection is ready, nor while no listing has reached it
-    // (a media-source root has no counts of its own).
+    // (a media-source root has no counts of its own), nor once its listing failed (the slots
+    // it emptied are no entries).
     const AssetVO::Ptr shown = collection();
-    if (!m_parentAsset || !shown || !shown->isInitialized()) {
+    if (!m_parentAsset || !shown || !shown->isInitialized() || m_listingFailed) {
         setSubTitle({});
         return;
     }

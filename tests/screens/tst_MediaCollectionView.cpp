@@ -662,8 +662,7 @@ private Q_SLOTS:
         QVERIFY(!dialogs.first()->messageText().isEmpty());
         QVERIFY(view->noAssetsPrompt()->isHidden());
         QVERIFY(!view->listingFailedPrompt()->isHidden());
-        if (root)
-            QCOMPARE(view->subTitle(), QString());
+        QCOMPARE(view->subTitle(), QString());
 
         QVERIFY(m_f.closeErrorDialogs());
         m_f.server().clearScripts();
