@@ -74,8 +74,8 @@ void MediaCollectionViewMediator::handleNotification(const Notification &notific
         if (node && AssetIconFactory::toAsset(body.value(0)) == node)
             onListingFailed(body.value(1).value<MarvossErrors>());
     } else if (name == Constants::GET_ALBUM_CONTENT_FAILURE) {
-        // The albums proxy names no album, and has shown the errors itself: while this
-        // screen's album loads, the failure is taken for its.
+        // The albums proxy names no album, and has shown the errors itself: a failure while
+        // this screen's album loads is taken for this screen's.
         if (m_loading && std::dynamic_pointer_cast<AlbumVO>(node))
             onListingFailed({});
     } else if (node && AssetIconFactory::toAsset(notification.getBody()) == node) {

@@ -49,9 +49,8 @@ public:
     // the call runs when the pipeline keeps the reply to itself, also for a load that waited.
     // The asker names who asked, for dropWaitingLoads; none: nobody drops the load.
     void loadAlbumContents(const std::shared_ptr<AlbumVO> &album, int offset, const QString &startHref, int length,
-                           const QString &mediaFilter,
-                           const QString &sort = QStringLiteral("name"), bool audioDetails = false,
-                                                                int kind = ALBUM_REQUEST, const void *asker = nullptr);
+                           const QString &mediaFilter, const QString &sort = QStringLiteral("name"),
+                           bool audioDetails = false, int kind = ALBUM_REQUEST, const void *asker = nullptr);
     // A selection-kind load, without the audio details.
     void loadSelectionContents(const std::shared_ptr<AlbumVO> &album, int offset, const QString &startHref, int length,
                                const QString &mediaFilter, const QString &sort);

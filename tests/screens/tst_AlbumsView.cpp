@@ -68,6 +68,21 @@ std::shared_ptr<AlbumVO> album(int total, int loaded, const QStringList &kinds)
     }
     return std::dynamic_pointer_cast<AlbumVO>(ToolBox::buildAssetVO(root, 0, false));
 }
+
+// Seven more albums of the demo user, of one photo each: nine in all, more than go out at once.
+void addSevenAlbums(FakeDevice &d)
+{
+    const QString photo = d.library().albums().first()->children.first();
+    for (int i = 0; i < 7; ++i) {
+        FakeAsset extra;
+        extra.name = QStringLiteral("Extra %1").arg(i);
+        extra.type = QStringLiteral("folder");
+        extra.album = true;
+        extra.owner = FakeServerFixture::USER_NAME;
+        const QString href = d.library().add({}, extra).href;
+        d.library().find(href)->children = {photo};
+    }
+}
 } // namespace
 
 class TestAlbumsView : public QObject
@@ -179,19 +194,7 @@ private Q_SLOTS:
     // as answers come, and every album is loaded in the end.
     void atMostFourLoadsAreUnderWay()
     {
-        QVERIFY2(m_a.start([](FakeDevice &d) {
-            const QString photo = d.library().albums().first()->children.first();
-            for (int i = 0; i < 7; ++i) {
-                FakeAsset extra;
-                extra.name = QStringLiteral("Extra %1").arg(i);
-                extra.type = QStringLiteral("folder");
-                extra.album = true;
-                extra.owner = FakeServerFixture::USER_NAME;
-                const QString href = d.library().add({}, extra).href;
-                d.library().find(href)->children = {photo};
-            }
-        }),
-                 qPrintable(m_a.errorString()));
+        QVERIFY2(m_a.start(addSevenAlbums), qPrintable(m_a.errorString()));
         m_a.server().script("GET", ALBUM_PAGE, held());
         QVERIFY(openOwner(Demo));
         QCOMPARE(albums()->albumsSource()->albums()->size(), 9);
@@ -217,19 +220,7 @@ private Q_SLOTS:
     // screen's: that one goes out once a place is free.
     void leavingDropsOnlyThisScreensWaitingLoads()
     {
-        QVERIFY2(m_a.start([](FakeDevice &d) {
-            const QString photo = d.library().albums().first()->children.first();
-            for (int i = 0; i < 7; ++i) {
-                FakeAsset extra;
-                extra.name = QStringLiteral("Extra %1").arg(i);
-                extra.type = QStringLiteral("folder");
-                extra.album = true;
-                extra.owner = FakeServerFixture::USER_NAME;
-                const QString href = d.library().add({}, extra).href;
-                d.library().find(href)->children = {photo};
-            }
-        }),
-                 qPrintable(m_a.errorString()));
+        QVERIFY2(m_a.start(addSevenAlbums), qPrintable(m_a.errorString()));
         m_a.server().script("GET", ALBUM_PAGE, held());
         QVERIFY(openOwner(Demo));
         QTRY_COMPARE(m_a.server().heldCount(), 4);
