@@ -6,6 +6,7 @@
 
 #include "fakes/FakeDevice.h"
 #include "model/AssetCache.h"
+#include "model/FolderVO.h"
 #include "model/UserVO.h"
 #include "platform/Facade.h"
 #include "platform/HttpService.h"
@@ -167,6 +168,27 @@ public:
             return nullptr;
         const bool folders = filter == u"all";
         return ToolBox::buildAssetVO(library().page(*asset, 0, {}, length, folders, filter, QStringLiteral("name")), 0, true);
+    }
+
+    // A media-source root as the media library makes it: a name and an href, no listing yet.
+    static AssetVO::Ptr madeRoot(const FakeAsset &asset)
+    {
+        auto root = FolderVO::create();
+        root->setHref(asset.href);
+        root->setName(asset.name);
+        root->setMediaSourceRoot(true);
+        AssetCache::instance().addAsset(root);
+        return root;
+    }
+    // A listing answered with an error document of the code, or (0) with a body that is no XML.
+    static FakeFault failedListing(int error)
+    {
+        FakeFault fault;
+        if (error)
+            fault.errors = {{error, QStringLiteral("The plug-in did not start")}};
+        else
+            fault.body = QByteArrayLiteral("<html><body>Busy</body>");
+        return fault;
     }
 
     // A new media source root of the user's (before startApp).

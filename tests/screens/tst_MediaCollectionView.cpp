@@ -298,13 +298,7 @@ private Q_SLOTS:
         FakeAsset *fake = m_f.library().find(fakeNamed(name)->href);
         AssetVO::Ptr collection;
         if (root) {
-            // As the media library makes it.
-            auto folder = FolderVO::create();
-            folder->setHref(fake->href);
-            folder->setName(fake->name);
-            folder->setMediaSourceRoot(true);
-            AssetCache::instance().addAsset(folder);
-            collection = folder;
+            collection = BrowsingScreenFixture::madeRoot(*fake);
         } else {
             collection = node(name, Known::PhotosOnly);
             fake->mtime += 3600; // changed on the device since
@@ -626,24 +620,10 @@ private Q_SLOTS:
         QFETCH(int, error);
         QVERIFY(start());
         const FakeAsset *family = fakeNamed(QStringLiteral("Family Library"));
-        AssetVO::Ptr collection;
-        if (root) {
-            // As the media library makes it: a name and an href, no listing yet.
-            auto made = FolderVO::create();
-            made->setHref(family->href);
-            made->setName(family->name);
-            made->setMediaSourceRoot(true);
-            AssetCache::instance().addAsset(made);
-            collection = made;
-        } else {
-            collection = node(QStringLiteral("Family Library"), Known::Loaded);
-        }
-        FakeFault fault;
-        if (error)
-            fault.errors = {{error, QStringLiteral("The plug-in did not start")}};
-        else
-            fault.body = QByteArrayLiteral("<html><body>Busy</body>");
-        m_f.server().script("GET", QRegularExpression::escape(family->href), fault);
+        const AssetVO::Ptr collection =
+            root ? BrowsingScreenFixture::madeRoot(*family) : node(QStringLiteral("Family Library"), Known::Loaded);
+        m_f.server().script("GET", QRegularExpression::escape(family->href),
+                            BrowsingScreenFixture::failedListing(error));
         MediaCollectionView *view = open(collection);
         QVERIFY(view);
         if (root) {

@@ -435,13 +435,8 @@ private Q_SLOTS:
         QVERIFY(m_f.startApp());
         m_f.app().show();
         QVERIFY(QTest::qWaitForWindowExposed(&m_f.app()));
-        FakeFault fault;
-        if (error)
-            fault.errors = {{error, QStringLiteral("The plug-in did not start")}};
-        else
-            fault.body = QByteArrayLiteral("<html><body>Busy</body>");
         for (const QString &href : rootHrefs())
-            m_f.server().script("GET", QRegularExpression::escape(href), fault);
+            m_f.server().script("GET", QRegularExpression::escape(href), BrowsingScreenFixture::failedListing(error));
         MediaSourcesView *view = openLibrary();
         QVERIFY(view);
         m_f.clock().advance(MediaSourcesViewMediator::INIT_DELAY_MS);
