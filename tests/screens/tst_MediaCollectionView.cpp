@@ -1,6 +1,7 @@
 // The folder and album contents screen against the fake device: the first filter and the
-// one load of the set-up, the filter buttons, the freshness check, opening by type, the
-// end of the indicator however a load ends, and how rows and tiles look.
+// one load of the set-up, the filter buttons, the freshness check, opening by type and on
+// which collection, names that URLs must encode, the end of the indicator however a load
+// ends, failed listings, and how rows and tiles look.
 
 #include "app/OrvelleScreens.h"
 #include "model/AlbumVO.h"
