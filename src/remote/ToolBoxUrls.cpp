@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <string_view>
 
 Q_DECLARE_LOGGING_CATEGORY(lcToolBox)
 
@@ -59,6 +60,63 @@ Origin originOf(const QString &url)
     return o;
 }
 
+// Besides letters and digits, what RFC 3986 lets a path carry as it is: the unreserved and
+// sub-delimiter characters, ":", "@" and "/".
+bool isPathCharacter(char c)
+{
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+        return true;
+    return std::string_view("-._~!$&'()*+,;=:@/").find(c) != std::string_view::npos;
+}
+
+bool isHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// Percent-encodes from UTF-8 every character a path cannot carry as it is, "#" and "?" among
+// them: device hrefs are raw names, and a "#" left in would cut the URL short. An escape
+// already written (%XX) stays, so an href the device encoded itself is not encoded twice.
+QString encodePath(QStringView path)
+{
+    const QByteArray bytes = path.toUtf8();
+    static const char hex[] = "0123456789ABCDEF";
+    QByteArray out;
+    out.reserve(bytes.size());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        const bool escape = c == '%' && i + 2 < bytes.size() && isHexDigit(bytes[i + 1]) && isHexDigit(bytes[i + 2]);
+        if (escape || isPathCharacter(c)) {
+            out += c;
+        } else {
+            out += '%';
+            out += hex[uchar(c) >> 4];
+            out += hex[uchar(c) & 0xF];
+        }
+    }
+    return QString::fromLatin1(out);
+}
+
+// The path of the URL text encoded: all of a path, the part after the authority and before
+// any query or fragment of an absolute URL.
+QString withEncodedPath(const QString &url)
+{
+    const qsizetype schemeEnd = url.indexOf(u"://");
+    const bool absolute =
+        schemeEnd > 0 && !url.startsWith(u'/') && std::all_of(url.begin(), url.begin() + schemeEnd, [](QChar c) {
+            return c.isLetterOrNumber() || c == u'+' || c == u'-' || c == u'.';
+        });
+    if (!absolute)
+        return encodePath(url);
+    qsizetype start = schemeEnd + 3;
+    while (start < url.size() && url[start] != u'/' && url[start] != u'?' && url[start] != u'#')
+        ++start;
+    qsizetype end = start;
+    while (end < url.size() && url[end] != u'?' && url[end] != u'#')
+        ++end;
+    return url.left(start) + encodePath(QStringView(url).sliced(start, end - start)) + url.sliced(end);
+}
+
 } // namespace
 
 void ToolBox::setUrlContextProvider(UrlContextProvider provider)
@@ -99,7 +157,8 @@ QString ToolBox::buildURL(const QString &path, const QueryPairs &pairs, bool add
 QString ToolBox::buildURL(const QString &path, const QueryPairs &pairs, SessionScope scope)
 {
     const UrlContext context = urlContext();
-    QString url = (!context.baseUrl.isEmpty() && path.startsWith(u'/')) ? context.baseUrl + path : path;
+    const QString encoded = withEncodedPath(path);
+    QString url = (!context.baseUrl.isEmpty() && path.startsWith(u'/')) ? context.baseUrl + encoded : encoded;
 
     QueryPairs all = pairs;
     if (context.hasSession && scope != SessionScope::None) {

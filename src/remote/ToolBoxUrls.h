@@ -39,6 +39,9 @@ UrlContext urlContext();
 // and port). AnyHost is for the portal sign-in, which carries it by protocol.
 enum class SessionScope { None, DeviceOnly, AnyHost };
 
+// The path is a path all through (a device href is a raw name: "#" and "?" belong to it), or an
+// absolute URL; in either, every character a URL path cannot carry as it is gets percent-encoded
+// from UTF-8, while escapes already written (%XX) stay.
 QString buildURL(const QString &path, const QueryPairs &pairs = {}, bool addSessionId = true);
 QString buildURL(const QString &path, const QueryPairs &pairs, SessionScope scope);
 QString removeVarodadiIDFromURL(const QString &url);

@@ -58,7 +58,8 @@ void AlbumsViewMediator::loadAlbum(const std::shared_ptr<AlbumsProxy> &proxy, co
         if (const auto self = std::static_pointer_cast<AlbumsViewMediator>(weak.lock()))
             self->onAlbumAnswer();
     });
-    proxy->loadAlbumContents(album, 0, {}, PAGE_LENGTH, Constants::SHOW_ALL_DOCS, Constants::SORT_USER_ORDERED, true);
+    proxy->loadAlbumContents(album, 0, {}, PAGE_LENGTH, Constants::SHOW_ALL_DOCS, Constants::SORT_USER_ORDERED, true,
+                             AlbumsProxy::ALBUM_REQUEST, this);
 }
 
 void AlbumsViewMediator::handleViewActivate()
@@ -79,7 +80,7 @@ void AlbumsViewMediator::handleViewDeactivate()
     if (AlbumsView *albums = albumsView())
         albums->hideLoadingIndicator();
     if (const std::shared_ptr<AlbumsProxy> proxy = albumsProxy())
-        proxy->dropWaitingLoads();
+        proxy->dropWaitingLoads(this);
 }
 
 void AlbumsViewMediator::handleRefreshView()

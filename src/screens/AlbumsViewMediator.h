@@ -12,8 +12,8 @@ class AlbumsView;
 // album's answer counts, a failed one too). A chosen album opens in the music screen when it
 // is completely loaded and holds only songs, else in the contents screen.
 //
-// Loads that still wait for their turn at the albums proxy are dropped when the screen is
-// left, so that the next screen's loads do not wait behind tiles no one sees.
+// This screen's loads that still wait for their turn at the albums proxy are dropped when it
+// is left, so that the next screen's loads do not wait behind tiles no one sees.
 class AlbumsViewMediator : public OvViewMediator
 {
 public:

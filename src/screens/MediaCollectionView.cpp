@@ -103,6 +103,13 @@ MediaCollectionView::MediaCollectionView(QWidget *parent) : OvView(parent)
     m_noAssetsPrompt->setAlignment(Qt::AlignCenter);
     m_noAssetsPrompt->setWordWrap(true);
     m_noAssetsPrompt->hide();
+    m_listingFailedPrompt =
+        new QLabel(text(QStringLiteral("common.views.mediaCollectionView.listingFailed")), contentArea());
+    m_listingFailedPrompt->setObjectName(QStringLiteral("listingFailedPrompt"));
+    m_listingFailedPrompt->setTextFormat(Qt::PlainText);
+    m_listingFailedPrompt->setAlignment(Qt::AlignCenter);
+    m_listingFailedPrompt->setWordWrap(true);
+    m_listingFailedPrompt->hide();
 
     // The lists share one cell; the prompts lie over them.
     auto *cell = new QGridLayout;
@@ -110,6 +117,7 @@ MediaCollectionView::MediaCollectionView(QWidget *parent) : OvView(parent)
     cell->addWidget(m_tileList, 0, 0);
     cell->addWidget(m_verticalList, 0, 0);
     cell->addWidget(m_noAssetsPrompt, 0, 0, Qt::AlignCenter);
+    cell->addWidget(m_listingFailedPrompt, 0, 0, Qt::AlignCenter);
     cell->addWidget(m_loadingPrompt, 0, 0, Qt::AlignCenter);
     column->addLayout(cell, 1);
 
@@ -262,6 +270,15 @@ void MediaCollectionView::setShowingLoadingIndicator(bool showing)
     Q_EMIT showingLoadingIndicatorChanged();
 }
 
+void MediaCollectionView::setListingFailed(bool failed)
+{
+    if (m_listingFailed == failed)
+        return;
+    m_listingFailed = failed;
+    updatePrompts();
+    updateSubTitle();
+}
+
 OvList *MediaCollectionView::getCurrentListView() const
 {
     return m_currentMediaFilter == SHOW_PHOTO_MEDIA ? m_tileList : m_verticalList;
@@ -318,9 +335,11 @@ QString MediaCollectionView::getSubTitle(int count, const QString &filterId) con
 
 void MediaCollectionView::updateSubTitle()
 {
-    // Nothing to count until the collection is ready.
+    // Nothing to count until the collection is ready, nor while no listing has reached it
+    // (a media-source root has no counts of its own), nor once its listing failed (the slots
+    // it emptied are no entries).
     const AssetVO::Ptr shown = collection();
-    if (!m_parentAsset || !shown) {
+    if (!m_parentAsset || !shown || !shown->isInitialized() || m_listingFailed) {
         setSubTitle({});
         return;
     }
@@ -332,10 +351,13 @@ void MediaCollectionView::updatePrompts()
     m_loadingPrompt->setVisible(m_showingLoadingIndicator);
     if (m_showingLoadingIndicator)
         m_loadingPrompt->raise();
+    // Empty only once a listing has said so: a root that none has reached, or whose listing
+    // failed, is not known to be empty.
     const AssetVO::Ptr shown = collection();
-    const bool empty = m_parentAsset && shown && shown->getchildren()->size() == 0;
+    const bool empty = m_parentAsset && shown && shown->isInitialized() && shown->getchildren()->size() == 0;
     m_noAssetsPrompt->setText(getNoMediaLabel(m_currentMediaFilter));
-    m_noAssetsPrompt->setVisible(empty && !m_showingLoadingIndicator);
+    m_noAssetsPrompt->setVisible(empty && !m_listingFailed && !m_showingLoadingIndicator);
+    m_listingFailedPrompt->setVisible(m_listingFailed && !m_showingLoadingIndicator);
 }
 
 void MediaCollectionView::updateFilterButtons()

@@ -15,7 +15,8 @@ class Spinner;
 // under one of five media filters: photos as tiles, everything else as rows (a grid of
 // tiles in landscape). A filter button sets the filter, then raises the event named by its
 // id; a tap on an entry raises "assetSelected". The spinner runs while
-// showingLoadingIndicator is set; the empty prompt shows for a collection without entries.
+// showingLoadingIndicator is set; the empty prompt shows for a listed collection without
+// entries, the failure prompt in its place when the listing failed.
 class MediaCollectionView : public OvView
 {
     Q_OBJECT
@@ -62,6 +63,10 @@ public:
     void setParentAsset(const AssetVO::Ptr &asset);
     bool showingLoadingIndicator() const { return m_showingLoadingIndicator; }
     void setShowingLoadingIndicator(bool showing);
+    // The last listing of the collection failed: the failure prompt shows instead of the empty
+    // one, until a load starts again.
+    bool listingFailed() const { return m_listingFailed; }
+    void setListingFailed(bool failed);
 
     // The tile list under the photo filter, else the row list.
     OvList *getCurrentListView() const;
@@ -83,6 +88,7 @@ public:
     QWidget *loadingPrompt() const { return m_loadingPrompt; }
     Spinner *loadingAnimation() const { return m_loadingAnimation; }
     QLabel *noAssetsPrompt() const { return m_noAssetsPrompt; }
+    QLabel *listingFailedPrompt() const { return m_listingFailedPrompt; }
     bool isLandscape() const { return m_landscape; }
 
 Q_SIGNALS:
@@ -115,6 +121,7 @@ private:
     QString m_currentMediaFilter = SHOW_ALL_MEDIA;
     AssetVO::Ptr m_parentAsset;
     bool m_showingLoadingIndicator = false;
+    bool m_listingFailed = false;
     bool m_landscape = false;
     AssetVO::Ptr m_watched;
     QList<QMetaObject::Connection> m_watching;
@@ -126,4 +133,5 @@ private:
     QWidget *m_loadingPrompt;
     Spinner *m_loadingAnimation;
     QLabel *m_noAssetsPrompt;
+    QLabel *m_listingFailedPrompt;
 };

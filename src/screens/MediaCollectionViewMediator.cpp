@@ -15,6 +15,7 @@
 #include "services/DirectoryContentsProxy.h"
 #include "services/MarvossMediaSourceProxy.h"
 #include "shell/ApplicationFacade.h"
+#include "shell/ModuleShell.h"
 #include "ui/AssetIconFactory.h"
 #include "ui/OvList.h"
 
@@ -63,10 +64,37 @@ QStringList MediaCollectionViewMediator::listNotificationInterests() const
 void MediaCollectionViewMediator::handleNotification(const Notification &notification)
 {
     const QString &name = notification.getName();
-    if (name == Constants::GET_DIRECTORY_LAST_MODIFIED_SUCCESS)
+    if (name == Constants::GET_DIRECTORY_LAST_MODIFIED_SUCCESS) {
         onGetDirectoryLastModifiedSuccess(notification.getBody());
-    else
-        onContentsAnswer(); // any folder's or album's, whoever asked
+        return;
+    }
+    const AssetVO::Ptr node = collection();
+    if (name == Constants::GET_DIRECTORY_CONTENTS_FAILURE) {
+        const QVariantList body = notification.getBody().toList();
+        if (node && AssetIconFactory::toAsset(body.value(0)) == node)
+            onListingFailed(body.value(1).value<MarvossErrors>());
+    } else if (name == Constants::GET_ALBUM_CONTENT_FAILURE) {
+        // The albums proxy names no album, and has shown the errors itself: a failure while
+        // this screen's album loads is taken for this screen's.
+        if (m_loading && std::dynamic_pointer_cast<AlbumVO>(node))
+            onListingFailed({});
+    } else if (node && AssetIconFactory::toAsset(notification.getBody()) == node) {
+        m_loading = false;
+        if (MediaCollectionView *contents = collectionView())
+            contents->setListingFailed(false);
+    }
+    onContentsAnswer(); // any folder's or album's, whoever asked
+}
+
+void MediaCollectionViewMediator::onListingFailed(const MarvossErrors &errors)
+{
+    m_loading = false;
+    if (MediaCollectionView *contents = collectionView())
+        contents->setListingFailed(true);
+    // The directory proxy tells no one: the error dialog says what failed. A transport
+    // failure reaches the shell a second time, from the pipeline; the dialog shows it once.
+    if (!errors.isEmpty())
+        ModuleShell::getInstance()->reportSystemErrors(errors, false);
 }
 
 void MediaCollectionViewMediator::handleViewActivate()
@@ -123,15 +151,19 @@ void MediaCollectionViewMediator::loadCollectionContents(const QString &serverFi
     if (!contents || !node)
         return;
     node->invalidateChildren();
+    contents->setListingFailed(false);
     contents->setShowingLoadingIndicator(showIndicator);
     contents->clearQueuedImageRequests();
+    m_loading = true;
 
     // A reply that the pipeline keeps to itself (session time-out, forbidden, release
     // mismatch) sends no answer; it ends the indicator all the same.
     const std::weak_ptr<OvViewMediator> weak = weak_from_this();
     const RequestReleaseScope release([weak] {
-        if (auto self = std::static_pointer_cast<MediaCollectionViewMediator>(weak.lock()))
+        if (auto self = std::static_pointer_cast<MediaCollectionViewMediator>(weak.lock())) {
+            self->m_loading = false;
             self->onContentsAnswer();
+        }
     });
     // The whole collection in one request. A folder that no listing has reached counts 0
     // children: asking for 0 would show it empty, so it gets its first page.
@@ -183,11 +215,13 @@ void MediaCollectionViewMediator::onAssetSelected()
     if (!item)
         return;
     const QString type = item->type();
-    const AssetVO::Ptr parent = item->parent() ? item->parent() : contents->collection();
-    if (type == AssetVO::IMAGE_TYPE) {
-        pushView(QStringLiteral("PhotoView"), QVariant::fromValue(std::make_shared<MediaCollectionVO>(parent, item, false)));
-    } else if (type == AssetVO::AUDIO_TYPE) {
-        pushView(QStringLiteral("MusicView"), QVariant::fromValue(std::make_shared<MediaCollectionVO>(parent, item, true)));
+    // The collection on screen, not the item's parent: a record that a folder and an album
+    // share has for parent whichever of them listed it last.
+    const AssetVO::Ptr shown = contents->collection();
+    if (type == AssetVO::IMAGE_TYPE || type == AssetVO::AUDIO_TYPE) {
+        const bool song = type == AssetVO::AUDIO_TYPE; // a song starts at once
+        const auto input = std::make_shared<MediaCollectionVO>(shown, item, song);
+        pushView(song ? QStringLiteral("MusicView") : QStringLiteral("PhotoView"), QVariant::fromValue(input));
     } else if (type == AssetVO::VIDEO_TYPE) {
         pushView(QStringLiteral("VideoView"), QVariant::fromValue(item));
     } else if (type == AssetVO::DOCUMENT_TYPE) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/MarvossError.h"
 #include "ui/OvViewMediator.h"
 
 #include <memory>
@@ -13,7 +14,9 @@ class MediaCollectionView;
 // anything else under "all", and only a node whose children are not all loaded is loaded
 // then. A ready folder has its modification time checked, and is reloaded when the device's
 // differs. Each filter tap and each refresh loads the whole collection under its filter, in
-// one request; any contents answer ends the indicator. A chosen entry opens by its type.
+// one request; any contents answer ends the indicator. A failed listing of the collection
+// shows its errors and the screen's failure prompt, never the empty one. A chosen entry
+// opens by its type, photos and songs on the collection on screen.
 class MediaCollectionViewMediator : public OvViewMediator
 {
 public:
@@ -48,9 +51,11 @@ private:
     std::shared_ptr<AssetVO> collection() const;
     void onFilter(const QString &filterId);
     void onContentsAnswer();
+    void onListingFailed(const MarvossErrors &errors);
     void onGetDirectoryLastModifiedSuccess(const QVariant &body);
     void onAssetSelected();
     void pushView(const QString &screen, const QVariant &data);
 
     std::unique_ptr<ClockTimer> m_initTimer;
+    bool m_loading = false; // a load of this screen's is under way
 };

@@ -1,6 +1,7 @@
 #include "screens/MediaSourcesViewMediator.h"
 
 #include "common/Constants.h"
+#include "common/MarvossError.h"
 #include "model/AssetCache.h"
 #include "model/FolderVO.h"
 #include "model/MediaCollectionVO.h"
@@ -9,13 +10,14 @@
 #include "platform/Facade.h"
 #include "platform/Notification.h"
 #include "remote/RequestReleaseScope.h"
+#include "screens/MediaSourcesView.h"
 #include "services/DirectoryContentsProxy.h"
 #include "shell/ApplicationFacade.h"
 #include "shell/ModuleShell.h"
-#include "screens/MediaSourcesView.h"
 
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <vector>
 
 Q_LOGGING_CATEGORY(lcMediaSourcesViewMediator, "clients.mobile.modules.mediaLibrary.MediaSourcesViewMediator",
@@ -47,21 +49,27 @@ void MediaSourcesViewMediator::handleNotification(const Notification &notificati
 {
     // Any folder's answer counts, whoever asked for it.
     const QString &name = notification.getName();
+    if (name == Constants::GET_DIRECTORY_CONTENTS_FAILURE)
+        onLoadFailed(notification.getBody());
     if (name == Constants::GET_DIRECTORY_CONTENTS_SUCCESS || name == Constants::GET_DIRECTORY_CONTENTS_FAILURE)
         onLoadAnswered();
 }
 
-QList<std::shared_ptr<FolderVO>> MediaSourcesViewMediator::getRootFolders()
+void MediaSourcesViewMediator::onLoadFailed(const QVariant &body)
 {
-    QList<std::shared_ptr<FolderVO>> roots;
-    const std::shared_ptr<UserVO> user = ModuleShell::getInstance()->user();
-    if (!user)
-        return roots;
-    for (const std::shared_ptr<MediaSourceVO> &source : user->mediaSources()) {
-        if (auto root = std::dynamic_pointer_cast<FolderVO>(AssetCache::instance().getAsset(source->uri())))
-            roots.append(root);
-    }
-    return roots;
+    // A root whose listing failed is no empty source: the error dialog says what failed (the
+    // directory proxy tells no one; a transport failure that the pipeline reports as well
+    // shows once).
+    MediaSourcesView *library = mediaSourcesView();
+    const std::shared_ptr<AssetList> roots = library ? library->rootFolders() : nullptr;
+    const QVariantList values = body.toList();
+    const auto folder = values.value(0).value<std::shared_ptr<FolderVO>>();
+    const MarvossErrors errors = values.value(1).value<MarvossErrors>();
+    if (!roots || !folder || errors.isEmpty())
+        return;
+    const std::vector<AssetVO::Ptr> shown = roots->toVector();
+    if (std::find(shown.begin(), shown.end(), AssetVO::Ptr(folder)) != shown.end())
+        ModuleShell::getInstance()->reportSystemErrors(errors, false);
 }
 
 QList<std::shared_ptr<FolderVO>> MediaSourcesViewMediator::initMediaSources()
@@ -71,11 +79,16 @@ QList<std::shared_ptr<FolderVO>> MediaSourcesViewMediator::initMediaSources()
     if (!user)
         return roots;
     for (const std::shared_ptr<MediaSourceVO> &source : user->mediaSources()) {
-        auto root = FolderVO::create();
-        root->setHref(source->uri());
-        root->setName(source->name());
-        root->setMediaSourceRoot(true);
-        AssetCache::instance().addAsset(root);
+        // Each source on its own: a root that reached the map another way (a search result)
+        // is kept, and hides none of the others; a source added since the last visit shows.
+        auto root = std::dynamic_pointer_cast<FolderVO>(AssetCache::instance().getAsset(source->uri()));
+        if (!root) {
+            root = FolderVO::create();
+            root->setHref(source->uri());
+            root->setName(source->name());
+            root->setMediaSourceRoot(true);
+            AssetCache::instance().addAsset(root);
+        }
         roots.append(root);
     }
     return roots;
@@ -98,32 +111,39 @@ void MediaSourcesViewMediator::initDataProvider()
     MediaSourcesView *library = mediaSourcesView();
     if (!library)
         return;
-    QList<std::shared_ptr<FolderVO>> roots = getRootFolders();
-    if (roots.isEmpty())
-        roots = initMediaSources();
-    std::vector<AssetVO::Ptr> shown;
-    shown.reserve(size_t(roots.size()));
-    for (const std::shared_ptr<FolderVO> &root : std::as_const(roots)) {
+    const QList<std::shared_ptr<FolderVO>> roots = showRoots(*library);
+    for (const std::shared_ptr<FolderVO> &root : roots) {
         // A root that holds a loaded child keeps it; it is not asked again.
         if (root->loadedChildren() == 0)
             loadFirstPage(root);
-        shown.push_back(root);
     }
-    library->setData(QVariant::fromValue(std::make_shared<AssetList>(std::move(shown))));
 }
 
 void MediaSourcesViewMediator::handleRefreshView()
 {
-    const QList<std::shared_ptr<FolderVO>> roots = getRootFolders();
+    MediaSourcesView *library = mediaSourcesView();
     m_activeLoadRequests = 0;
+    if (!library)
+        return;
+    const QList<std::shared_ptr<FolderVO>> roots = showRoots(*library);
     if (roots.isEmpty())
         return;
-    if (MediaSourcesView *library = mediaSourcesView())
-        library->showLoadingOverlay();
+    library->showLoadingOverlay();
     for (const std::shared_ptr<FolderVO> &root : roots) {
         ++m_activeLoadRequests;
         loadFirstPage(root);
     }
+}
+
+QList<std::shared_ptr<FolderVO>> MediaSourcesViewMediator::showRoots(MediaSourcesView &library)
+{
+    const QList<std::shared_ptr<FolderVO>> roots = initMediaSources();
+    std::vector<AssetVO::Ptr> shown(roots.begin(), roots.end());
+    // The same tiles stay as they are.
+    const std::shared_ptr<AssetList> current = library.rootFolders();
+    if (!current || current->toVector() != shown)
+        library.setData(QVariant::fromValue(std::make_shared<AssetList>(std::move(shown))));
+    return roots;
 }
 
 void MediaSourcesViewMediator::loadFirstPage(const std::shared_ptr<FolderVO> &root)

@@ -250,9 +250,20 @@ QString SearchView::searchQuery() const
     return m_searchQueryInput->text().toLower();
 }
 
+void SearchView::setQueryText(const QString &text)
+{
+    if (searchQuery() != text.toLower())
+        m_searchQueryInput->setText(text);
+}
+
 QVariant SearchView::selectedItem() const
 {
     return m_searchResultsList->selectedItem();
+}
+
+void SearchView::clearSelection()
+{
+    m_searchResultsList->setSelectedIndex(-1);
 }
 
 void SearchView::onPerformSearch()

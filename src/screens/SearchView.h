@@ -54,8 +54,11 @@ public:
 
     // The query as sent: the field's text in lower case, blanks kept.
     QString searchQuery() const;
+    // Puts the text in the query field, unless it holds that query already (in any case).
+    void setQueryText(const QString &text);
     // The record the user chose in the list, or an invalid value.
     QVariant selectedItem() const;
+    void clearSelection();
     bool isLandscape() const { return m_landscape; }
 
     QLineEdit *searchQueryInput() const { return m_searchQueryInput; }

@@ -9,6 +9,7 @@
 #include "model/VideoVO.h"
 #include "platform/Facade.h"
 #include "platform/Notification.h"
+#include "remote/RequestReleaseScope.h"
 #include "remote/ToolBox.h"
 #include "screens/SearchView.h"
 #include "services/MarvossMediaSourceProxy.h"
@@ -95,6 +96,9 @@ void SearchViewMediator::handleViewActivate()
         results->filterFunctionID().isEmpty() ? SearchView::SEARCH_ALL_MEDIA : results->filterFunctionID();
     applyMediaFilterToSearchResults(results, filter);
     search->setCurrentSearchFilter(filter);
+    // The screen is made afresh with an empty field: filled with the query of the results on
+    // show, a filter tap narrows them instead of searching for nothing.
+    search->setQueryText(results->query());
 }
 
 void SearchViewMediator::handleViewDeactivate()
@@ -125,6 +129,15 @@ void SearchViewMediator::onPerformSearch()
         return;
     }
     search->setShowLoadingIndicator(true);
+    // A reply that the pipeline keeps to itself (session time-out, forbidden, release
+    // mismatch) sends neither answer nor fault; it ends the loading prompt all the same.
+    const std::weak_ptr<OvViewMediator> weak = weak_from_this();
+    const RequestReleaseScope release([weak] {
+        if (const auto self = std::static_pointer_cast<SearchViewMediator>(weak.lock())) {
+            if (SearchView *shown = self->searchView())
+                shown->setShowLoadingIndicator(false);
+        }
+    });
     mediaSource->search(query, false);
 }
 
@@ -138,6 +151,10 @@ void SearchViewMediator::onSearchSuccess(const std::shared_ptr<SearchResultsVO> 
     if (held && held->query() != answer->query())
         held->clearAssets();
     applyMediaFilterToSearchResults(answer, search->currentSearchFilter());
+    // The field follows the results on show, unless the user has typed another query since.
+    const QString typed = search->searchQuery();
+    if (typed.isEmpty() || (held && typed == held->query()))
+        search->setQueryText(answer->query());
     search->setCurrentSearchResults(answer);
 }
 
@@ -192,6 +209,8 @@ void SearchViewMediator::onAssetSelected()
         data = QVariant::fromValue(item);
     } else if (type == AssetVO::DOCUMENT_TYPE) {
         showDocView(item);
+        // The screen stays; a second tap on the same document opens it again.
+        search->clearSelection();
         return;
     } else if (type == AssetVO::FOLDER_TYPE) {
         screen = QStringLiteral("MediaCollectionView");

@@ -69,8 +69,9 @@ void AlbumsProxy::onAlbumListing(const XmlElement::Ptr &document)
     sendNotification(Constants::GET_ALBUM_LISTING_SUCCESS, QVariant::fromValue(groupByOwner(document)));
 }
 
-void AlbumsProxy::loadAlbumContents(const std::shared_ptr<AlbumVO> &album, int offset, const QString &startHref, int length,
-                                    const QString &mediaFilter, const QString &sort, bool audioDetails, int kind)
+void AlbumsProxy::loadAlbumContents(const std::shared_ptr<AlbumVO> &album, int offset, const QString &startHref,
+                                    int length, const QString &mediaFilter, const QString &sort, bool audioDetails,
+                                    int kind, const void *asker)
 {
     if (!album) {
         qCWarning(lcAlbumsProxy) << "album contents asked for without an album";
@@ -82,17 +83,35 @@ void AlbumsProxy::loadAlbumContents(const std::shared_ptr<AlbumVO> &album, int o
                                             + QString::number(length) + QStringLiteral(" mediaFilter: ") + mediaFilter;
     const RequestOwner owner = RequestOwner::signedIn();
     const RequestReleaseScope::Release callerRelease = RequestReleaseScope::current();
-    m_waitingLoads.push_back([=, this] {
-        sendAlbumContents(album, offset, startHref, length, mediaFilter, sort, audioDetails, kind, owner, callerRelease);
-    });
+    m_waitingLoads.push_back({asker,
+                              [=, this] {
+                                  sendAlbumContents(album, offset, startHref, length, mediaFilter, sort, audioDetails,
+                                                    kind, owner, callerRelease);
+                              },
+                              callerRelease});
     sendWaitingLoads();
 }
 
-void AlbumsProxy::dropWaitingLoads()
+void AlbumsProxy::dropWaitingLoads(const void *asker)
 {
-    if (!m_waitingLoads.empty())
-        qCDebug(lcAlbumsProxy) << m_waitingLoads.size() << "waiting album loads dropped";
-    m_waitingLoads.clear();
+    if (!asker)
+        return;
+    std::deque<WaitingLoad> dropped;
+    for (auto it = m_waitingLoads.begin(); it != m_waitingLoads.end();) {
+        if (it->asker == asker) {
+            dropped.push_back(std::move(*it));
+            it = m_waitingLoads.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (!dropped.empty())
+        qCDebug(lcAlbumsProxy) << dropped.size() << "waiting album loads dropped";
+    // Once the queue is settled: a release may ask for more.
+    for (const WaitingLoad &load : dropped) {
+        if (load.release)
+            load.release();
+    }
 }
 
 void AlbumsProxy::sendWaitingLoads()
@@ -103,7 +122,7 @@ void AlbumsProxy::sendWaitingLoads()
         return;
     m_sending = true;
     while (m_activeLoads < MAX_ACTIVE_LOADS && !m_waitingLoads.empty()) {
-        const WaitingLoad send = std::move(m_waitingLoads.front());
+        const std::function<void()> send = std::move(m_waitingLoads.front().send);
         m_waitingLoads.pop_front();
         send();
     }

@@ -47,15 +47,16 @@ public:
     void getAlbumListing(const std::shared_ptr<UserVO> &user);
     // An empty startHref means none. The release function of the RequestReleaseScope around
     // the call runs when the pipeline keeps the reply to itself, also for a load that waited.
+    // The asker names who asked, for dropWaitingLoads; none: nobody drops the load.
     void loadAlbumContents(const std::shared_ptr<AlbumVO> &album, int offset, const QString &startHref, int length,
-                           const QString &mediaFilter, const QString &sort = QStringLiteral("name"), bool audioDetails = false,
-                           int kind = ALBUM_REQUEST);
+                           const QString &mediaFilter, const QString &sort = QStringLiteral("name"),
+                           bool audioDetails = false, int kind = ALBUM_REQUEST, const void *asker = nullptr);
     // A selection-kind load, without the audio details.
     void loadSelectionContents(const std::shared_ptr<AlbumVO> &album, int offset, const QString &startHref, int length,
                                const QString &mediaFilter, const QString &sort);
-    // Forgets the album loads still waiting to be sent, without their releases (the screen that
-    // asked is leaving); those sent go on.
-    void dropWaitingLoads();
+    // Forgets the asker's album loads still waiting to be sent (the screen that asked is
+    // leaving), each running its caller's release; those sent, and other askers', go on.
+    void dropWaitingLoads(const void *asker);
     int activeLoads() const { return m_activeLoads; }
     int waitingLoads() const { return int(m_waitingLoads.size()); }
     void createAlbum(const std::shared_ptr<UserVO> &user, const std::shared_ptr<AlbumVO> &album);
@@ -66,8 +67,12 @@ public:
     static std::shared_ptr<UserAlbumList> groupByOwner(const XmlElement::Ptr &listing);
 
 private:
-    // Sends the load unless its user has signed out.
-    using WaitingLoad = std::function<void()>;
+    struct WaitingLoad
+    {
+        const void *asker;
+        std::function<void()> send; // unless its user has signed out
+        std::function<void()> release;
+    };
     void sendAlbumContents(const std::shared_ptr<AlbumVO> &album, int offset, const QString &startHref, int length,
                            const QString &mediaFilter, const QString &sort, bool audioDetails, int kind,
                            const RequestOwner &owner, const std::function<void()> &callerRelease);

@@ -91,7 +91,13 @@ void MarvossMediaSourceProxy::search(const QString &query, bool showProgress)
         IModuleShell::instance()->showProgressDialog(text(SEARCH_PROGRESS_PROMPT_KEY), true);
     const ProgressHandle progress(showProgress);
     const std::weak_ptr<MarvossMediaSourceProxy> weak = weak_from_this();
-    const RequestReleaseScope release([progress] { progress.hide(); });
+    // A reply the pipeline keeps to itself sends neither notification: the caller's own
+    // release (the search screen's loading prompt) runs with the dialog's.
+    const RequestReleaseScope release([progress, caller = RequestReleaseScope::current()] {
+        progress.hide();
+        if (caller)
+            caller();
+    });
     Marvoss::getInstance()->search(
         query, showProgress,
         progress.hidingFirst(whileAlive(weak, [](Self &self, const std::shared_ptr<SearchResultsVO> &results,

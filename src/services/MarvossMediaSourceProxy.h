@@ -70,6 +70,8 @@ public:
 
     void onRegister() override;
 
+    // The release function of the RequestReleaseScope around the call runs when the pipeline
+    // keeps the reply to itself.
     void search(const QString &query, bool showProgress = true);
     void getDirectoryLastModified(const std::shared_ptr<FolderVO> &folder);
     void getAssetDetails(const std::shared_ptr<AssetVO> &asset);

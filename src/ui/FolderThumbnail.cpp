@@ -45,6 +45,9 @@ QString FolderThumbnail::getLabel(const FolderVO &folder)
 
 QString FolderThumbnail::getDetails(const FolderVO &folder)
 {
+    // A root that no listing has reached (not yet, or its listing failed) has no counts to show.
+    if (!folder.isInitialized())
+        return {};
     const ResourceManager &texts = ResourceManager::instance();
     return u'(' + QString::number(folder.numberFiles()) + u' '
         + texts.getString(Constants::BUNDLE_NAME, QStringLiteral("common.views.folderThumbnail.files"))

@@ -21,7 +21,7 @@ public:
     const std::shared_ptr<FolderVO> &folder() const { return m_folder; }
 
     static QString getLabel(const FolderVO &folder);
-    // "(" files " " <files> ", " folders " " <folders> ")".
+    // "(" files " " <files> ", " folders " " <folders> ")"; empty while no listing has reached it.
     static QString getDetails(const FolderVO &folder);
 
     FolderThumbnailImage *image() const { return m_image; }

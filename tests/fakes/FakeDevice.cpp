@@ -340,7 +340,8 @@ FakeHttpResponse FakeDevice::libraryRoute(const FakeHttpRequest &request)
     static const QStringList suffixes{QStringLiteral("thumbnail"), QStringLiteral("webview"), QStringLiteral("src"),
                                       QStringLiteral("download"), QStringLiteral("details"), QStringLiteral("mtime"),
                                       QStringLiteral("savedPosition")};
-    QString href = request.routedPath();
+    // The routed path keeps "%25" for the segment decoders; a name holds the "%" itself.
+    QString href = request.routedPath().replace(QStringLiteral("%25"), QStringLiteral("%"));
     QString suffix;
     const qsizetype slash = href.lastIndexOf(u'/');
     if (suffixes.contains(href.mid(slash + 1))) {

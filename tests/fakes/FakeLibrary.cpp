@@ -54,6 +54,12 @@ FakeAsset &FakeLibrary::add(const QString &parentHref, FakeAsset asset)
     return *m_assets.insert(href, std::move(asset));
 }
 
+FakeAsset &FakeLibrary::addRawNamed(const QString &parentHref, FakeAsset asset)
+{
+    asset.href = (parentHref.isEmpty() ? FILES_ROOT.chopped(1) : parentHref) + u'/' + asset.name;
+    return add(parentHref, std::move(asset));
+}
+
 FakeAsset *FakeLibrary::find(const QString &href)
 {
     auto it = m_assets.find(href);

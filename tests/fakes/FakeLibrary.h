@@ -50,6 +50,9 @@ public:
 
     // Adds a node under the parent (none for a media-source root or an album) and returns it.
     FakeAsset &add(const QString &parentHref, FakeAsset asset);
+    // The same, its href the parent's and its name as it is, as a device hands out raw names:
+    // blanks, "#", "?", "%" and "+" included.
+    FakeAsset &addRawNamed(const QString &parentHref, FakeAsset asset);
     FakeAsset *find(const QString &href);
     const FakeAsset *find(const QString &href) const;
     bool contains(const QString &href) const { return m_assets.contains(href); }

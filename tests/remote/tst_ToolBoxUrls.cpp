@@ -57,6 +57,25 @@ private Q_SLOTS:
             << "https://portal.example/rest/1.0/sessions/marvoss?method=POST";
         QTest::newRow("same host, other port is foreign")
             << base << "S1D" << "http://192.0.2.7:9090/x" << ToolBox::QueryPairs{} << true << "http://192.0.2.7:9090/x";
+        // A device href is a raw name: what a path cannot carry is encoded, escapes stay.
+        QTest::newRow("href with a hash, a blank and a letter beyond ASCII")
+            << base << "S1D"
+            << QStringLiteral("/f/Summer 2024/na\u00EFve #1.jpg/webview")
+                              << ToolBox::QueryPairs{{"lastModified", "7"}} << true
+                              << "http://192.0.2.7:8080/f/Summer%202024/na%C3%AFve%20%231.jpg/"
+                                 "webview?lastModified=7&VARODADIID=S1D";
+        QTest::newRow("href with a question mark, a lone percent and a plus")
+            << base << QString() << "/f/why?/100% sure/1+1=2.jpg" << ToolBox::QueryPairs{} << true
+            << "http://192.0.2.7:8080/f/why%3F/100%25%20sure/1+1=2.jpg";
+        QTest::newRow("escapes already in an href stay")
+            << base << QString() << "/accounts/users/a%2Fb%25c/x%u" << ToolBox::QueryPairs{} << true
+            << "http://192.0.2.7:8080/accounts/users/a%2Fb%25c/x%25u";
+        QTest::newRow("what else a path cannot carry")
+            << base << QString() << "/f/\"<>[]^`{|}\\\x7F" << ToolBox::QueryPairs{} << true
+            << "http://192.0.2.7:8080/f/%22%3C%3E%5B%5D%5E%60%7B%7C%7D%5C%7F";
+        QTest::newRow("an absolute URL: its path only")
+            << base << QString() << "http://other.example/a b?q=1 2#x y" << ToolBox::QueryPairs{} << true
+            << "http://other.example/a%20b?q=1 2#x y";
         QTest::newRow("host named in a query is not the origin")
             << base << "S1D" << "http://evil.example/?u=http://192.0.2.7:8080" << ToolBox::QueryPairs{} << true
             << "http://evil.example/?u=http://192.0.2.7:8080";

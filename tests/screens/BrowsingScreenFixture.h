@@ -6,6 +6,7 @@
 
 #include "fakes/FakeDevice.h"
 #include "model/AssetCache.h"
+#include "model/FolderVO.h"
 #include "model/UserVO.h"
 #include "platform/Facade.h"
 #include "platform/HttpService.h"
@@ -13,8 +14,10 @@
 #include "services/DirectoryContentsProxy.h"
 #include "shell/ApplicationFacade.h"
 #include "shell/ModuleShell.h"
+#include "ui/ErrorDialog.h"
 #include "ui/Orvelle.h"
 #include "ui/OvView.h"
+#include "ui/PopUpManager.h"
 #include "ui/ViewNavigator.h"
 
 #include "shell/ShellTestDoubles.h"
@@ -25,6 +28,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QPushButton>
 #include <QRegularExpression>
 
 #include <memory>
@@ -103,6 +107,24 @@ public:
         return idle;
     }
 
+    // The error dialogs on show.
+    QList<ErrorDialog *> errorDialogs() const
+    {
+        QList<ErrorDialog *> out;
+        for (QWidget *popUp : m_app->popUpManager()->popUps()) {
+            if (auto *dialog = qobject_cast<ErrorDialog *>(popUp))
+                out << dialog;
+        }
+        return out;
+    }
+    // Closes them by their button, as the user does.
+    bool closeErrorDialogs()
+    {
+        for (ErrorDialog *dialog : errorDialogs())
+            dialog->okButton()->click();
+        return EventWait::until([this] { return errorDialogs().isEmpty(); });
+    }
+
     // A node of the library by the names from a media source root down (the first root
     // when `root` is empty).
     const FakeAsset *fake(const QStringList &names, const QString &root = {})
@@ -146,6 +168,27 @@ public:
             return nullptr;
         const bool folders = filter == u"all";
         return ToolBox::buildAssetVO(library().page(*asset, 0, {}, length, folders, filter, QStringLiteral("name")), 0, true);
+    }
+
+    // A media-source root as the media library makes it: a name and an href, no listing yet.
+    static AssetVO::Ptr madeRoot(const FakeAsset &asset)
+    {
+        auto root = FolderVO::create();
+        root->setHref(asset.href);
+        root->setName(asset.name);
+        root->setMediaSourceRoot(true);
+        AssetCache::instance().addAsset(root);
+        return root;
+    }
+    // A listing answered with an error document of the code, or (0) with a body that is no XML.
+    static FakeFault failedListing(int error)
+    {
+        FakeFault fault;
+        if (error)
+            fault.errors = {{error, QStringLiteral("The plug-in did not start")}};
+        else
+            fault.body = QByteArrayLiteral("<html><body>Busy</body>");
+        return fault;
     }
 
     // A new media source root of the user's (before startApp).

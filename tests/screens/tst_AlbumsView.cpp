@@ -3,12 +3,14 @@
 #include "model/MediaCollectionVO.h"
 #include "model/UserAlbumVO.h"
 #include "platform/Facade.h"
+#include "remote/RequestReleaseScope.h"
 #include "remote/ToolBox.h"
 #include "screens/AlbumSourcesView.h"
 #include "screens/AlbumsView.h"
 #include "screens/AlbumsViewInnerClass0.h"
 #include "screens/AlbumsViewMediator.h"
 #include "screens/HomeView.h"
+#include "services/AlbumsProxy.h"
 #include "shell/ApplicationFacade.h"
 #include "ui/IItemRenderer.h"
 #include "ui/Orvelle.h"
@@ -65,6 +67,21 @@ std::shared_ptr<AlbumVO> album(int total, int loaded, const QStringList &kinds)
         root->appendChild(child);
     }
     return std::dynamic_pointer_cast<AlbumVO>(ToolBox::buildAssetVO(root, 0, false));
+}
+
+// Seven more albums of the demo user, of one photo each: nine in all, more than go out at once.
+void addSevenAlbums(FakeDevice &d)
+{
+    const QString photo = d.library().albums().first()->children.first();
+    for (int i = 0; i < 7; ++i) {
+        FakeAsset extra;
+        extra.name = QStringLiteral("Extra %1").arg(i);
+        extra.type = QStringLiteral("folder");
+        extra.album = true;
+        extra.owner = FakeServerFixture::USER_NAME;
+        const QString href = d.library().add({}, extra).href;
+        d.library().find(href)->children = {photo};
+    }
 }
 } // namespace
 
@@ -177,19 +194,7 @@ private Q_SLOTS:
     // as answers come, and every album is loaded in the end.
     void atMostFourLoadsAreUnderWay()
     {
-        QVERIFY2(m_a.start([](FakeDevice &d) {
-            const QString photo = d.library().albums().first()->children.first();
-            for (int i = 0; i < 7; ++i) {
-                FakeAsset extra;
-                extra.name = QStringLiteral("Extra %1").arg(i);
-                extra.type = QStringLiteral("folder");
-                extra.album = true;
-                extra.owner = FakeServerFixture::USER_NAME;
-                const QString href = d.library().add({}, extra).href;
-                d.library().find(href)->children = {photo};
-            }
-        }),
-                 qPrintable(m_a.errorString()));
+        QVERIFY2(m_a.start(addSevenAlbums), qPrintable(m_a.errorString()));
         m_a.server().script("GET", ALBUM_PAGE, held());
         QVERIFY(openOwner(Demo));
         QCOMPARE(albums()->albumsSource()->albums()->size(), 9);
@@ -209,6 +214,41 @@ private Q_SLOTS:
         QTRY_COMPARE(albumRequests(), 9);
         m_a.server().releaseHeld();
         QTRY_VERIFY(allLoaded());
+    }
+
+    // Leaving the screen drops its own loads that still wait for their turn, not another
+    // screen's: that one goes out once a place is free.
+    void leavingDropsOnlyThisScreensWaitingLoads()
+    {
+        QVERIFY2(m_a.start(addSevenAlbums), qPrintable(m_a.errorString()));
+        m_a.server().script("GET", ALBUM_PAGE, held());
+        QVERIFY(openOwner(Demo));
+        QTRY_COMPARE(m_a.server().heldCount(), 4);
+        // Another screen's load of one of the albums, behind this screen's five waiting ones.
+        const auto proxy = m_a.app().facade()->retrieveProxyAs<AlbumsProxy>(AlbumsProxy::NAME);
+        QVERIFY(proxy);
+        const std::shared_ptr<AlbumVO> other = albumNamed(QStringLiteral("Best of the holiday"));
+        QVERIFY(other);
+        int released = 0;
+        {
+            const RequestReleaseScope release([&released] { ++released; });
+            proxy->loadAlbumContents(other, 0, {}, 7, Constants::SHOW_PHOTOS, Constants::SORT_USER_ORDERED);
+        }
+        QCOMPARE(proxy->waitingLoads(), 6);
+
+        m_a.push(QStringLiteral("HomeView"));
+        QVERIFY(m_a.activeAs<HomeView>());
+        QCOMPARE(proxy->waitingLoads(), 1);
+        m_a.server().releaseHeld();
+        QTRY_COMPARE(albumRequests(), 5);
+        m_a.server().releaseHeld();
+        QTRY_COMPARE(proxy->activeLoads(), 0);
+        QTest::qWait(100);
+        QCOMPARE(albumRequests(), 5);
+        const FakeHttpRequest last = m_a.server().requestsTo(ALBUM_PAGE).last();
+        QCOMPARE(last.routedPath(), other->href());
+        QCOMPARE(last.queryValue(QStringLiteral("length")), QStringLiteral("7"));
+        QCOMPARE(released, 0);
     }
 
     void selectionOpensTheMusicScreenOnlyForAFullyLoadedSongAlbum_data()

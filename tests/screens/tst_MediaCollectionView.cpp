@@ -1,7 +1,9 @@
 // The folder and album contents screen against the fake device: the first filter and the
-// one load of the set-up, the filter buttons, the freshness check, opening by type, the
-// end of the indicator however a load ends, and how rows and tiles look.
+// one load of the set-up, the filter buttons, the freshness check, opening by type and on
+// which collection, names that URLs must encode, the end of the indicator however a load
+// ends, failed listings, and how rows and tiles look.
 
+#include "app/OrvelleScreens.h"
 #include "model/AlbumVO.h"
 #include "model/FolderVO.h"
 #include "model/ImageVO.h"
@@ -13,6 +15,7 @@
 #include "ui/OvList.h"
 #include "ui/Spinner.h"
 #include "ui/ViewRegistry.h"
+#include "viewers/MusicView.h"
 #include "viewers/PhotoView.h"
 #include "viewers/VideoView.h"
 
@@ -296,13 +299,7 @@ private Q_SLOTS:
         FakeAsset *fake = m_f.library().find(fakeNamed(name)->href);
         AssetVO::Ptr collection;
         if (root) {
-            // As the media library makes it.
-            auto folder = FolderVO::create();
-            folder->setHref(fake->href);
-            folder->setName(fake->name);
-            folder->setMediaSourceRoot(true);
-            AssetCache::instance().addAsset(folder);
-            collection = folder;
+            collection = BrowsingScreenFixture::madeRoot(*fake);
         } else {
             collection = node(name, Known::PhotosOnly);
             fake->mtime += 3600; // changed on the device since
@@ -402,6 +399,119 @@ private Q_SLOTS:
         }
     }
 
+    // A record that a folder and an album share, as on the device, opens its viewer on the
+    // collection on screen, whichever of the two listed it last.
+    void aViewerOpensOnTheCollectionOnScreen_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("listedLast");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("folder's photo, album listed last") << "Holiday 2024"
+                                                           << "Best of the holiday"
+                                                           << "Beach.jpg"
+                                                           << "PhotoView";
+        QTest::newRow("album's photo, folder listed last") << "Best of the holiday"
+                                                           << "Holiday 2024"
+                                                           << "Beach.jpg"
+                                                           << "PhotoView";
+        QTest::newRow("folder's song, album listed last") << "Music"
+                                                          << "Road trip mix"
+                                                          << "Night Tone.mp3"
+                                                          << "MusicView";
+        QTest::newRow("album's song, folder listed last") << "Road trip mix"
+                                                          << "Music"
+                                                          << "Night Tone.mp3"
+                                                          << "MusicView";
+    }
+
+    void aViewerOpensOnTheCollectionOnScreen()
+    {
+        QFETCH(QString, shown);
+        QFETCH(QString, listedLast);
+        QFETCH(QString, entry);
+        QFETCH(QString, screen);
+        ViewRegistry::registerView<PhotoView>([] { return new OvView; });
+        ViewRegistry::registerView<MusicView>([] { return new OvView; });
+        QVERIFY(start());
+        const AssetVO::Ptr collection = node(shown, Known::Loaded);
+        const AssetVO::Ptr other = node(listedLast, Known::Loaded);
+        MediaCollectionView *view = open(collection);
+        QVERIFY(view);
+        QVERIFY(m_f.settle());
+        OvList *list = view->getCurrentListView();
+        const int index = indexNamed(list, entry);
+        QVERIFY(index >= 0);
+        const AssetVO::Ptr item = list->model()->itemAt(index).value<AssetVO::Ptr>();
+        QCOMPARE(item->parent(), other); // the shared record, as the last listing left it
+        m_f.pushes->entries.clear();
+
+        list->setSelectedIndex(index);
+        QCOMPARE(m_f.pushes->entries.size(), 1);
+        const QVariantList body = m_f.pushes->entries.first().body.toList();
+        QCOMPARE(body.value(0).toString(), screen);
+        const auto viewerInput = body.value(1).value<std::shared_ptr<MediaCollectionVO>>();
+        QVERIFY(viewerInput);
+        QCOMPARE(viewerInput->dataProviderAsset(), collection);
+        QCOMPARE(viewerInput->startAsset(), item);
+    }
+
+    // Device hrefs are raw names: a "#", "?", "%" or "+" in one reaches the device as part of
+    // the name, for the tiles' thumbnails and for the viewer's picture.
+    void namesWithUrlCharactersReachTheDevice()
+    {
+        QVERIFY(start());
+        OrvelleScreens::registerAll(); // the real viewer, whatever an earlier test put in its place
+        m_f.app().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m_f.app()));
+        FakeAsset summer;
+        summer.name = QStringLiteral("Summer 2024");
+        summer.type = QStringLiteral("folder");
+        const QString folder = m_f.library().addRawNamed(m_f.fake({})->href, summer).href;
+        QStringList hrefs;
+        for (const QString &name : {QStringLiteral("na\u00EFve #1.jpg"),
+                 QStringLiteral("why?.jpg"), QStringLiteral("100% sure.jpg"), QStringLiteral("1+1=2.jpg")}) {
+            FakeAsset photo;
+            photo.name = name;
+            photo.type = QStringLiteral("image");
+            photo.mimeType = QStringLiteral("image/jpeg");
+            photo.format = QStringLiteral("JPEG");
+            photo.width = 640;
+            photo.height = 480;
+            hrefs << m_f.library().addRawNamed(folder, photo).href;
+        }
+        hrefs.sort();
+        // The hrefs the device found for what it was asked, by the asked suffix.
+        const auto asked = [this](const QString &suffix) {
+            QStringList found;
+            for (const FakeHttpRequest &r : m_f.server().requests()) {
+                const QString path = r.routedPath().replace(QStringLiteral("%25"), QStringLiteral("%"));
+                if (path.endsWith(suffix))
+                    found << path.chopped(suffix.size());
+            }
+            found.sort();
+            found.removeDuplicates();
+            return found;
+        };
+
+        const AssetVO::Ptr collection = m_f.loadedNode(m_f.library().find(folder));
+        MediaCollectionView *view = open(collection);
+        QVERIFY(view);
+        QCOMPARE(view->currentMediaFilter(), MediaCollectionView::SHOW_PHOTO_MEDIA);
+        m_f.clock().advance(1000); // the renderers' thumbnail delay
+        QTRY_COMPARE_WITH_TIMEOUT(asked(QStringLiteral("/thumbnail")), hrefs, 10000);
+
+        const int index = indexNamed(view->tileList(), QStringLiteral("na\u00EFve #1.jpg"));
+        QVERIFY(index >= 0);
+        view->tileList()->setSelectedIndex(index);
+        QVERIFY(m_f.active<PhotoView>());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            asked(QStringLiteral("/webview")).contains(folder + QStringLiteral("/na\u00EFve #1.jpg")), 10000);
+        QVERIFY(m_f.settle());
+        for (const QString &href : asked(QStringLiteral("/webview")))
+            QVERIFY2(hrefs.contains(href), qPrintable(href));
+    }
+
     // Only an http or https address on the device's own origin reaches the browser.
     void aDocumentOpensOnlyFromTheDevice_data()
     {
@@ -490,6 +600,62 @@ private Q_SLOTS:
         QVERIFY(prompt->isHidden());
         QVERIFY(!view->loadingAnimation()->isPlaying());
         QCOMPARE(view->parentAsset(), shown);
+    }
+
+    // A listing the device refused, or answered with something that is no XML, is shown as
+    // such: the error dialog with the error's text, the failure prompt, never the empty one
+    // nor counts that no listing gave; a refresh asks again.
+    void aFailedListingSaysSo_data()
+    {
+        QTest::addColumn<bool>("root"); // a media-source root before its first listing, else a listed folder
+        QTest::addColumn<int>("error"); // 0: a body that is no XML
+        QTest::newRow("root, error document") << true << 1001;
+        QTest::newRow("root, not XML") << true << 0;
+        QTest::newRow("folder, error document") << false << 1001;
+        QTest::newRow("folder, not XML") << false << 0;
+    }
+
+    void aFailedListingSaysSo()
+    {
+        QFETCH(bool, root);
+        QFETCH(int, error);
+        QVERIFY(start());
+        const FakeAsset *family = fakeNamed(QStringLiteral("Family Library"));
+        const AssetVO::Ptr collection =
+            root ? BrowsingScreenFixture::madeRoot(*family) : node(QStringLiteral("Family Library"), Known::Loaded);
+        m_f.server().script("GET", QRegularExpression::escape(family->href),
+                            BrowsingScreenFixture::failedListing(error));
+        MediaCollectionView *view = open(collection);
+        QVERIFY(view);
+        if (root) {
+            // It reloads once its modification time is in.
+            QTRY_COMPARE_WITH_TIMEOUT(m_f.listings(family->href).size(), 1, 10000);
+        } else {
+            QVERIFY(m_f.settle());
+            view->filterButton(MediaCollectionView::SHOW_PHOTO_MEDIA)->click();
+        }
+        QVERIFY(m_f.settle());
+        QCOMPARE(m_f.listings(family->href).size(), 1);
+        QVERIFY(!view->showingLoadingIndicator());
+        const QList<ErrorDialog *> dialogs = m_f.errorDialogs();
+        QCOMPARE(dialogs.size(), 1);
+        QCOMPARE(dialogs.first()->error().errorID(), error ? error : int(MarvossError::CANNOT_PARSE_XML));
+        QVERIFY(!dialogs.first()->messageText().isEmpty());
+        QVERIFY(view->noAssetsPrompt()->isHidden());
+        QVERIFY(!view->listingFailedPrompt()->isHidden());
+        QCOMPARE(view->subTitle(), QString());
+
+        QVERIFY(m_f.closeErrorDialogs());
+        m_f.server().clearScripts();
+        view->viewMenuItems().value(1)->trigger();
+        QVERIFY(view->listingFailedPrompt()->isHidden());
+        QVERIFY(m_f.settle());
+        QCOMPARE(m_f.listings(family->href).size(), 2);
+        QVERIFY(m_f.errorDialogs().isEmpty());
+        QVERIFY(view->listingFailedPrompt()->isHidden());
+        QVERIFY(view->noAssetsPrompt()->isHidden());
+        QVERIFY(collection->loadedChildren() > 0);
+        QVERIFY(!view->subTitle().isEmpty());
     }
 
     void leavingWithin200MsRequestsNothing()

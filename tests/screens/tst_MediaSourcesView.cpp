@@ -5,6 +5,7 @@
 #include "model/MediaCollectionVO.h"
 #include "screens/MediaSourcesView.h"
 #include "screens/MediaSourcesViewMediator.h"
+#include "ui/FolderThumbnail.h"
 #include "ui/FolderThumbnailImage.h"
 #include "ui/OvList.h"
 #include "ui/Spinner.h"
@@ -359,6 +360,109 @@ private Q_SLOTS:
         } else {
             QCOMPARE(body.value(1).value<std::shared_ptr<FolderVO>>(), root);
         }
+    }
+
+    // The tiles are the signed-in user's media sources at every listing, each the record the
+    // identity map already holds for it, else a new one.
+    void theTilesFollowTheUsersMediaSources_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("a root already in the map") << "known root";
+        QTest::newRow("a source added, next visit") << "next visit";
+        QTest::newRow("a source added, refresh") << "refresh";
+    }
+
+    void theTilesFollowTheUsersMediaSources()
+    {
+        QFETCH(QString, how);
+        QVERIFY(startDevice());
+        QVERIFY(m_f.startApp());
+        QStringList hrefs = rootHrefs();
+        // Reached the map another way: as a search result or a listed entry would.
+        const AssetVO::Ptr known = how == u"known root" ? m_f.listedNode(m_f.library().find(hrefs[1])) : nullptr;
+        MediaSourcesView *view = openLibrary();
+        QVERIFY(view);
+        m_f.clock().advance(MediaSourcesViewMediator::INIT_DELAY_MS);
+        QVERIFY(m_f.settle());
+        const std::vector<AssetVO::Ptr> before = view->rootFolders()->toVector();
+        QCOMPARE(before.size(), size_t(2));
+        QCOMPARE(before[0]->name(), QStringLiteral("My Library"));
+        QCOMPARE(before[1]->name(), QStringLiteral("Family Library"));
+        if (known) {
+            QCOMPARE(before[1], known);
+            return;
+        }
+
+        // The user record of a later sign-in names one more source.
+        hrefs << m_f.addSource(QStringLiteral("My Computers"), QStringLiteral("MyComputers"));
+        const FakeDevice::Account *account = m_f.device().account(FakeServerFixture::USER_NAME);
+        QVERIFY(account);
+        ModuleShell::getInstance()->setUser(std::make_shared<UserVO>(m_f.device().userElement(*account)));
+        if (how == u"next visit") {
+            m_f.pop();
+            view = openLibrary();
+            QVERIFY(view);
+            m_f.clock().advance(MediaSourcesViewMediator::INIT_DELAY_MS);
+        } else {
+            view->viewMenuItems().value(1)->trigger();
+        }
+        QVERIFY(m_f.settle());
+        const std::vector<AssetVO::Ptr> after = view->rootFolders()->toVector();
+        QCOMPARE(after.size(), size_t(3));
+        QCOMPARE(after[0], before[0]);
+        QCOMPARE(after[1], before[1]);
+        QCOMPARE(after[2], AssetCache::instance().getAsset(hrefs[2]));
+        QCOMPARE(after[2]->name(), QStringLiteral("My Computers"));
+        QCOMPARE(m_f.listings(hrefs[2]).size(), 1);
+        QCOMPARE(view->mediaSourceList()->count(), 3);
+        QVERIFY(!view->isLoadingOverlayShown());
+    }
+
+    // A listing the device refused, or answered with something that is no XML, is shown as
+    // such through the error dialog, with the error's text; the tiles show no counts they do
+    // not know; a refresh asks again.
+    void aFailedListingSaysSo_data()
+    {
+        QTest::addColumn<int>("error"); // 0: a body that is no XML
+        QTest::newRow("error document") << 1001;
+        QTest::newRow("not XML") << 0;
+    }
+
+    void aFailedListingSaysSo()
+    {
+        QFETCH(int, error);
+        QVERIFY(startDevice());
+        QVERIFY(m_f.startApp());
+        m_f.app().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m_f.app()));
+        for (const QString &href : rootHrefs())
+            m_f.server().script("GET", QRegularExpression::escape(href), BrowsingScreenFixture::failedListing(error));
+        MediaSourcesView *view = openLibrary();
+        QVERIFY(view);
+        m_f.clock().advance(MediaSourcesViewMediator::INIT_DELAY_MS);
+        QVERIFY(m_f.settle());
+
+        const QList<ErrorDialog *> dialogs = m_f.errorDialogs();
+        QCOMPARE(dialogs.size(), 1);
+        QCOMPARE(dialogs.first()->error().errorID(), error ? error : int(MarvossError::CANNOT_PARSE_XML));
+        QVERIFY(!dialogs.first()->messageText().isEmpty());
+        const auto details = [view](int i) {
+            auto *tile = dynamic_cast<FolderThumbnail *>(view->mediaSourceList()->rendererAt(i));
+            return tile ? tile->detailsLabel()->text() : QStringLiteral("no tile");
+        };
+        view->mediaSourceList()->layoutNow();
+        QCOMPARE(details(0), QString());
+        QCOMPARE(details(1), QString());
+
+        QVERIFY(m_f.closeErrorDialogs());
+        m_f.server().clearScripts();
+        m_f.server().clearLog();
+        view->viewMenuItems().value(1)->trigger();
+        QVERIFY(m_f.settle());
+        QCOMPARE(rootListings(), 2);
+        QVERIFY(m_f.errorDialogs().isEmpty());
+        QVERIFY(details(0).startsWith(u'('));
+        QVERIFY(view->rootFolders()->at(1)->loadedChildren() > 0);
     }
 
     // The demo library: its two sources as folder tiles, one above the other, each showing

@@ -248,8 +248,8 @@ private Q_SLOTS:
         QCOMPARE(results()->filterFunctionID(), SearchView::SEARCH_MUSIC_MEDIA);
     }
 
-    // The screen holds the quiet search's answer and the field is empty: a tap only selects
-    // the filter (the empty field is too short to send) and the next answer takes it.
+    // A filter chosen before the user's first search narrows the quiet search's answer and
+    // holds for the next answer.
     void aFilterTapBeforeAnySearchAppliesToTheNextAnswer()
     {
         openSearch();
@@ -273,6 +273,70 @@ private Q_SLOTS:
         QCOMPARE(type(QStringLiteral("nothing like it")), QList<QByteArray>{"nothing%20like%20it"});
         QCOMPARE(search()->searchResultsList()->count(), 0);
         QCOMPARE(search()->currentSearchFilter(), SearchView::SEARCH_PHOTO_MEDIA);
+    }
+
+    // The field holds the query of the results on show, so that a filter tap narrows them:
+    // on the first open (the quiet search's answer) and on coming back (the kept results).
+    // What the user typed since is never replaced.
+    void theFieldHoldsTheQueryOfTheResultsOnShow()
+    {
+        openSearch();
+        QCOMPARE(search()->searchQueryInput()->text(), QStringLiteral("ov"));
+        QCOMPARE(tapFilter(SearchView::SEARCH_MUSIC_MEDIA), QList<QByteArray>{});
+        QCOMPARE(search()->searchResultsList()->count(), 0);
+        tapFilter(SearchView::SEARCH_ALL_MEDIA);
+
+        type(QStringLiteral("sea"));
+        m_app->facade()->sendNotification(ApplicationFacade::PUSH_VIEW,
+                                          QVariantList{QStringLiteral("HomeView"), QVariant()});
+        QTRY_COMPARE(HttpService::instance().activeCount(), 0);
+        m_app->facade()->sendNotification(ApplicationFacade::POP_VIEW);
+        QVERIFY(search());
+        QCOMPARE(search()->searchQueryInput()->text(), QStringLiteral("sea"));
+        server().clearLog();
+        search()->filterButton(SearchView::SEARCH_MUSIC_MEDIA)->click();
+        QCOMPARE(namesOf(results()), (QStringList{"Sea song.mp3", "Sea shanty.mp3"}));
+        QTRY_COMPARE(HttpService::instance().activeCount(), 0);
+        QCOMPARE(results()->query(), QStringLiteral("ov")); // the quiet search's answer came
+        // Only the activation's quiet search went out, no search for the field.
+        for (const FakeHttpRequest &request : server().requestsTo(QStringLiteral("/api/2\\.0/rest/files/search")))
+            QCOMPARE(request.rawQueryValue(QStringLiteral("kw")), QByteArray("ov"));
+
+        // A query typed while an answer is on its way stays in the field.
+        search()->searchQueryInput()->setText(QStringLiteral("lake"));
+        search()->searchBtn()->click();
+        search()->searchQueryInput()->setText(QStringLiteral("lakes"));
+        QTRY_COMPARE(results()->query(), QStringLiteral("lake"));
+        QCOMPARE(search()->searchQueryInput()->text(), QStringLiteral("lakes"));
+    }
+
+    // A search whose reply the request pipeline keeps to itself sends neither answer nor
+    // fault: the loading prompt ends all the same.
+    void aReplyThePipelineKeepsEndsTheLoadingPrompt_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::newRow("session time-out") << int(MarvossError::SESSION_TIMEOUT);
+        QTest::newRow("forbidden") << int(MarvossError::FORBIDDEN);
+        QTest::newRow("release mismatch") << int(MarvossError::RELEASE_VERSION);
+    }
+
+    void aReplyThePipelineKeepsEndsTheLoadingPrompt()
+    {
+        QFETCH(int, error);
+        openSearch();
+        FakeFault fault;
+        fault.errors = {{error, QStringLiteral("kept")}};
+        fault.delayMs = 100;
+        server().script("GET", QStringLiteral("/api/2\\.0/rest/files/search"), fault);
+        search()->searchQueryInput()->setText(QStringLiteral("sea"));
+        search()->searchBtn()->click();
+        QVERIFY(search()->showLoadingIndicator());
+        QVERIFY(!search()->loadingPrompt()->isHidden());
+        QTRY_COMPARE(HttpService::instance().activeCount(), 0);
+        QCoreApplication::processEvents();
+        QVERIFY(!search()->showLoadingIndicator());
+        QVERIFY(search()->loadingPrompt()->isHidden());
+        QCOMPARE(results()->query(), QStringLiteral("ov"));
     }
 
     // A failed search stops the indicator, clears the marks and keeps the answer on show.
@@ -334,6 +398,10 @@ private Q_SLOTS:
                      m_device->device().baseUrl() + href
                          + QStringLiteral("/download?VARODADIID=") + m_device->device().lastSessionId());
             QCOMPARE(m_opened[0].second, Constants::_BLANK);
+            // The screen stays: a second tap on the same document opens it again.
+            selectNamed(name);
+            QCOMPARE(m_opened.size(), 2);
+            QCOMPARE(m_opened[1], m_opened[0]);
             return;
         }
         QVERIFY(m_opened.isEmpty());
@@ -371,14 +439,20 @@ private Q_SLOTS:
         viewer->onSwipe(-1);
         QTRY_COMPARE(viewer->title(), QStringLiteral("Seaside walk.jpg (2/2)"));
         QVERIFY(!viewer->hasNextImage());
-        QTRY_COMPARE(HttpService::instance().activeCount(), 0);
-        QStringList pictures;
-        for (const FakeHttpRequest &request : server().requestsTo(QStringLiteral(".*/webview")))
-            pictures << request.routedPath();
         const std::shared_ptr<SearchResultsVO> sea =
             nav()->entries().value(1).data.value<std::shared_ptr<SearchResultsVO>>();
         QVERIFY(sea);
-        QCOMPARE(pictures, (QStringList{sea->at(1)->href() + u"/webview", sea->at(4)->href() + u"/webview"}));
+        // Waited for as such: a picture's load may still queue in the content cache behind a
+        // thumbnail that is being written, while no request is under way.
+        const auto pictures = [this] {
+            QStringList asked;
+            for (const FakeHttpRequest &request : server().requestsTo(QStringLiteral(".*/webview")))
+                asked << request.routedPath();
+            return asked;
+        };
+        QTRY_COMPARE(pictures(), (QStringList{sea->at(1)->href() + u"/webview", sea->at(4)->href() + u"/webview"}));
+        QTRY_COMPARE(HttpService::instance().activeCount(), 0);
+        QCOMPARE(pictures().size(), 2);
 
         m_app->facade()->sendNotification(ApplicationFacade::POP_VIEW);
         QVERIFY(search());

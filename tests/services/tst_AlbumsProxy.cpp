@@ -222,29 +222,51 @@ private Q_SLOTS:
         QCOMPARE(m_proxy->activeLoads(), 0);
     }
 
-    void waitingLoadsAreNotSentOnceUnwanted_data()
+    void waitingLoadsAreNotSentOnceTheirUserLeft()
     {
-        QTest::addColumn<QString>("how");
-        QTest::newRow("signed out") << "signedOut";
-        QTest::newRow("dropped") << "dropped";
-    }
-    void waitingLoadsAreNotSentOnceUnwanted()
-    {
-        QFETCH(QString, how);
         m_b.server().script("GET", QRegularExpression::escape(BrowsingFixture::BEST_ALBUM), held());
         const auto best = m_b.node<AlbumVO>(BrowsingFixture::BEST_ALBUM);
         for (int i = 0; i < 6; ++i)
             m_proxy->loadAlbumContents(best, 0, {}, 50, "all");
         QTRY_COMPARE_WITH_TIMEOUT(m_b.server().heldCount(), 4, 10000);
-        if (how == u"signedOut")
-            ModuleShell::getInstance()->setUser(nullptr);
-        else
-            m_proxy->dropWaitingLoads();
+        ModuleShell::getInstance()->setUser(nullptr);
         m_b.server().releaseHeld();
         QTRY_COMPARE_WITH_TIMEOUT(m_proxy->activeLoads(), 0, 10000);
         QTest::qWait(100);
         QCOMPARE(m_b.requestsTo(BrowsingFixture::BEST_ALBUM).size(), 4);
         QCOMPARE(m_proxy->waitingLoads(), 0);
+    }
+
+    // A screen that leaves drops its own waiting loads, each with its caller's release; the
+    // loads of every other asker wait on and are sent in their turn.
+    void anAskerDropsOnlyItsOwnWaitingLoads()
+    {
+        m_b.server().script("GET", QRegularExpression::escape(BrowsingFixture::BEST_ALBUM), held());
+        const auto best = m_b.node<AlbumVO>(BrowsingFixture::BEST_ALBUM);
+        const int leaving = 0;
+        const int staying = 0;
+        int leavingReleased = 0;
+        int stayingReleased = 0;
+        for (int i = 0; i < 6; ++i) {
+            const bool mine = i % 2 == 0;
+            const RequestReleaseScope release([&, mine] { ++(mine ? leavingReleased : stayingReleased); });
+            m_proxy->loadAlbumContents(best, 0, {}, i + 1, "all", "name", false, AlbumsProxy::ALBUM_REQUEST,
+                                       mine ? &leaving : &staying);
+        }
+        // Lengths 1 to 4 are sent; 5 (the leaving screen's) and 6 (the other's) wait.
+        QTRY_COMPARE_WITH_TIMEOUT(m_b.server().heldCount(), 4, 10000);
+        QCOMPARE(m_proxy->waitingLoads(), 2);
+        m_proxy->dropWaitingLoads(&leaving);
+        QCOMPARE(m_proxy->waitingLoads(), 1);
+        QCOMPARE(leavingReleased, 1);
+        QCOMPARE(stayingReleased, 0);
+        m_b.server().releaseHeld();
+        QTRY_COMPARE_WITH_TIMEOUT(m_b.requestsTo(BrowsingFixture::BEST_ALBUM).size(), 5, 10000);
+        QCOMPARE(m_b.requestsTo(BrowsingFixture::BEST_ALBUM).last().queryValue("length"), QStringLiteral("6"));
+        m_b.server().releaseHeld();
+        QTRY_COMPARE_WITH_TIMEOUT(m_events->count(Constants::GET_ALBUM_CONTENT_SUCCESS), 5, 10000);
+        QCOMPARE(m_proxy->activeLoads(), 0);
+        QCOMPARE(leavingReleased, 1); // answered loads release nothing
     }
 
     // After a sign-out no load is left without an end: the sent ones' replies and the waiting

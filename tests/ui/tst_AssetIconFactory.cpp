@@ -114,7 +114,7 @@ private Q_SLOTS:
         QTest::newRow("IPHONE in other case is a folder") << named(FolderVO::create(), "IPHONE", "1") << "folder";
         QTest::newRow("folder") << named(FolderVO::create(), "Photos", "1") << "folder";
         QTest::newRow("photo") << named(ImageVO::create(), "a b.jpg", "1700000000")
-                               << base + "a b.jpg/thumbnail?lastModified=1700000000&VARODADIID=s+1";
+                               << base + "a%20b.jpg/thumbnail?lastModified=1700000000&VARODADIID=s+1";
         QTest::newRow("song, time escaped") << named(AudioVO::create(), "t.mp3", "2024-01-02 03:04")
                                             << base + "t.mp3/thumbnail?lastModified=2024-01-02%2003%3A04&VARODADIID=s+1";
         QTest::newRow("document without a time") << named(FileVO::create(), "m.pdf", "")

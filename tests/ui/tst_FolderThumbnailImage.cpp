@@ -185,16 +185,19 @@ private Q_SLOTS:
         const QString folders = ResourceManager::instance().getString(
             QStringLiteral("resources"), QStringLiteral("common.views.folderThumbnail.folders"));
         QVERIFY(!files.isEmpty() && !folders.isEmpty());
-        QCOMPARE(tile.detailsLabel()->text(), QStringLiteral("(0 %1, 0 %2)").arg(files, folders));
+        // No listing has reached it: it has no counts to show, not even "(0 files, 0 folders)".
+        QCOMPARE(tile.detailsLabel()->text(), QString());
         QCOMPARE(tile.nameLabel()->text(), QStringLiteral("My Library"));
-        // The first reply fills the counts of the same record.
+        // The first reply fills the type and the counts of the same record.
+        root->setHref(QStringLiteral("/api/2.0/rest/files/my-library"));
+        root->setType(QStringLiteral("folder"));
         root->setNumberFiles(12);
         root->setNumberFolders(3);
         QCOMPARE(tile.detailsLabel()->text(), QStringLiteral("(12 %1, 3 %2)").arg(files, folders));
         // A tile given another folder lets go of the first.
         tile.setData(QVariant::fromValue(FolderVO::create()));
         root->setNumberFiles(13);
-        QCOMPARE(tile.detailsLabel()->text(), QStringLiteral("(0 %1, 0 %2)").arg(files, folders));
+        QCOMPARE(tile.detailsLabel()->text(), QString());
         QVERIFY(!root->hasEventListener(QStringLiteral("propertyChange")));
     }
 };
