@@ -335,6 +335,44 @@ private Q_SLOTS:
         QCOMPARE(view->getForegroundImage()->asset()->name(), QStringLiteral("Old town.jpg"));
     }
 
+    // Every photo's picture answered only after 1.5 s, and six quick drags through the four
+    // photos of a folder: only the photo on screen and the one loaded ahead are ever loading,
+    // because a layer given another photo gives up the load of the one it held.
+    void quickDragsLeaveAtMostTwoPhotosLoading()
+    {
+        startApp();
+        FakeHttpServer &server = m_fixture->device().server();
+        FakeFault slow;
+        slow.delayMs = 1500;
+        const QString pictures = QStringLiteral(".*/webview");
+        server.script("GET", pictures, slow);
+        PhotoView *view =
+            openViewer({QStringLiteral("Photos"), QStringLiteral("Holiday 2024")}, QStringLiteral("Beach.jpg"));
+        QVERIFY(view);
+        QTRY_COMPARE(view->title(), QStringLiteral("Beach.jpg (1/4)"));
+        QWidget *area = view->findChild<QWidget *>(QStringLiteral("viewContent"));
+        QVERIFY(area);
+
+        int most = 0;
+        QStringList open;
+        for (const bool forward : {true, true, true, false, false, true}) {
+            const int from = forward ? 400 : 80;
+            const int to = forward ? 80 : 400;
+            QTest::mousePress(area, Qt::LeftButton, {}, QPoint(from, 400));
+            QTest::mouseMove(area, QPoint((from + to) / 2, 405));
+            QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(to, 410));
+            // Room for a connection given up to close at the device.
+            QTest::qWait(100);
+            const int now = server.openRequestsTo(pictures);
+            open << QString::number(now);
+            most = qMax(most, now);
+        }
+        QVERIFY2(most <= 2, qPrintable(u"photo loads open after each drag: " + open.join(u' ')));
+        QCOMPARE(view->title(), QStringLiteral("Lighthouse.jpg (3/4)"));
+        QTRY_VERIFY_WITH_TIMEOUT(foregroundReady(view), 10000);
+        QCOMPARE(view->getForegroundImage()->asset()->name(), QStringLiteral("Lighthouse.jpg"));
+    }
+
     // From photo 2 of 4, photo 3 slow to arrive: each change comes 4000 ms after the photo
     // it leaves has finished loading, and 4000 ms after the last photo the slideshow ends.
     void theSlideshowTimesEachPhotoFromItsArrival()
