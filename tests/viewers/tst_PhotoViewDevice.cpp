@@ -373,6 +373,23 @@ private Q_SLOTS:
         QCOMPARE(view->getForegroundImage()->asset()->name(), QStringLiteral("Lighthouse.jpg"));
     }
 
+    // Leaving the viewer gives up its two loads: the device is not left sending them.
+    void leavingTheViewerStopsItsLoads()
+    {
+        startApp();
+        FakeHttpServer &server = m_fixture->device().server();
+        FakeFault held;
+        held.held = true;
+        const QString pictures = QStringLiteral(".*/webview");
+        server.script("GET", pictures, held);
+        PhotoView *view =
+            openViewer({QStringLiteral("Photos"), QStringLiteral("Holiday 2024")}, QStringLiteral("Harbour.jpg"));
+        QVERIFY(view);
+        QTRY_COMPARE(server.openRequestsTo(pictures), 2);
+        m_app->facade()->sendNotification(ApplicationFacade::POP_VIEW);
+        QTRY_COMPARE(server.openRequestsTo(pictures), 0);
+    }
+
     // From photo 2 of 4, photo 3 slow to arrive: each change comes 4000 ms after the photo
     // it leaves has finished loading, and 4000 ms after the last photo the slideshow ends.
     void theSlideshowTimesEachPhotoFromItsArrival()
