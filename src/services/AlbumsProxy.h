@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Constants.h"
 #include "common/MarvossError.h"
 #include "model/ArrayCollection.h"
 #include "model/UserAlbumVO.h"
@@ -50,7 +51,7 @@ public:
     // the call runs when the pipeline keeps the reply to itself, also for a load that waited.
     // Returns the load's number; 0 when nothing was asked for.
     quint64 loadAlbumContents(const std::shared_ptr<AlbumVO> &album, int offset, const QString &startHref, int length,
-                              const QString &mediaFilter, const QString &sort = QStringLiteral("name"),
+                              const QString &mediaFilter, const QString &sort = Constants::SORT_NAME,
                               bool audioDetails = false, int kind = ALBUM_REQUEST);
     // A selection-kind load, without the audio details.
     quint64 loadSelectionContents(const std::shared_ptr<AlbumVO> &album, int offset, const QString &startHref,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Constants.h"
 #include "common/MarvossError.h"
 #include "platform/Proxy.h"
 
@@ -50,8 +51,8 @@ public:
     // one's, whose answer serves both; 0 when nothing was asked for.
     quint64 loadDirectoryContents(const std::shared_ptr<FolderVO> &folder, int offset, const QString &offsetHref,
                                   int maxResults, bool folderFilter, const QString &mediaFilter,
-                                  const QString &sort = QStringLiteral("name"), bool audioDetails = false,
-                                                                       int kind = DIRECTORY_REQUEST);
+                                  const QString &sort = Constants::SORT_NAME, bool audioDetails = false,
+                                  int kind = DIRECTORY_REQUEST);
     // A selection-kind load, without the audio details.
     quint64 loadSelectionContents(const std::shared_ptr<FolderVO> &folder, int offset, const QString &offsetHref,
                                   int maxResults, bool folderFilter, const QString &mediaFilter, const QString &sort);
