@@ -21,15 +21,16 @@ class OvURLLoader;
 // The image loader behind every list icon and thumbnail.
 //
 // Memory: up to maxCacheEntries pictures by source URL text (and decode size, when the
-// source asks for one), least recently used evicted first; every display of one URL shares one load and one decoded
-// picture, also while it is still loading. Queue: with queueing on, loads wait in line and at most maxActiveRequests
-// downloads or decodes of stored files run at once; downloaded bytes are decoded on worker threads beside the next
-// downloads, at most maxActiveDecodes of them at once (so that the threads always find the next one) and, beyond the
-// first, holding at most maxDecodingBytes. A download whose bytes wait for a decode keeps its place in the queue's
-// bound, so the bytes in memory stay bounded. Disk: a network picture is
-// downloaded as bytes, decoded, shown, and stored in the disk media cache under its URL
-// without the session id; a later load of that picture, in any session, is decoded from
-// the stored file without a request.
+// source asks for one), least recently used evicted first; every display of one URL shares
+// one load and one decoded picture, also while it is still loading. Queue: with queueing on,
+// loads wait in line and at most maxActiveRequests downloads or decodes of stored files run
+// at once; downloaded bytes are decoded on worker threads beside the next downloads, at most
+// maxActiveDecodes of them at once (so that the threads always find the next one) and,
+// beyond the first, holding at most maxDecodingBytes. A download whose bytes wait for a
+// decode keeps its place in the queue's bound, so the bytes in memory stay bounded. Disk: a
+// network picture is downloaded as bytes, decoded, shown, and stored in the disk media cache
+// under its URL without the session id; a later load of that picture, in any session, is
+// decoded from the stored file without a request.
 //
 // Only a download with status 200, all the bytes its Content-Length announced and bytes
 // that decode as a picture is stored. A stored file that does not decode is deleted and the
