@@ -13,6 +13,7 @@
 #include "remote/RequestOwner.h"
 #include "remote/RequestReleaseScope.h"
 #include "remote/ToolBox.h"
+#include "services/ContentsRequestNumber.h"
 
 #include <QLoggingCategory>
 
@@ -69,13 +70,13 @@ void AlbumsProxy::onAlbumListing(const XmlElement::Ptr &document)
     sendNotification(Constants::GET_ALBUM_LISTING_SUCCESS, QVariant::fromValue(groupByOwner(document)));
 }
 
-void AlbumsProxy::loadAlbumContents(const std::shared_ptr<AlbumVO> &album, int offset, const QString &startHref,
-                                    int length, const QString &mediaFilter, const QString &sort, bool audioDetails,
-                                    int kind, const void *asker)
+quint64 AlbumsProxy::loadAlbumContents(const std::shared_ptr<AlbumVO> &album, int offset, const QString &startHref,
+                                       int length, const QString &mediaFilter, const QString &sort, bool audioDetails,
+                                       int kind, const void *asker)
 {
     if (!album) {
         qCWarning(lcAlbumsProxy) << "album contents asked for without an album";
-        return;
+        return 0;
     }
     qCDebug(lcAlbumsProxy).noquote() << QStringLiteral("Loading album contents for: ") + album->path()
                                             + QStringLiteral(" offset: ") + QString::number(offset)
@@ -83,13 +84,15 @@ void AlbumsProxy::loadAlbumContents(const std::shared_ptr<AlbumVO> &album, int o
                                             + QString::number(length) + QStringLiteral(" mediaFilter: ") + mediaFilter;
     const RequestOwner owner = RequestOwner::signedIn();
     const RequestReleaseScope::Release callerRelease = RequestReleaseScope::current();
+    const quint64 number = ContentsRequestNumber::next();
     m_waitingLoads.push_back({asker,
                               [=, this] {
                                   sendAlbumContents(album, offset, startHref, length, mediaFilter, sort, audioDetails,
-                                                    kind, owner, callerRelease);
+                                                    kind, number, owner, callerRelease);
                               },
                               callerRelease});
     sendWaitingLoads();
+    return number;
 }
 
 void AlbumsProxy::dropWaitingLoads(const void *asker)
@@ -137,7 +140,8 @@ void AlbumsProxy::onLoadEnded()
 
 void AlbumsProxy::sendAlbumContents(const std::shared_ptr<AlbumVO> &album, int offset, const QString &startHref,
                                     int length, const QString &mediaFilter, const QString &sort, bool audioDetails,
-                                    int kind, const RequestOwner &owner, const std::function<void()> &callerRelease)
+                                    int kind, quint64 number, const RequestOwner &owner,
+                                    const std::function<void()> &callerRelease)
 {
     // The same rule as for replies: a load for a user who has left is not sent, and its caller
     // hears of it through its release. One asked for with no user goes out and fails there.
@@ -167,40 +171,40 @@ void AlbumsProxy::sendAlbumContents(const std::shared_ptr<AlbumVO> &album, int o
     Marvoss::getInstance()->getAlbumContents(
         album, offset, startHref, length, mediaFilter, sort,
         // A reply for a user who has signed out reaches the release above, not these.
-        [weak, kind, end](const XmlElement::Ptr &document, const std::shared_ptr<AlbumVO> &album, int offset,
-                          const QString &startHref, int, const QString &) {
+        [weak, kind, number, end](const XmlElement::Ptr &document, const std::shared_ptr<AlbumVO> &album, int offset,
+                                  const QString &startHref, int, const QString &) {
             if (auto self = weak.lock())
-                self->onAlbumContents(album, offset, startHref, kind, document);
+                self->onAlbumContents(album, offset, startHref, kind, number, document);
             end();
         },
-        [weak, end](const MarvossErrors &errors) {
+        [weak, number, end](const MarvossErrors &errors) {
             if (auto self = weak.lock())
-                self->onAlbumContentsFault(errors);
+                self->onAlbumContentsFault(number, errors);
             end();
         },
         selection ? false : audioDetails);
 }
 
-void AlbumsProxy::loadSelectionContents(const std::shared_ptr<AlbumVO> &album, int offset, const QString &startHref, int length,
-                                        const QString &mediaFilter, const QString &sort)
+quint64 AlbumsProxy::loadSelectionContents(const std::shared_ptr<AlbumVO> &album, int offset, const QString &startHref,
+                                           int length, const QString &mediaFilter, const QString &sort)
 {
-    loadAlbumContents(album, offset, startHref, length, mediaFilter, sort, false, SELECTION_REQUEST);
+    return loadAlbumContents(album, offset, startHref, length, mediaFilter, sort, false, SELECTION_REQUEST);
 }
 
 void AlbumsProxy::onAlbumContents(const std::shared_ptr<AlbumVO> &album, int offset, const QString &startHref, int kind,
-                                  const XmlElement::Ptr &document)
+                                  quint64 number, const XmlElement::Ptr &document)
 {
     if (!document || !album)
         return;
     ToolBox::mergePage(*album, document, offset, startHref);
     sendNotification(kind == SELECTION_REQUEST ? Constants::GET_ALBUM_SELECTION_CONTENTS_SUCCESS
                                                : Constants::GET_ALBUM_CONTENT_SUCCESS,
-                     QVariant::fromValue(album));
+                     QVariant::fromValue(album), ContentsRequestNumber::toType(number));
 }
 
-void AlbumsProxy::onAlbumContentsFault(const MarvossErrors &errors)
+void AlbumsProxy::onAlbumContentsFault(quint64 number, const MarvossErrors &errors)
 {
-    sendNotification(Constants::GET_ALBUM_CONTENT_FAILURE);
+    sendNotification(Constants::GET_ALBUM_CONTENT_FAILURE, {}, ContentsRequestNumber::toType(number));
     IModuleShell::instance()->reportSystemErrors(errors, false);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Constants.h"
 #include "common/MarvossError.h"
 #include "model/ArrayCollection.h"
 #include "model/UserAlbumVO.h"
@@ -27,7 +28,8 @@ Q_DECLARE_METATYPE(std::shared_ptr<UserAlbumList>)
 // Notifications: "getAlbumListingSuccess" (a new UserAlbumList), "getAlbumListingFault"
 // ([user, errors]), "getAlbumContentSuccess" or "getAlbumSelectionContentsSuccess" (the
 // album), "getAlbumContentFailure" (no body, followed by a report of the errors to the
-// shell), and those of album creation and ordering. A reply that arrives once the user who
+// shell), and those of album creation and ordering. The type of the album contents
+// notifications is the load's ContentsRequestNumber. A reply that arrives once the user who
 // asked has signed out is dropped.
 //
 // Album pages go out MAX_ACTIVE_LOADS at a time; further loads wait, in the order asked, for
@@ -47,13 +49,14 @@ public:
     void getAlbumListing(const std::shared_ptr<UserVO> &user);
     // An empty startHref means none. The release function of the RequestReleaseScope around
     // the call runs when the pipeline keeps the reply to itself, also for a load that waited.
-    // The asker names who asked, for dropWaitingLoads; none: nobody drops the load.
-    void loadAlbumContents(const std::shared_ptr<AlbumVO> &album, int offset, const QString &startHref, int length,
-                           const QString &mediaFilter, const QString &sort = QStringLiteral("name"),
-                           bool audioDetails = false, int kind = ALBUM_REQUEST, const void *asker = nullptr);
+    // The asker names who asked, for dropWaitingLoads; none: nobody drops the load. Returns the
+    // load's number; 0 when nothing was asked for.
+    quint64 loadAlbumContents(const std::shared_ptr<AlbumVO> &album, int offset, const QString &startHref, int length,
+                              const QString &mediaFilter, const QString &sort = Constants::SORT_NAME,
+                              bool audioDetails = false, int kind = ALBUM_REQUEST, const void *asker = nullptr);
     // A selection-kind load, without the audio details.
-    void loadSelectionContents(const std::shared_ptr<AlbumVO> &album, int offset, const QString &startHref, int length,
-                               const QString &mediaFilter, const QString &sort);
+    quint64 loadSelectionContents(const std::shared_ptr<AlbumVO> &album, int offset, const QString &startHref,
+                                  int length, const QString &mediaFilter, const QString &sort);
     // Forgets the asker's album loads still waiting to be sent (the screen that asked is
     // leaving), each running its caller's release; those sent, and other askers', go on.
     void dropWaitingLoads(const void *asker);
@@ -74,14 +77,14 @@ private:
         std::function<void()> release;
     };
     void sendAlbumContents(const std::shared_ptr<AlbumVO> &album, int offset, const QString &startHref, int length,
-                           const QString &mediaFilter, const QString &sort, bool audioDetails, int kind,
+                           const QString &mediaFilter, const QString &sort, bool audioDetails, int kind, quint64 number,
                            const RequestOwner &owner, const std::function<void()> &callerRelease);
     void sendWaitingLoads();
     void onLoadEnded();
     void onAlbumListing(const XmlElement::Ptr &document);
     void onAlbumContents(const std::shared_ptr<AlbumVO> &album, int offset, const QString &startHref, int kind,
-                         const XmlElement::Ptr &document);
-    void onAlbumContentsFault(const MarvossErrors &errors);
+                         quint64 number, const XmlElement::Ptr &document);
+    void onAlbumContentsFault(quint64 number, const MarvossErrors &errors);
     void onCreateAlbum(const std::shared_ptr<AlbumVO> &album, const std::shared_ptr<AlbumVO> &created);
     void onCreateAlbumFault(const std::shared_ptr<AlbumVO> &album, const MarvossErrors &errors);
 

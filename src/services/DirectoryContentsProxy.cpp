@@ -5,6 +5,7 @@
 #include "remote/Marvoss.h"
 #include "remote/RequestReleaseScope.h"
 #include "remote/ToolBox.h"
+#include "services/ContentsRequestNumber.h"
 
 #include <QLoggingCategory>
 
@@ -30,22 +31,24 @@ bool DirectoryContentsProxy::Task::operator==(const Task &other) const
 
 DirectoryContentsProxy::DirectoryContentsProxy() : Proxy(NAME) {}
 
-void DirectoryContentsProxy::loadDirectoryContents(const std::shared_ptr<FolderVO> &folder, int offset,
-                                                   const QString &offsetHref, int maxResults, bool folderFilter,
-                                                   const QString &mediaFilter, const QString &sort, bool audioDetails,
-                                                   int kind)
+quint64 DirectoryContentsProxy::loadDirectoryContents(const std::shared_ptr<FolderVO> &folder, int offset,
+                                                      const QString &offsetHref, int maxResults, bool folderFilter,
+                                                      const QString &mediaFilter, const QString &sort,
+                                                      bool audioDetails, int kind)
 {
     if (!folder) {
         qCWarning(lcDirectoryContentsProxy) << "directory contents asked for without a folder";
-        return;
+        return 0;
     }
-    const Task task{folder, offset, offsetHref, maxResults, mediaFilter};
+    Task task{folder, offset, offsetHref, maxResults, mediaFilter};
     qCDebug(lcDirectoryContentsProxy).noquote() << QStringLiteral("Loading directory contents for: ") + describe(task);
-    if (m_pendingTasks.contains(task)) {
+    const qsizetype pending = m_pendingTasks.indexOf(task);
+    if (pending >= 0) {
         qCDebug(lcDirectoryContentsProxy).noquote()
             << QStringLiteral("Task already queued skipping Loading directory contents for:") + describe(task);
-        return;
+        return m_pendingTasks.at(pending).number;
     }
+    task.number = ContentsRequestNumber::next();
     m_pendingTasks.append(task);
 
     const std::weak_ptr<DirectoryContentsProxy> weak = weak_from_this();
@@ -67,13 +70,15 @@ void DirectoryContentsProxy::loadDirectoryContents(const std::shared_ptr<FolderV
         whileAlive(weak, [task](DirectoryContentsProxy &self, const MarvossErrors &errors,
                                 auto &&...) { self.onFault(task, errors); }),
         selection ? false : audioDetails);
+    return task.number;
 }
 
-void DirectoryContentsProxy::loadSelectionContents(const std::shared_ptr<FolderVO> &folder, int offset,
-                                                   const QString &offsetHref, int maxResults, bool folderFilter,
-                                                   const QString &mediaFilter, const QString &sort)
+quint64 DirectoryContentsProxy::loadSelectionContents(const std::shared_ptr<FolderVO> &folder, int offset,
+                                                      const QString &offsetHref, int maxResults, bool folderFilter,
+                                                      const QString &mediaFilter, const QString &sort)
 {
-    loadDirectoryContents(folder, offset, offsetHref, maxResults, folderFilter, mediaFilter, sort, false, SELECTION_REQUEST);
+    return loadDirectoryContents(folder, offset, offsetHref, maxResults, folderFilter, mediaFilter, sort, false,
+                                 SELECTION_REQUEST);
 }
 
 void DirectoryContentsProxy::refreshTargetDirectory(const std::shared_ptr<FolderVO> &)
@@ -99,11 +104,13 @@ void DirectoryContentsProxy::onContents(const Task &task, int kind, const XmlEle
     ToolBox::mergePage(*folder, document, task.offset, task.offsetHref);
     sendNotification(kind == SELECTION_REQUEST ? Constants::GET_DIRECTORY_SELECTION_CONTENTS_SUCCESS
                                                : Constants::GET_DIRECTORY_CONTENTS_SUCCESS,
-                     QVariant::fromValue(folder));
+                     QVariant::fromValue(folder), ContentsRequestNumber::toType(task.number));
 }
 
 void DirectoryContentsProxy::onFault(const Task &task, const MarvossErrors &errors)
 {
     removeTask(task);
-    sendNotification(Constants::GET_DIRECTORY_CONTENTS_FAILURE, QVariantList{QVariant::fromValue(task.folder), QVariant::fromValue(errors)});
+    sendNotification(Constants::GET_DIRECTORY_CONTENTS_FAILURE,
+                     QVariantList{QVariant::fromValue(task.folder), QVariant::fromValue(errors)},
+                     ContentsRequestNumber::toType(task.number));
 }

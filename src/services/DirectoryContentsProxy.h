@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Constants.h"
 #include "common/MarvossError.h"
 #include "platform/Proxy.h"
 
@@ -13,7 +14,8 @@ class FolderVO;
 // Loads pages of folders and merges each into the shared folder node, then announces it:
 // "updatingDirectoryContents" before the page is applied, "getDirectoryContentsSuccess" (or,
 // for a selection, "getDirectorySelectionContentsSuccess") after it, and
-// "getDirectoryContentsFailure" with [folder, errors] when the request failed.
+// "getDirectoryContentsFailure" with [folder, errors] when the request failed. The type of
+// each of these notifications is the request's ContentsRequestNumber.
 //
 // A request equal to one still pending (the same folder object, offset, start href, length
 // and media filter) is skipped. A request is pending from its send until its reply is in, or
@@ -37,19 +39,23 @@ public:
         QString offsetHref;               // empty: none
         int maxResults = 0;
         QString mediaFilter;
+        quint64 number = 0; // not part of equality
 
         bool operator==(const Task &other) const;
     };
 
     DirectoryContentsProxy();
 
-    // offset -1 leaves the offset out of the query; an empty offsetHref means none.
-    void loadDirectoryContents(const std::shared_ptr<FolderVO> &folder, int offset, const QString &offsetHref, int maxResults,
-                               bool folderFilter, const QString &mediaFilter, const QString &sort = QStringLiteral("name"),
-                               bool audioDetails = false, int kind = DIRECTORY_REQUEST);
+    // offset -1 leaves the offset out of the query; an empty offsetHref means none. Returns
+    // the request's number: for a request skipped as equal to a pending one, the pending
+    // one's, whose answer serves both; 0 when nothing was asked for.
+    quint64 loadDirectoryContents(const std::shared_ptr<FolderVO> &folder, int offset, const QString &offsetHref,
+                                  int maxResults, bool folderFilter, const QString &mediaFilter,
+                                  const QString &sort = Constants::SORT_NAME, bool audioDetails = false,
+                                  int kind = DIRECTORY_REQUEST);
     // A selection-kind load, without the audio details.
-    void loadSelectionContents(const std::shared_ptr<FolderVO> &folder, int offset, const QString &offsetHref, int maxResults,
-                               bool folderFilter, const QString &mediaFilter, const QString &sort);
+    quint64 loadSelectionContents(const std::shared_ptr<FolderVO> &folder, int offset, const QString &offsetHref,
+                                  int maxResults, bool folderFilter, const QString &mediaFilter, const QString &sort);
     // Does nothing.
     void refreshTargetDirectory(const std::shared_ptr<FolderVO> &folder);
 

@@ -10,6 +10,7 @@
 #include <QMutexLocker>
 #include <QThread>
 
+#include <algorithm>
 #include <utility>
 
 Q_LOGGING_CATEGORY(lcHttpByteFetcher, "clients.mobile.common.util.HttpByteFetcher", QtCriticalMsg)
@@ -61,9 +62,12 @@ struct HttpByteFetcher::Network
 
     quint64 lastId = 0;
     QHash<quint64, Done> waiting;
+    // On the network thread: the transfers under way.
+    QHash<quint64, HttpCall::Ptr> calls;
 
     QMutex lock;
     QList<Request> requests;
+    QList<quint64> cancels;
     bool requestsPosted = false;
     QList<Reply> replies;
     bool repliesPosted = false;
@@ -86,13 +90,19 @@ struct HttpByteFetcher::Network
                 return;
         }
         // The service goes on its own thread: calls in flight end there without a handler.
-        QMetaObject::invokeMethod(worker, [this] { delete std::exchange(service, nullptr); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            worker,
+            [this] {
+                calls.clear();
+                delete std::exchange(service, nullptr);
+            },
+            Qt::BlockingQueuedConnection);
         thread.quit();
         thread.wait();
         delete std::exchange(worker, nullptr);
     }
 
-    void ask(QByteArray url, Done done)
+    quint64 ask(QByteArray url, Done done)
     {
         const quint64 id = ++lastId;
         waiting.insert(id, std::move(done));
@@ -105,23 +115,55 @@ struct HttpByteFetcher::Network
                 refused.transportFailed = true;
                 refused.transportError = QStringLiteral("the application is closing");
                 answer(id, std::move(refused));
-                return;
+                return id;
             }
             requests.append({id, std::move(url)});
             post = !std::exchange(requestsPosted, true);
         }
         if (post)
             QMetaObject::invokeMethod(worker, [this] { sendRequests(); }, Qt::QueuedConnection);
+        return id;
+    }
+
+    void cancel(quint64 id)
+    {
+        // Answered already (or never asked): nothing is left to stop.
+        if (!waiting.remove(id))
+            return;
+        bool post = false;
+        {
+            QMutexLocker locked(&lock);
+            if (stopped)
+                return;
+            const auto unsent =
+                std::find_if(requests.begin(), requests.end(), [id](const Request &r) { return r.id == id; });
+            if (unsent != requests.end()) {
+                requests.erase(unsent);
+                return;
+            }
+            cancels.append(id);
+            post = !std::exchange(requestsPosted, true);
+        }
+        if (post)
+            QMetaObject::invokeMethod(
+                worker, [this] { sendRequests(); }, Qt::QueuedConnection);
     }
 
     // On the network thread.
     void sendRequests()
     {
         QList<Request> batch;
+        QList<quint64> stopping;
         {
             QMutexLocker locked(&lock);
             batch.swap(requests);
+            stopping.swap(cancels);
             requestsPosted = false;
+        }
+        // The transfers given up go first, so that their connections are free for the next.
+        for (const quint64 id : std::as_const(stopping)) {
+            if (const HttpCall::Ptr call = calls.take(id))
+                call->abort();
         }
         if (!service)
             service = new HttpService(worker);
@@ -130,8 +172,11 @@ struct HttpByteFetcher::Network
             HttpRequest request = HttpRequest::get(r.url);
             request.maxBodyBytes = MAX_BODY_BYTES;
             HttpHandlers handlers;
-            handlers.onFinished = [this, id = r.id](const HttpResponse &response) { answer(id, replyOf(response)); };
-            service->send(request, std::move(handlers));
+            handlers.onFinished = [this, id = r.id](const HttpResponse &response) {
+                calls.remove(id);
+                answer(id, replyOf(response));
+            };
+            calls.insert(r.id, service->send(request, std::move(handlers)));
         }
     }
 
@@ -189,8 +234,14 @@ HttpByteFetcher::~HttpByteFetcher()
         sharedFetcher() = nullptr;
 }
 
-void HttpByteFetcher::fetch(const QString &url, Done done)
+IByteFetcher::Ticket HttpByteFetcher::fetch(const QString &url, Done done)
 {
     Q_ASSERT_X(QThread::currentThread() == m_network->home.thread(), "HttpByteFetcher", "used outside its thread");
-    m_network->ask(url.toUtf8(), std::move(done));
+    return m_network->ask(url.toUtf8(), std::move(done));
+}
+
+void HttpByteFetcher::cancel(Ticket ticket)
+{
+    Q_ASSERT_X(QThread::currentThread() == m_network->home.thread(), "HttpByteFetcher", "used outside its thread");
+    m_network->cancel(ticket);
 }

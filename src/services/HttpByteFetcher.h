@@ -21,7 +21,9 @@ public:
     // Downloads still running end without a reply.
     ~HttpByteFetcher() override;
 
-    void fetch(const QString &url, Done done) override;
+    Ticket fetch(const QString &url, Done done) override;
+    // A transfer under way is aborted on the network thread, before any later fetch goes out.
+    void cancel(Ticket ticket) override;
 
 private:
     struct Network;

@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <utility>
+
 Q_LOGGING_CATEGORY(lcImageLoader, "clients.mobile.common.util.ImageLoader", QtCriticalMsg)
 
 namespace {
@@ -57,7 +59,16 @@ ImageLoader::ImageLoader(std::shared_ptr<IByteFetcher> fetcher, QObject *parent)
 {
 }
 
-ImageLoader::~ImageLoader() = default;
+ImageLoader::~ImageLoader()
+{
+    cancelFetch();
+}
+
+void ImageLoader::cancelFetch()
+{
+    if (m_fetch && m_fetcher)
+        m_fetcher->cancel(std::exchange(m_fetch, 0));
+}
 
 void ImageLoader::setSharingPolicy(SharingPolicy policy)
 {
@@ -71,6 +82,7 @@ bool ImageLoader::isFileURL(const QString &url)
 
 void ImageLoader::start(const QString &url)
 {
+    cancelFetch();
     ++m_generation;
     m_handle->setLoading(url);
 }
@@ -97,9 +109,10 @@ void ImageLoader::load(const QString &url, bool checkPolicy)
         return;
     }
     QPointer<ImageLoader> guard(this);
-    m_fetcher->fetch(url, [guard, url, checkPolicy, generation](const ByteFetchReply &reply) {
+    m_fetch = m_fetcher->fetch(url, [guard, url, checkPolicy, generation](const ByteFetchReply &reply) {
         if (!guard || guard->m_generation != generation)
             return;
+        guard->m_fetch = 0;
         const MarvossErrors problems = OvURLLoader::problemsOf(reply);
         if (!problems.isEmpty()) {
             guard->failLater(problems, generation);
@@ -120,6 +133,7 @@ void ImageLoader::loadBytes(const QByteArray &bytes, const QString &url, bool ch
 
 void ImageLoader::close()
 {
+    cancelFetch();
     ++m_generation;
     m_handle->setIdle();
 }

@@ -16,8 +16,9 @@ class ImageLoadHandle;
 // Loads and decodes one picture into its handle: from a "file://" URL, from bytes at hand,
 // or from a network URL through a byte fetcher (whose reply must be complete, see
 // OvURLLoader::problemsOf). Decoding runs on worker threads; the handle's events come
-// afterwards on this object's thread. A loader may be started again; a start or close()
-// drops whatever the previous start would still have delivered.
+// afterwards on this object's thread. A loader may be started again; a start, close() or the
+// loader's end drops whatever the previous start would still have delivered, and stops its
+// download.
 class ImageLoader : public QObject
 {
     Q_OBJECT
@@ -37,7 +38,7 @@ public:
     void load(const QString &url, bool checkPolicy = false);
     // Decodes bytes already downloaded from url.
     void loadBytes(const QByteArray &bytes, const QString &url, bool checkPolicy = false);
-    // Stops delivering the current load; the handle keeps what it had.
+    // Stops delivering the current load, and its download; the handle keeps what it had.
     void close();
 
     void setFailureFilter(FailureFilter filter) { m_failureFilter = std::move(filter); }
@@ -53,8 +54,10 @@ private:
     void decode(ImageDecoder::Job job, const QString &url, bool checkPolicy, quint64 generation);
     void failLater(const MarvossErrors &errors, quint64 generation);
     void fail(const MarvossErrors &errors);
+    void cancelFetch();
 
     std::shared_ptr<IByteFetcher> m_fetcher;
+    quint64 m_fetch = 0; // the download under way, for the fetcher
     std::shared_ptr<ImageLoadHandle> m_handle;
     FailureFilter m_failureFilter;
     QSize m_decodeSize;

@@ -63,6 +63,8 @@ ContentRequest OvContentCache::load(const ContentSource &source, const QString &
     if (hasEntry && !(*found)->untrusted && m_enableCaching) {
         EntryList::iterator entry = *found;
         m_cacheEntries.splice(m_cacheEntries.begin(), m_cacheEntries, entry);
+        if (const NodePtr running = m_loadsByHandle.value(entry->value.get()))
+            ++running->holders;
         return {this, entry->value, true, entry->complete};
     }
 
@@ -83,6 +85,8 @@ ContentRequest OvContentCache::load(const ContentSource &source, const QString &
     watch(node);
 
     const std::shared_ptr<ImageLoadHandle> &handle = node->value->handle();
+    node->holders = 1;
+    m_loadsByHandle.insert(handle.get(), node);
     if (!hasEntry && m_enableCaching) {
         addCacheEntry(source, handle);
         m_cacheEntries.front().complete = false;
@@ -258,6 +262,8 @@ OvURLLoader *OvContentCache::idleLoader()
 
 void OvContentCache::releaseLoader(OvURLLoader *loader)
 {
+    if (const auto node = std::static_pointer_cast<QueueEntryNode>(loader->node()); node && node->preloader == loader)
+        node->preloader = nullptr;
     loader->setNode({});
     loader->takeData();
     m_idleLoaders.push_back(loader);
@@ -267,6 +273,7 @@ void OvContentCache::preload(const NodePtr &node)
 {
     OvURLLoader *loader = idleLoader();
     loader->setNode(node);
+    node->preloader = loader;
     loader->load(node->urlRequest);
 }
 
@@ -395,6 +402,7 @@ void OvContentCache::onLoadError(ImageLoadHandle *handle, const NodePtr &node)
 void OvContentCache::loadEnded(ImageLoadHandle *handle, const NodePtr &node)
 {
     handle->disconnect(this);
+    m_loadsByHandle.remove(handle);
     if (node) {
         m_unqueuedRequests.erase(node);
         if (m_decodingRequests.erase(node) > 0)
@@ -442,9 +450,56 @@ void OvContentCache::removeAllQueueEntries()
         dropEntry(node);
         m_activeRequests.remove(node);
     }
-    for (const NodePtr &node : m_requestQueue)
+    for (const NodePtr &node : m_requestQueue) {
         dropEntry(node);
+        // Never started again: it ends here.
+        m_loadsByHandle.remove(node->value->handle().get());
+    }
     m_requestQueue.clear();
+}
+
+void OvContentCache::release(const std::shared_ptr<ImageLoadHandle> &handle, bool giveUp)
+{
+    const auto found = m_loadsByHandle.constFind(handle.get());
+    if (found == m_loadsByHandle.cend())
+        return; // ended already, or none of ours
+    const NodePtr node = *found;
+    if (--node->holders > 0 || !giveUp)
+        return;
+    // Bytes already in cost the device nothing more: they are decoded and stored.
+    if (isDownloaded(node))
+        return;
+    this->giveUp(node);
+}
+
+bool OvContentCache::isDownloaded(const NodePtr &node) const
+{
+    return m_decodingRequests.count(node) > 0
+           || std::find(m_awaitingDecode.begin(), m_awaitingDecode.end(), node) != m_awaitingDecode.end();
+}
+
+void OvContentCache::giveUp(const NodePtr &node)
+{
+    ImageLoadHandle *handle = node->value->handle().get();
+    qCDebug(lcOvContentCache) << "a load given up by its displays";
+    node->dropped = true;
+    m_loadsByHandle.remove(handle);
+    handle->disconnect(this);
+    const EntryList::iterator entry = findEntry(handle);
+    if (entry != m_cacheEntries.end())
+        unlinkEntry(entry);
+    if (OvURLLoader *loader = node->preloader) {
+        loader->close();
+        releaseLoader(loader);
+    }
+    node->value->close();
+    m_requestQueue.remove(node);
+    m_unqueuedRequests.erase(node);
+    const auto active = std::find(m_activeRequests.begin(), m_activeRequests.end(), node);
+    if (active != m_activeRequests.end()) {
+        m_activeRequests.erase(active);
+        processQueue();
+    }
 }
 
 void OvContentCache::prioritize(const QString &group)

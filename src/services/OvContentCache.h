@@ -21,20 +21,24 @@ class OvURLLoader;
 // The image loader behind every list icon and thumbnail.
 //
 // Memory: up to maxCacheEntries pictures by source URL text (and decode size, when the
-// source asks for one), least recently used evicted first; every display of one URL shares one load and one decoded picture, also while it
-// is still loading. Queue: with queueing on, loads wait in line and at most
-// maxActiveRequests downloads or decodes of stored files run at once; downloaded bytes are
-// decoded on worker threads beside the next downloads, at most maxActiveDecodes of them at
-// once (so that the threads always find the next one) and, beyond the first, holding at most
-// maxDecodingBytes. A download whose bytes wait for a decode keeps its place in the queue's
-// bound, so the bytes in memory stay bounded. Disk: a network picture is
-// downloaded as bytes, decoded, shown, and stored in the disk media cache under its URL
-// without the session id; a later load of that picture, in any session, is decoded from
-// the stored file without a request.
+// source asks for one), least recently used evicted first; every display of one URL shares
+// one load and one decoded picture, also while it is still loading. Queue: with queueing on,
+// loads wait in line and at most maxActiveRequests downloads or decodes of stored files run
+// at once; downloaded bytes are decoded on worker threads beside the next downloads, at most
+// maxActiveDecodes of them at once (so that the threads always find the next one) and,
+// beyond the first, holding at most maxDecodingBytes. A download whose bytes wait for a
+// decode keeps its place in the queue's bound, so the bytes in memory stay bounded. Disk: a
+// network picture is downloaded as bytes, decoded, shown, and stored in the disk media cache
+// under its URL without the session id; a later load of that picture, in any session, is
+// decoded from the stored file without a request.
 //
 // Only a download with status 200, all the bytes its Content-Length announced and bytes
 // that decode as a picture is stored. A stored file that does not decode is deleted and the
 // picture fetched again.
+//
+// A load that its last display gives up (release with giveUp) before its bytes are in stops:
+// it leaves the queue or its download is aborted, and its memory entry goes, so that a
+// display moving through pictures does not keep the device sending those it left.
 class OvContentCache : public IContentLoader
 {
     Q_OBJECT
@@ -60,6 +64,7 @@ public:
     ~OvContentCache() override;
 
     ContentRequest load(const ContentSource &source, const QString &group = {}) override;
+    void release(const std::shared_ptr<ImageLoadHandle> &handle, bool giveUp) override;
 
     // The entry of the source's key, without touching its place; none when absent.
     std::optional<CacheEntryNode> getCacheEntry(const ContentSource &source) const;
@@ -122,6 +127,8 @@ private:
     void onLoadComplete(ImageLoadHandle *handle, const NodePtr &node);
     void onLoadError(ImageLoadHandle *handle, const NodePtr &node);
     void loadEnded(ImageLoadHandle *handle, const NodePtr &node);
+    bool isDownloaded(const NodePtr &node) const;
+    void giveUp(const NodePtr &node);
 
     std::shared_ptr<IByteFetcher> m_fetcher;
     bool m_enableCaching;
@@ -137,6 +144,8 @@ private:
     QHash<QString, EntryList::iterator> m_cachedData;
     QHash<const ImageLoadHandle *, EntryList::iterator> m_entryByHandle;
 
+    // The loads under way by their handle, for the count of their holders.
+    QHash<const ImageLoadHandle *, NodePtr> m_loadsByHandle;
     std::list<NodePtr> m_requestQueue;
     std::list<NodePtr> m_activeRequests;
     // Loads started outside the queue, held until they end.

@@ -7,6 +7,8 @@
 #include <QLoggingCategory>
 #include <QPointer>
 
+#include <utility>
+
 Q_LOGGING_CATEGORY(lcOvURLLoader, "clients.mobile.common.util.OvURLLoader", QtCriticalMsg)
 
 namespace {
@@ -28,23 +30,37 @@ OvURLLoader::OvURLLoader(std::shared_ptr<IByteFetcher> fetcher, const QString &r
     load(request);
 }
 
+OvURLLoader::~OvURLLoader()
+{
+    close();
+}
+
 void OvURLLoader::load(const QString &url)
 {
+    close();
     m_url = url;
     m_data.clear();
-    const quint64 generation = ++m_generation;
+    const quint64 generation = m_generation;
     QPointer<OvURLLoader> guard(this);
     // Fetchers answer later, never inside this call.
-    m_fetcher->fetch(url, [guard, generation](const ByteFetchReply &reply) {
+    m_fetch = m_fetcher->fetch(url, [guard, generation](const ByteFetchReply &reply) {
         if (guard)
             guard->onReply(generation, reply);
     });
+}
+
+void OvURLLoader::close()
+{
+    ++m_generation;
+    if (m_fetch)
+        m_fetcher->cancel(std::exchange(m_fetch, 0));
 }
 
 void OvURLLoader::onReply(quint64 generation, const ByteFetchReply &reply)
 {
     if (generation != m_generation)
         return;
+    m_fetch = 0;
     const MarvossErrors problems = problemsOf(reply);
     if (!problems.isEmpty()) {
         qCDebug(lcOvURLLoader) << "download rejected, code" << problems.first().errorID();

@@ -27,8 +27,13 @@ public:
     explicit OvURLLoader(std::shared_ptr<IByteFetcher> fetcher, QObject *parent = nullptr);
     // Starts on the request at once.
     OvURLLoader(std::shared_ptr<IByteFetcher> fetcher, const QString &request, QObject *parent = nullptr);
+    // A download under way stops.
+    ~OvURLLoader() override;
 
+    // Starts on the URL; a download under way stops first.
     void load(const QString &url);
+    // Stops the download under way: neither event follows.
+    void close();
 
     const QString &url() const { return m_url; }
     const QByteArray &data() const { return m_data; }
@@ -52,4 +57,5 @@ private:
     QByteArray m_data;
     Node m_node;
     quint64 m_generation = 0;
+    quint64 m_fetch = 0; // the download under way, for the fetcher
 };

@@ -6,6 +6,7 @@
 #include <memory>
 
 class ImageLoader;
+class OvURLLoader;
 
 // One image load of the cache's queue, from its queueing to the end of its decoding.
 struct QueueEntryNode
@@ -23,8 +24,12 @@ struct QueueEntryNode
     bool fromDiskCache = false;
     // The stored file was unreadable and the picture is being fetched again.
     bool refetched = false;
-    // Dropped from the queue while running (removeAllQueueEntries).
+    // Dropped from the queue while running (removeAllQueueEntries), or given up.
     bool dropped = false;
+    // The displays that hold the load's handle while it is under way.
+    int holders = 0;
+    // The cache's loader that downloads the bytes, while it does.
+    OvURLLoader *preloader = nullptr;
     // Downloaded bytes, stored on disk once they have decoded.
     QByteArray pendingBytes;
     // The URL the bytes were downloaded from, and their share of the decoding bound.

@@ -47,7 +47,10 @@ void OvBitmapImage::release()
     QObject::disconnect(m_completed);
     QObject::disconnect(m_failed);
     QObject::disconnect(m_invalidated);
+    if (m_handle && m_handleLoader)
+        m_handleLoader->release(m_handle, m_givesUpReplacedLoads);
     m_handle.reset();
+    m_handleLoader.clear();
 }
 
 void OvBitmapImage::setShown(const QPixmap &picture, const QImage &image)
@@ -94,6 +97,7 @@ void OvBitmapImage::startLoad()
     IContentLoader *loader = contentLoader();
     const ContentRequest request = loader->load(m_source.contentSource().withDecodeSize(m_decodeSize));
     m_handle = request.handle;
+    m_handleLoader = loader;
     if (!m_handle) {
         onFailed();
         return;

@@ -21,7 +21,8 @@ class QPainter;
 // source to its content loader, by default the application's content cache.
 //
 // Only the load of the current source can reach the bitmap: a new source lets go of the
-// previous load at once, so a load that ends late completes into the content cache only.
+// previous load at once, so a load that ends late completes into the content cache only, or,
+// when the bitmap gives up the loads it lets go of, stops unless another display holds it.
 // A failed load keeps what was shown before it (a placeholder) or, when nothing was, shows
 // the failure picture, so a failure never looks like an empty success.
 class OvBitmapImage : public QObject
@@ -50,6 +51,11 @@ public:
     // until the new picture has arrived.
     bool clearOnLoad() const { return m_clearOnLoad; }
     void setClearOnLoad(bool clear) { m_clearOnLoad = clear; }
+    // True: a load let go of (a new source, or the bitmap's end) is given up, so that a
+    // display that moves through many pictures keeps only the one it shows loading. False
+    // (the default): it goes on into the content cache.
+    bool givesUpReplacedLoads() const { return m_givesUpReplacedLoads; }
+    void setGivesUpReplacedLoads(bool giveUp) { m_givesUpReplacedLoads = giveUp; }
     ScaleMode scaleMode() const { return m_scaleMode; }
     void setScaleMode(ScaleMode mode);
     FillMode fillMode() const { return m_fillMode; }
@@ -91,6 +97,7 @@ private:
     OvImageSource m_source;
     QPointer<IContentLoader> m_loader;
     std::shared_ptr<ImageLoadHandle> m_handle;
+    QPointer<IContentLoader> m_handleLoader; // where m_handle came from
     QMetaObject::Connection m_completed;
     QMetaObject::Connection m_failed;
     QMetaObject::Connection m_invalidated;
@@ -102,4 +109,5 @@ private:
     FillMode m_fillMode = FillMode::Scale;
     QSize m_decodeSize;
     bool m_clearOnLoad = true;
+    bool m_givesUpReplacedLoads = false;
 };

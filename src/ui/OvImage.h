@@ -42,6 +42,8 @@ public:
     void setScaleMode(OvBitmapImage::ScaleMode mode) { m_imageDisplay->setScaleMode(mode); }
     void setFillMode(OvBitmapImage::FillMode mode) { m_imageDisplay->setFillMode(mode); }
     void setDecodeSize(const QSize &size) { m_imageDisplay->setDecodeSize(size); }
+    // See OvBitmapImage::setGivesUpReplacedLoads.
+    void setGivesUpReplacedLoads(bool giveUp) { m_imageDisplay->setGivesUpReplacedLoads(giveUp); }
 
     QString skinState() const { return m_skinState; }
     // The picture's natural size; empty until it is ready.

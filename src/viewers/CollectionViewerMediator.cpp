@@ -8,24 +8,13 @@
 #include "platform/Notification.h"
 #include "remote/RequestReleaseScope.h"
 #include "services/AlbumsProxy.h"
+#include "services/ContentsRequestNumber.h"
 #include "services/DirectoryContentsProxy.h"
 #include "ui/Spinner.h"
 
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcCollectionViewerMediator, "clients.mobile.common.view.CollectionViewerMediator", QtCriticalMsg)
-
-namespace {
-// The folder or album that a contents notification names.
-AssetVO::Ptr nodeOf(const QVariant &value)
-{
-    if (auto folder = value.value<std::shared_ptr<FolderVO>>())
-        return folder;
-    if (auto album = value.value<std::shared_ptr<AlbumVO>>())
-        return album;
-    return value.value<AssetVO::Ptr>();
-}
-} // namespace
 
 CollectionViewerMediator::CollectionViewerMediator(const QString &name, OvView *view) : OvViewMediator(name, view) {}
 
@@ -59,61 +48,55 @@ void CollectionViewerMediator::loadContents(const AssetVO::Ptr &node, const QStr
     // spinner turning.
     const std::weak_ptr<OvViewMediator> weak = weak_from_this();
     const RequestReleaseScope release([weak, node] {
-        if (auto self = std::static_pointer_cast<CollectionViewerMediator>(weak.lock()))
-            self->onContentsFailure(node);
+        auto self = std::static_pointer_cast<CollectionViewerMediator>(weak.lock());
+        if (self && self->m_loading && self->m_loading->node == node)
+            self->endLoad();
     });
-    // m_loading is set before the request: a proxy may answer a failure at once.
     if (const auto album = std::dynamic_pointer_cast<AlbumVO>(node)) {
         if (auto albums = facade()->retrieveProxyAs<AlbumsProxy>(AlbumsProxy::NAME)) {
             setBusy(true);
-            m_loading = node;
-            albums->loadAlbumContents(album, 0, {}, album->totalChildren(), mediaFilter, Constants::SORT_USER_ORDERED,
-                                      audioDetails);
+            m_loading = Load{node, true};
+            m_loading->number = albums->loadAlbumContents(album, 0, {}, album->totalChildren(), mediaFilter,
+                                                          Constants::SORT_USER_ORDERED, audioDetails);
         }
     } else if (const auto folder = std::dynamic_pointer_cast<FolderVO>(node)) {
         if (auto directories = facade()->retrieveProxyAs<DirectoryContentsProxy>(DirectoryContentsProxy::NAME)) {
             setBusy(true);
-            m_loading = node;
-            directories->loadDirectoryContents(folder, 0, {}, folder->numberFiles(), false, mediaFilter,
-                                               Constants::SORT_NAME, audioDetails);
+            m_loading = Load{node, false};
+            m_loading->number = directories->loadDirectoryContents(folder, 0, {}, folder->numberFiles(), false,
+                                                                   mediaFilter, Constants::SORT_NAME, audioDetails);
         }
     }
 }
 
+bool CollectionViewerMediator::isOwnAnswer(const Notification &notification) const
+{
+    // Answers come after the call that asked has returned, so the number is known by then.
+    if (!m_loading || m_loading->number == 0)
+        return false;
+    const QString &name = notification.getName();
+    const bool album = name == Constants::GET_ALBUM_CONTENT_SUCCESS || name == Constants::GET_ALBUM_CONTENT_FAILURE;
+    return album == m_loading->album && ContentsRequestNumber::fromType(notification.getType()) == m_loading->number;
+}
+
 void CollectionViewerMediator::handleNotification(const Notification &notification)
 {
+    // Answers reach every registered screen: another screen's page of the same folder, or a
+    // load of it under another filter, is not this viewer's.
+    if (!isOwnAnswer(notification)) {
+        qCDebug(lcCollectionViewerMediator) << "contents answer to another request left alone";
+        return;
+    }
     const QString &name = notification.getName();
-    if (name == Constants::GET_DIRECTORY_CONTENTS_SUCCESS || name == Constants::GET_ALBUM_CONTENT_SUCCESS) {
-        onContentsAnswer(nodeOf(notification.getBody()));
-    } else if (name == Constants::GET_DIRECTORY_CONTENTS_FAILURE) {
-        const QVariantList body = notification.getBody().toList();
-        onContentsFailure(body.isEmpty() ? nullptr : nodeOf(body.first()));
-    } else if (name == Constants::GET_ALBUM_CONTENT_FAILURE) {
-        // The album proxy names no album: a failure while an album of ours loads is ours.
-        if (std::dynamic_pointer_cast<AlbumVO>(m_loading))
-            onContentsFailure(m_loading);
-    }
+    const AssetVO::Ptr node = m_loading->node;
+    endLoad();
+    if ((name == Constants::GET_DIRECTORY_CONTENTS_SUCCESS || name == Constants::GET_ALBUM_CONTENT_SUCCESS)
+        && busyAnimation())
+        onContentsArrived(node);
 }
 
-void CollectionViewerMediator::onContentsAnswer(const AssetVO::Ptr &node)
+void CollectionViewerMediator::endLoad()
 {
-    // Another screen's earlier request must not replace this viewer's list.
-    const AssetVO::Ptr own = m_collection ? m_collection->dataProviderAsset() : nullptr;
-    if (!node || node != own) {
-        qCDebug(lcCollectionViewerMediator) << "contents answer for another node left alone";
-        return;
-    }
-    if (!busyAnimation())
-        return;
-    m_loading.reset();
-    setBusy(false);
-    onContentsArrived(node);
-}
-
-void CollectionViewerMediator::onContentsFailure(const AssetVO::Ptr &node)
-{
-    if (!node || node != m_loading)
-        return;
     m_loading.reset();
     setBusy(false);
 }

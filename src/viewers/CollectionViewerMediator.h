@@ -3,6 +3,7 @@
 #include "ui/OvViewMediator.h"
 
 #include <memory>
+#include <optional>
 
 class AssetVO;
 class MediaCollectionVO;
@@ -11,7 +12,9 @@ class Spinner;
 // The base of the viewer mediators that show the assets of one media collection. It starts
 // one type-filtered load of the collection's folder or album, shows the screen's spinner
 // while the load runs, and routes the contents answers and failures: answers reach every
-// registered screen, so only the one for the collection's own node reaches the viewer.
+// registered screen, so only the answer to the viewer's own request (by its request number)
+// reaches the viewer. Another screen's page of the same folder, or a load of it under another
+// filter, neither ends the spinner nor reaches the viewer.
 class CollectionViewerMediator : public OvViewMediator
 {
 public:
@@ -28,7 +31,8 @@ protected:
 
     // The screen's busy indicator; null once the screen has gone.
     virtual Spinner *busyAnimation() const = 0;
-    // The children of the collection's own node have arrived (the spinner is off again).
+    // The children of the collection's own node have arrived in answer to loadContents (the
+    // spinner is off again).
     virtual void onContentsArrived(const std::shared_ptr<AssetVO> &node) = 0;
 
     void setCollection(const std::shared_ptr<MediaCollectionVO> &collection) { m_collection = collection; }
@@ -37,11 +41,18 @@ protected:
     void loadContents(const std::shared_ptr<AssetVO> &node, const QString &mediaFilter, bool audioDetails);
 
 private:
+    // The load under way.
+    struct Load
+    {
+        std::shared_ptr<AssetVO> node;
+        bool album = false;
+        quint64 number = 0; // the proxy's request number
+    };
+
     void setBusy(bool busy);
-    void onContentsAnswer(const std::shared_ptr<AssetVO> &node);
-    void onContentsFailure(const std::shared_ptr<AssetVO> &node);
+    bool isOwnAnswer(const Notification &notification) const;
+    void endLoad();
 
     std::shared_ptr<MediaCollectionVO> m_collection;
-    // The folder or album whose children are loading, while they are.
-    std::shared_ptr<AssetVO> m_loading;
+    std::optional<Load> m_loading;
 };

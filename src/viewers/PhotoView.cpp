@@ -77,6 +77,10 @@ PhotoView::PhotoView(QWidget *parent) : OvView(parent)
 
     // Taps and swipes belong to the photo area as a whole.
     LayerSlide::makeLayers(m_viewContent, QStringLiteral("image"), m_image0, m_image1);
+    // At most two photos load: the one shown and the one ahead. A layer given another photo
+    // stops the load of the one it held, so quick swipes leave no loads of photos passed by.
+    for (OvImage *layer : {m_image0, m_image1})
+        layer->setGivesUpReplacedLoads(true);
     buildTransitions();
 
     m_swipes = new OvSwipeRecognizer(m_viewContent);

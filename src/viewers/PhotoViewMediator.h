@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/AssetVO.h"
 #include "viewers/CollectionViewerMediator.h"
 
 #include <memory>
@@ -7,9 +8,9 @@
 class MediaCollectionVO;
 class PhotoView;
 
-// Gives the photo viewer its photo list: the photos of a search answer, a photo collection's
-// own child list, or the answer to one image-filtered load of the folder or album. Keeps the
-// device awake while a slideshow runs.
+// Gives the photo viewer its photo list: the photos of a search answer, those of a photo
+// collection, or the answer to the viewer's own image-filtered load of the folder or album.
+// Keeps the device awake while a slideshow runs.
 class PhotoViewMediator : public CollectionViewerMediator
 {
 public:
@@ -28,4 +29,5 @@ protected:
 
 private:
     PhotoView *photoView() const;
+    static std::shared_ptr<AssetList> photosOf(const std::shared_ptr<AssetVO> &node);
 };

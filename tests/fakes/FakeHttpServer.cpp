@@ -245,6 +245,18 @@ QList<FakeHttpRequest> FakeHttpServer::requestsTo(const QString &pathPattern) co
     return found;
 }
 
+int FakeHttpServer::openRequestsTo(const QString &pathPattern) const
+{
+    const QRegularExpression re(QRegularExpression::anchoredPattern(pathPattern));
+    int open = 0;
+    for (const auto &c : m_connections) {
+        if (c->busy && c->socket && c->socket->state() == QAbstractSocket::ConnectedState
+            && re.match(c->openPath).hasMatch())
+            ++open;
+    }
+    return open;
+}
+
 bool FakeHttpServer::waitForRequests(int count, int timeoutMs)
 {
     return EventWait::until([this, count] { return m_log.size() >= count; }, timeoutMs);
@@ -327,6 +339,7 @@ void FakeHttpServer::process(QTcpSocket *socket)
     const bool closeAfter = request.header("Connection").compare("close", Qt::CaseInsensitive) == 0
         || requestLine[2] == "HTTP/1.0";
     connection->busy = true;
+    connection->openPath = request.routedPath();
     handle(socket, std::move(request), closeAfter);
 }
 
@@ -486,6 +499,7 @@ void FakeHttpServer::finishedAnswer(QTcpSocket *socket)
     if (it == m_connections.end())
         return;
     it.value()->busy = false;
+    it.value()->openPath.clear();
     if (!it.value()->buffer.isEmpty())
         process(socket);
 }

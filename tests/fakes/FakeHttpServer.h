@@ -120,6 +120,9 @@ public:
     qint64 bytesSent() const { return m_bytesSent; }
     // Answers held by a script (FakeFault::held) that have not been let go.
     int heldCount() const { return int(m_held.size()); }
+    // The requests whose routed path matches the pattern that are not answered yet, on
+    // connections that the client still holds open.
+    int openRequestsTo(const QString &pathPattern) const;
     // Lets the `count` oldest held answers go (-1: all), in the order their requests came.
     void releaseHeld(int count = -1);
     // Runs the event loop until at least `count` requests are in the log or the time is up.
@@ -155,6 +158,7 @@ private:
         QPointer<QTcpSocket> socket;
         QByteArray buffer;
         bool busy = false; // an answer is pending; later requests wait
+        QString openPath;  // the routed path of the request being answered
     };
 
     void onNewConnection();

@@ -46,16 +46,30 @@ public:
     // Answers every fetch at once (in a later event) when set; else fetches wait for answer().
     Responder responder;
     QStringList fetched;
+    // The URLs of the fetches given up while they waited.
+    QStringList cancelled;
 
-    void fetch(const QString &url, Done done) override
+    Ticket fetch(const QString &url, Done done) override
     {
         fetched.append(url);
+        const Ticket ticket = ++m_lastTicket;
         if (responder) {
             const ByteFetchReply reply = responder(url);
             QMetaObject::invokeMethod(QCoreApplication::instance(), [done, reply] { done(reply); }, Qt::QueuedConnection);
-            return;
+            return ticket;
         }
-        m_pending.append({url, std::move(done)});
+        m_pending.append({url, std::move(done), ticket});
+        return ticket;
+    }
+
+    void cancel(Ticket ticket) override
+    {
+        for (qsizetype i = 0; i < m_pending.size(); ++i) {
+            if (m_pending[i].ticket == ticket) {
+                cancelled.append(m_pending.takeAt(i).url);
+                return;
+            }
+        }
     }
 
     int pendingCount() const { return int(m_pending.size()); }
@@ -84,6 +98,8 @@ private:
     {
         QString url;
         Done done;
+        Ticket ticket = 0;
     };
     QList<Pending> m_pending;
+    Ticket m_lastTicket = 0;
 };

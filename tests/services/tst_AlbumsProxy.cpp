@@ -3,6 +3,7 @@
 #include "model/UserAlbumVO.h"
 #include "remote/RequestReleaseScope.h"
 #include "services/AlbumsProxy.h"
+#include "services/ContentsRequestNumber.h"
 
 #include "remote/BrowsingFixture.h"
 #include "shell/ShellTestDoubles.h"
@@ -162,11 +163,18 @@ private Q_SLOTS:
     void equalAlbumLoadsAreAllSent()
     {
         const auto best = m_b.node<AlbumVO>(BrowsingFixture::BEST_ALBUM);
-        m_proxy->loadAlbumContents(best, 0, {}, 50, "all", "userOrdered", true);
-        m_proxy->loadAlbumContents(best, 0, {}, 50, "all", "userOrdered", true);
+        const quint64 first = m_proxy->loadAlbumContents(best, 0, {}, 50, "all", "userOrdered", true);
+        const quint64 second = m_proxy->loadAlbumContents(best, 0, {}, 50, "all", "userOrdered", true);
         QTRY_COMPARE_WITH_TIMEOUT(m_events->count(Constants::GET_ALBUM_CONTENT_SUCCESS), 2, 10000);
         QCOMPARE(m_b.requestsTo(BrowsingFixture::BEST_ALBUM).size(), 2);
         QCOMPARE(m_events->entries.last().body.value<std::shared_ptr<AlbumVO>>(), best);
+        // Each answer names its own load.
+        QVERIFY(first != 0 && second != 0 && first != second);
+        QStringList types{m_events->entries.at(0).type, m_events->entries.at(1).type};
+        types.sort();
+        QStringList expected{ContentsRequestNumber::toType(first), ContentsRequestNumber::toType(second)};
+        expected.sort();
+        QCOMPARE(types, expected);
         // The owner's order, merged into the shared album.
         QCOMPARE(best->loadedChildren(), 3);
         QCOMPARE(best->getChildAt(0)->href(), BrowsingFixture::HOLIDAY + "/sunset-jpg");
@@ -304,10 +312,13 @@ private Q_SLOTS:
     void anAlbumFailureIsAnnouncedThenShown()
     {
         m_b.server().script("GET", QRegularExpression::escape(BrowsingFixture::BEST_ALBUM), withErrors({{18, "gone"}}));
-        m_proxy->loadAlbumContents(m_b.node<AlbumVO>(BrowsingFixture::BEST_ALBUM), 0, {}, 50, "all");
+        const quint64 number =
+            m_proxy->loadAlbumContents(m_b.node<AlbumVO>(BrowsingFixture::BEST_ALBUM), 0, {}, 50, "all");
         QTRY_COMPARE_WITH_TIMEOUT(m_events->entries.size(), 2, 10000);
         QCOMPARE(m_events->names(), (QStringList{Constants::GET_ALBUM_CONTENT_FAILURE, Constants::SYSTEM_ERROR}));
         QVERIFY(!m_events->entries.first().body.isValid());
+        // Without a body, the number tells whose load failed.
+        QCOMPARE(m_events->entries.first().type, ContentsRequestNumber::toType(number));
         QCOMPARE(m_events->entries.last().body.value<MarvossErrors>().value(0).errorID(), 18);
     }
 };

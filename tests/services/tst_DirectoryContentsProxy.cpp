@@ -2,6 +2,7 @@
 #include "model/FolderVO.h"
 #include "remote/MarvossRemoteStub.h"
 #include "remote/RequestReleaseScope.h"
+#include "services/ContentsRequestNumber.h"
 #include "services/DirectoryContentsProxy.h"
 
 #include "remote/BrowsingFixture.h"
@@ -98,34 +99,51 @@ private Q_SLOTS:
         QFETCH(QString, second);
         QFETCH(int, requests);
         const auto folder = m_b.node<FolderVO>(BrowsingFixture::HOLIDAY);
-        m_proxy->loadDirectoryContents(folder, 0, {}, 2, true, "all", "name");
+        const quint64 first = m_proxy->loadDirectoryContents(folder, 0, {}, 2, true, "all", "name");
         QCOMPARE(m_proxy->pendingTasks().size(), 1);
+        QVERIFY(first != 0);
+        quint64 number = 0;
 
         if (second == u"same")
-            m_proxy->loadDirectoryContents(folder, 0, {}, 2, true, "all", "name");
+            number = m_proxy->loadDirectoryContents(folder, 0, {}, 2, true, "all", "name");
         else if (second == u"sort")
-            m_proxy->loadDirectoryContents(folder, 0, {}, 2, true, "all", "userOrdered");
+            number = m_proxy->loadDirectoryContents(folder, 0, {}, 2, true, "all", "userOrdered");
         else if (second == u"folderFilter")
-            m_proxy->loadDirectoryContents(folder, 0, {}, 2, false, "all", "name");
+            number = m_proxy->loadDirectoryContents(folder, 0, {}, 2, false, "all", "name");
         else if (second == u"audioDetails")
-            m_proxy->loadDirectoryContents(folder, 0, {}, 2, true, "all", "name", true);
+            number = m_proxy->loadDirectoryContents(folder, 0, {}, 2, true, "all", "name", true);
         else if (second == u"selection")
-            m_proxy->loadSelectionContents(folder, 0, {}, 2, true, "all", "name");
+            number = m_proxy->loadSelectionContents(folder, 0, {}, 2, true, "all", "name");
         else if (second == u"length")
-            m_proxy->loadDirectoryContents(folder, 0, {}, 3, true, "all", "name");
+            number = m_proxy->loadDirectoryContents(folder, 0, {}, 3, true, "all", "name");
         else if (second == u"offset")
-            m_proxy->loadDirectoryContents(folder, 1, {}, 2, true, "all", "name");
+            number = m_proxy->loadDirectoryContents(folder, 1, {}, 2, true, "all", "name");
         else if (second == u"startHref")
-            m_proxy->loadDirectoryContents(folder, 0, BrowsingFixture::BEACH, 2, true, "all", "name");
+            number = m_proxy->loadDirectoryContents(folder, 0, BrowsingFixture::BEACH, 2, true, "all", "name");
         else if (second == u"mediaFilter")
-            m_proxy->loadDirectoryContents(folder, 0, {}, 2, true, "image", "name");
+            number = m_proxy->loadDirectoryContents(folder, 0, {}, 2, true, "image", "name");
         else
-            m_proxy->loadDirectoryContents(FolderVO::create(folder->getXML()->deepCopy(), false), 0, {}, 2, true, "all", "name");
+            number = m_proxy->loadDirectoryContents(FolderVO::create(folder->getXML()->deepCopy(), false), 0, {}, 2,
+                                                    true, "all", "name");
 
         QVERIFY(waitForAnswers(requests));
         QTest::qWait(50);
         QCOMPARE(folderRequests(), requests);
         QCOMPARE(answers(), requests);
+        // A skipped request shares the pending one's number, and so its answer; the answers
+        // carry their request's number.
+        QCOMPARE(number == first, requests == 1);
+        QStringList types;
+        for (const RecordingMediator::Entry &e : std::as_const(m_events->entries)) {
+            if (e.name != Constants::UPDATING_DIRECTORY_CONTENTS)
+                types << e.type;
+        }
+        QStringList expected{ContentsRequestNumber::toType(first)};
+        if (requests == 2)
+            expected << ContentsRequestNumber::toType(number);
+        types.sort();
+        expected.sort();
+        QCOMPARE(types, expected);
         QVERIFY(m_proxy->pendingTasks().isEmpty());
     }
 

@@ -90,6 +90,39 @@ private Q_SLOTS:
         QCOMPARE(answers, QList<int>(40, 1));
     }
 
+    // A fetch given up answers nothing, and its transfer ends at the server: one under way
+    // has its connection closed, one not sent yet is never sent.
+    void aCancelledFetchStopsItsTransfer_data()
+    {
+        QTest::addColumn<bool>("underWay");
+        QTest::newRow("under way") << true;
+        QTest::newRow("not sent yet") << false;
+    }
+    void aCancelledFetchStopsItsTransfer()
+    {
+        QFETCH(bool, underWay);
+        FakeFault held;
+        held.held = true;
+        m_server->script("", "/bytes/10", held);
+        HttpByteFetcher fetcher;
+        bool answered = false;
+        const IByteFetcher::Ticket ticket =
+            fetcher.fetch(url("/bytes/10"), [&](const ByteFetchReply &) { answered = true; });
+        if (underWay)
+            QTRY_COMPARE(m_server->openRequestsTo("/bytes/10"), 1);
+        fetcher.cancel(ticket);
+        // A later fetch goes out and is answered as ever.
+        std::optional<ByteFetchReply> next;
+        fetcher.fetch(url("/bytes/20"), [&](const ByteFetchReply &r) { next = r; });
+        QTRY_VERIFY(next.has_value());
+        QCOMPARE(next->body.size(), 20);
+        QTRY_COMPARE(m_server->openRequestsTo("/bytes/10"), 0);
+        QCOMPARE(m_server->requestsTo("/bytes/10").size(), underWay ? 1 : 0);
+        m_server->releaseHeld();
+        QTest::qWait(50);
+        QVERIFY(!answered);
+    }
+
     void aFetcherGoneWithDownloadsRunningAnswersNothing()
     {
         FakeFault slow;

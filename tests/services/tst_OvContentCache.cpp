@@ -77,6 +77,8 @@ private Q_SLOTS:
     void storedFileRemovedBehindTheCacheIsFetchedAgain();
     void newSessionReadsStoredPicture();
     void decodeSizeIsAPictureOfItsOwn();
+    void aLoadItsLastDisplayGivesUpStops_data();
+    void aLoadItsLastDisplayGivesUpStops();
 
 private:
     OvContentCache &makeCache(const OvContentCache::Settings &settings);
@@ -518,3 +520,70 @@ void TestOvContentCache::decodeSizeIsAPictureOfItsOwn()
 
 QTEST_GUILESS_MAIN(TestOvContentCache)
 #include "tst_OvContentCache.moc"
+
+void TestOvContentCache::aLoadItsLastDisplayGivesUpStops_data()
+{
+    QTest::addColumn<QString>("stage");
+    QTest::addColumn<bool>("stops");
+    QTest::newRow("waiting in the queue") << "queued" << true;
+    QTest::newRow("downloading") << "downloading" << true;
+    QTest::newRow("downloading, not to be stored") << "direct" << true;
+    QTest::newRow("held by another display") << "shared" << false;
+    QTest::newRow("let go without giving up") << "kept" << false;
+    QTest::newRow("downloaded, decoding") << "downloaded" << false;
+}
+
+// A display that moves on lets go of its picture's load; when it gives the load up and no
+// other display holds it, the load stops before its bytes are in, and its place in the queue
+// goes to the next.
+void TestOvContentCache::aLoadItsLastDisplayGivesUpStops()
+{
+    QFETCH(QString, stage);
+    QFETCH(bool, stops);
+    OvContentCache::Settings settings = OvContentCache::applicationSettings();
+    settings.maxActiveRequests = 1;
+    OvContentCache &cache = makeCache(settings);
+    if (stage == u"direct")
+        MediaCacheManager::instance().setNewEntriesEnabled(false);
+    const ContentRequest first = cache.load(picture(1));
+    const ContentRequest second = cache.load(picture(2));
+    QCOMPARE(m_fetcher->fetched, QStringList{picture(1)});
+
+    const QString given = stage == u"queued" ? picture(2) : picture(1);
+    const std::shared_ptr<ImageLoadHandle> handle = stage == u"queued" ? second.handle : first.handle;
+    ContentRequest other;
+    if (stage == u"shared")
+        other = cache.load(picture(1));
+    if (stage == u"downloaded")
+        QVERIFY(m_fetcher->answer(FakeByteFetcher::ok(pictureBytes(Qt::red)), picture(1)));
+    cache.release(handle, stage != u"kept");
+
+    if (stops) {
+        QVERIFY(!cache.getCacheEntry(given));
+        QCOMPARE(cache.numQueuedRequests(), 0);
+        // The other load runs to its end; the one given up never goes out again.
+        const QString remaining = given == picture(1) ? picture(2) : picture(1);
+        if (given == picture(1)) {
+            QCOMPARE(m_fetcher->cancelled, QStringList{given});
+            QCOMPARE(m_fetcher->fetched, (QStringList{picture(1), picture(2)}));
+        } else {
+            QVERIFY(m_fetcher->cancelled.isEmpty());
+        }
+        const qsizetype fetches = m_fetcher->fetched.count(given);
+        QVERIFY(m_fetcher->answer(FakeByteFetcher::ok(pictureBytes(Qt::green)), remaining));
+        QVERIFY(loadEnded(given == picture(1) ? second.handle : first.handle));
+        QTest::qWait(20);
+        QCOMPARE(m_fetcher->fetched.count(given), fetches);
+        QCOMPARE(handle->state(), ImageLoadHandle::State::Idle);
+        // Asked for again, it loads anew.
+        cache.load(given);
+        QCOMPARE(m_fetcher->fetched.count(given), fetches + 1);
+    } else {
+        QVERIFY(m_fetcher->cancelled.isEmpty());
+        if (stage != u"downloaded")
+            QVERIFY(m_fetcher->answer(FakeByteFetcher::ok(pictureBytes(Qt::red)), picture(1)));
+        QVERIFY(loadEnded(first.handle));
+        QVERIFY(first.handle->isComplete());
+        QVERIFY(cache.getCacheEntry(picture(1))->complete);
+    }
+}

@@ -20,13 +20,14 @@ public:
     {
         QString name;
         QVariant body;
+        QString type;
     };
 
     RecordingMediator(QString name, QStringList interests)
         : Mediator(std::move(name)), m_interests(std::move(interests)) {}
 
     QStringList listNotificationInterests() const override { return m_interests; }
-    void handleNotification(const Notification &n) override { entries.append({n.getName(), n.getBody()}); }
+    void handleNotification(const Notification &n) override { entries.append({n.getName(), n.getBody(), n.getType()}); }
 
     QStringList names() const
     {

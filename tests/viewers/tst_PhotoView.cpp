@@ -410,50 +410,53 @@ private Q_SLOTS:
         QCOMPARE(m_loader->requested, (QStringList{url(b), url(c)}));
     }
 
-    void aPhotoCollectionIsItsOwnList()
+    void aPhotoCollectionGivesItsPhotosWithoutALoad()
     {
         PhotoView *view = openFolder(3, 0);
-        QCOMPARE(view->images(), m_folder->getchildren());
+        QCOMPARE(view->images()->toVector(), m_folder->getchildren()->toVector());
         QVERIFY(!view->animation()->isPlaying());
     }
 
-    // Contents answers reach every registered screen; only one for the viewer's own folder
-    // or album replaces its list.
-    void onlyAnswersForItsOwnCollectionReplaceTheList_data()
+    // Contents answers reach every registered screen; one that answers no request of the
+    // viewer's leaves it as it was, also one for its own folder.
+    void answersToOtherRequestsLeaveTheViewerAlone_data()
     {
         QTest::addColumn<QString>("notification");
-        QTest::addColumn<bool>("own");
-        QTest::newRow("another folder") << Constants::GET_DIRECTORY_CONTENTS_SUCCESS << false;
-        QTest::newRow("an album") << Constants::GET_ALBUM_CONTENT_SUCCESS << false;
-        QTest::newRow("its own folder") << Constants::GET_DIRECTORY_CONTENTS_SUCCESS << true;
+        QTest::addColumn<QString>("body");
+        QTest::newRow("another folder") << Constants::GET_DIRECTORY_CONTENTS_SUCCESS << "other";
+        QTest::newRow("an album") << Constants::GET_ALBUM_CONTENT_SUCCESS << "album";
+        QTest::newRow("its own folder") << Constants::GET_DIRECTORY_CONTENTS_SUCCESS << "own";
+        QTest::newRow("its own folder's failure") << Constants::GET_DIRECTORY_CONTENTS_FAILURE << "own";
     }
 
-    void onlyAnswersForItsOwnCollectionReplaceTheList()
+    void answersToOtherRequestsLeaveTheViewerAlone()
     {
         QFETCH(QString, notification);
-        QFETCH(bool, own);
+        QFETCH(QString, body);
         PhotoView *view = openFolder(3, 0);
         view->onSwipe(-1);
         QCOMPARE(view->currentImageIndex(), 1);
         const auto list = view->images();
 
-        QVariant body;
-        if (own) {
-            body = QVariant::fromValue(m_folder);
-        } else if (notification == Constants::GET_ALBUM_CONTENT_SUCCESS) {
+        QVariant value;
+        if (body == u"own") {
+            value = QVariant::fromValue(m_folder);
+        } else if (body == u"album") {
             auto album = AlbumVO::create(XmlElement::parse("<file type=\"folder\" href=\"/al\" canDownload=\"true\"/>"));
             album->addChild(photo(QStringLiteral("Elsewhere")));
-            body = QVariant::fromValue(album);
+            value = QVariant::fromValue(album);
         } else {
             auto other = photoFolder(5);
             other->setHref(QStringLiteral("/api/2.0/rest/files/Other"));
-            body = QVariant::fromValue(other);
+            value = QVariant::fromValue(other);
         }
-        bus()->sendNotification(notification, body);
-        // Its own answer shows the start photo again; any other leaves the viewer as it was.
-        QCOMPARE(view->currentImageIndex(), own ? 0 : 1);
+        if (notification == Constants::GET_DIRECTORY_CONTENTS_FAILURE)
+            value = QVariantList{value, QVariant::fromValue(MarvossErrors{})};
+        // A request number, but not one of the viewer's: it asked for nothing.
+        bus()->sendNotification(notification, value, QStringLiteral("1"));
+        QCOMPARE(view->currentImageIndex(), 1);
         QCOMPARE(view->images(), list);
-        QCOMPARE(view->title(), own ? QStringLiteral("Photo 1 (1/3)") : QStringLiteral("Photo 2 (2/3)"));
+        QCOMPARE(view->title(), QStringLiteral("Photo 2 (2/3)"));
     }
 
     void withoutAListNothingMoves()

@@ -1,6 +1,7 @@
 // The photo viewer against the fake device: the image-filtered load of a folder, the
 // slideshow's timing with a photo that is slow to arrive, and how the screen looks.
 
+#include "model/AlbumVO.h"
 #include "model/AssetCache.h"
 #include "model/FolderVO.h"
 #include "model/ImageVO.h"
@@ -8,9 +9,11 @@
 #include "model/UserVO.h"
 #include "platform/ClockTimer.h"
 #include "platform/HttpService.h"
+#include "remote/ToolBox.h"
+#include "services/AlbumsProxy.h"
+#include "services/DirectoryContentsProxy.h"
 #include "shell/ApplicationFacade.h"
 #include "shell/ModuleShell.h"
-#include "remote/ToolBox.h"
 #include "ui/Orvelle.h"
 #include "ui/OvImage.h"
 #include "ui/Spinner.h"
@@ -123,6 +126,19 @@ private:
         return view;
     }
 
+    // Another screen's load of the viewer's folder or album, through the same proxies.
+    void loadElsewhere(const AssetVO::Ptr &node, const QString &filter, int length)
+    {
+        Facade *bus = m_app->facade();
+        if (const auto album = std::dynamic_pointer_cast<AlbumVO>(node)) {
+            bus->retrieveProxyAs<AlbumsProxy>(AlbumsProxy::NAME)
+                ->loadAlbumContents(album, 0, {}, length, filter, QStringLiteral("userOrdered"), true);
+        } else if (const auto folder = std::dynamic_pointer_cast<FolderVO>(node)) {
+            bus->retrieveProxyAs<DirectoryContentsProxy>(DirectoryContentsProxy::NAME)
+                ->loadDirectoryContents(folder, 0, {}, length, filter == u"all", filter, QStringLiteral("name"), true);
+        }
+    }
+
     static bool foregroundReady(PhotoView *view)
     {
         return view->getForegroundImage()->skinState() == OvImage::READY;
@@ -131,6 +147,9 @@ private:
 private Q_SLOTS:
     void cleanup()
     {
+        // A test that failed half-way may have left an answer held.
+        if (m_fixture)
+            m_fixture->device().server().releaseHeld();
         QTRY_COMPARE(HttpService::instance().activeCount(), 0);
         m_app.reset();
         m_platform.reset();
@@ -220,6 +239,155 @@ private Q_SLOTS:
         QCOMPARE(view->getForegroundImage()->asset()->name(), start);
         view->onSwipe(-1);
         QCOMPARE(view->currentImageIndex(), -1);
+    }
+
+    // Contents answers reach every registered screen. Another request's page of the same
+    // folder or album, a load of it under another filter, or another request's failure,
+    // answered while the viewer's own load is held: none ends its spinner, gives it a list
+    // or moves it. Its own answer then does.
+    void onlyItsOwnAnswerEndsItsLoad_data()
+    {
+        QTest::addColumn<QString>("album"); // empty: the mixed folder "Photos"
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("filter"); // of the other request
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("folder, a first page of all") << QString() << "Old town.jpg"
+                                                     << "Old town.jpg (2/2)"
+                                                     << "all" << 50 << false;
+        QTest::newRow("folder, another page of photos") << QString() << "Old town.jpg"
+                                                        << "Old town.jpg (2/2)"
+                                                        << "image" << 1 << false;
+        QTest::newRow("folder, another request failing") << QString() << "Old town.jpg"
+                                                         << "Old town.jpg (2/2)"
+                                                         << "all" << 50 << true;
+        QTest::newRow("album, a load of all") << "Best of the holiday"
+                                              << "Beach.jpg"
+                                              << "Beach.jpg (2/3)"
+                                              << "all" << 50 << false;
+        QTest::newRow("album, another load failing") << "Best of the holiday"
+                                                     << "Beach.jpg"
+                                                     << "Beach.jpg (2/3)"
+                                                     << "image" << 3 << true;
+    }
+
+    void onlyItsOwnAnswerEndsItsLoad()
+    {
+        QFETCH(QString, album);
+        QFETCH(QString, start);
+        QFETCH(QString, title);
+        QFETCH(QString, filter);
+        QFETCH(int, length);
+        QFETCH(bool, fails);
+        startApp();
+        FakeHttpServer &server = m_fixture->device().server();
+        const FakeAsset *container = album.isEmpty() ? fakeFolder({QStringLiteral("Photos")}) : fakeAlbum(album);
+        const QString listing = QRegularExpression::escape(container->href);
+        // The later script wins: the viewer's request is held, the other one may fail.
+        if (fails) {
+            FakeFault failing;
+            failing.errors = {{7, QStringLiteral("Storage unavailable")}};
+            failing.times = 1;
+            server.script("GET", listing, failing);
+        }
+        FakeFault held;
+        held.held = true;
+        held.times = 1;
+        server.script("GET", listing, held);
+
+        PhotoView *view = openViewer(container, start);
+        QVERIFY(view);
+        QTRY_COMPARE(server.heldCount(), 1);
+        const AssetVO::Ptr node = view->slideshowCollection()->dataProviderAsset();
+        loadElsewhere(node, filter, length);
+        QTRY_COMPARE(server.requestsTo(listing).size(), 2);
+        // Only the held request is still under way once the other answer is in.
+        QTRY_COMPARE(HttpService::instance().activeCount(), 1);
+        QCoreApplication::processEvents();
+        QVERIFY(view->animation()->isPlaying());
+        QVERIFY(!view->images());
+        QCOMPARE(view->title(), start + u' ');
+
+        server.releaseHeld();
+        QTRY_COMPARE(view->title(), title);
+        QVERIFY(!view->animation()->isPlaying());
+    }
+
+    // The viewer's photos are those of its own answer: a later load of the folder under
+    // another filter changes the shared folder node, not the photos the viewer moves through.
+    void theViewersPhotosOutliveAnotherLoadOfTheFolder()
+    {
+        startApp();
+        PhotoView *view = openViewer({QStringLiteral("Photos")}, QStringLiteral("Café terrace.jpg"));
+        QVERIFY(view);
+        QTRY_COMPARE(view->title(), QStringLiteral("Café terrace.jpg (1/2)"));
+        const AssetVO::Ptr folder = view->slideshowCollection()->dataProviderAsset();
+        loadElsewhere(folder, QStringLiteral("all"), 3);
+        QTRY_COMPARE(m_fixture->device().server().requestsTo(
+            QRegularExpression::escape(fakeFolder({QStringLiteral("Photos")})->href)).size(), 2);
+        QTRY_COMPARE(HttpService::instance().activeCount(), 0);
+        QTRY_COMPARE(folder->getchildren()->size(), 3); // the sub-folder and the two photos
+
+        QCOMPARE(view->images()->size(), 2);
+        view->onSwipe(-1);
+        QCOMPARE(view->title(), QStringLiteral("Old town.jpg (2/2)"));
+        QCOMPARE(view->getForegroundImage()->asset()->name(), QStringLiteral("Old town.jpg"));
+    }
+
+    // Every photo's picture answered only after 1.5 s, and six quick drags through the four
+    // photos of a folder: only the photo on screen and the one loaded ahead are ever loading,
+    // because a layer given another photo gives up the load of the one it held.
+    void quickDragsLeaveAtMostTwoPhotosLoading()
+    {
+        startApp();
+        FakeHttpServer &server = m_fixture->device().server();
+        FakeFault slow;
+        slow.delayMs = 1500;
+        const QString pictures = QStringLiteral(".*/webview");
+        server.script("GET", pictures, slow);
+        PhotoView *view =
+            openViewer({QStringLiteral("Photos"), QStringLiteral("Holiday 2024")}, QStringLiteral("Beach.jpg"));
+        QVERIFY(view);
+        QTRY_COMPARE(view->title(), QStringLiteral("Beach.jpg (1/4)"));
+        QWidget *area = view->findChild<QWidget *>(QStringLiteral("viewContent"));
+        QVERIFY(area);
+
+        int most = 0;
+        QStringList open;
+        for (const bool forward : {true, true, true, false, false, true}) {
+            const int from = forward ? 400 : 80;
+            const int to = forward ? 80 : 400;
+            QTest::mousePress(area, Qt::LeftButton, {}, QPoint(from, 400));
+            QTest::mouseMove(area, QPoint((from + to) / 2, 405));
+            QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(to, 410));
+            // Room for a connection given up to close at the device.
+            QTest::qWait(100);
+            const int now = server.openRequestsTo(pictures);
+            open << QString::number(now);
+            most = qMax(most, now);
+        }
+        QVERIFY2(most <= 2, qPrintable(u"photo loads open after each drag: " + open.join(u' ')));
+        QCOMPARE(view->title(), QStringLiteral("Lighthouse.jpg (3/4)"));
+        QTRY_VERIFY_WITH_TIMEOUT(foregroundReady(view), 10000);
+        QCOMPARE(view->getForegroundImage()->asset()->name(), QStringLiteral("Lighthouse.jpg"));
+    }
+
+    // Leaving the viewer gives up its two loads: the device is not left sending them.
+    void leavingTheViewerStopsItsLoads()
+    {
+        startApp();
+        FakeHttpServer &server = m_fixture->device().server();
+        FakeFault held;
+        held.held = true;
+        const QString pictures = QStringLiteral(".*/webview");
+        server.script("GET", pictures, held);
+        PhotoView *view =
+            openViewer({QStringLiteral("Photos"), QStringLiteral("Holiday 2024")}, QStringLiteral("Harbour.jpg"));
+        QVERIFY(view);
+        QTRY_COMPARE(server.openRequestsTo(pictures), 2);
+        m_app->facade()->sendNotification(ApplicationFacade::POP_VIEW);
+        QTRY_COMPARE(server.openRequestsTo(pictures), 0);
     }
 
     // From photo 2 of 4, photo 3 slow to arrive: each change comes 4000 ms after the photo
