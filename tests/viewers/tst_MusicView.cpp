@@ -591,6 +591,13 @@ private Q_SLOTS:
         view->onPrevClick();
         sound()->failDownload();
         QCOMPARE(dialogs<MusicPlaybackErrorDialog>(), 2);
+        // The one on top closes with Escape, as desktop dialogs do; the others with OK.
+        f->app->show();
+        QVERIFY(QTest::qWaitForWindowActive(f->app.get()));
+        QWidget *top = popUps().last();
+        top->setFocus();
+        QTest::keyClick(top, Qt::Key_Escape);
+        QTRY_VERIFY(!popUps().contains(top));
         for (QWidget *dialog : popUps())
             dialog->findChild<QPushButton *>("musicDialogOk")->click();
         QTRY_VERIFY(popUps().isEmpty());
