@@ -21,7 +21,8 @@ public:
     // Downloads still running end without a reply.
     ~HttpByteFetcher() override;
 
-    void fetch(const QString &url, Done done) override;
+    // Progress crosses from the network thread at most once per hand-off, the latest count.
+    void fetch(const QString &url, Done done, Progress progress = {}) override;
 
 private:
     struct Network;

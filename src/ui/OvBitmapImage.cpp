@@ -47,7 +47,18 @@ void OvBitmapImage::release()
     QObject::disconnect(m_completed);
     QObject::disconnect(m_failed);
     QObject::disconnect(m_invalidated);
+    QObject::disconnect(m_progress);
     m_handle.reset();
+}
+
+qint64 OvBitmapImage::bytesLoaded() const
+{
+    return m_status == Status::Loading && m_handle ? m_handle->bytesLoaded() : 0;
+}
+
+qint64 OvBitmapImage::bytesTotal() const
+{
+    return m_status == Status::Loading && m_handle ? m_handle->bytesTotal() : -1;
 }
 
 void OvBitmapImage::setShown(const QPixmap &picture, const QImage &image)
@@ -117,12 +128,18 @@ void OvBitmapImage::startLoad()
         if (m_handle.get() == handle)
             onFailed();
     });
+    m_progress = connect(handle, &ImageLoadHandle::progress, this, [this, handle] {
+        if (m_handle.get() == handle)
+            Q_EMIT progress();
+    });
+    Q_EMIT progress();
 }
 
 void OvBitmapImage::takeContent()
 {
     QObject::disconnect(m_completed);
     QObject::disconnect(m_failed);
+    QObject::disconnect(m_progress);
     const QImage content = m_handle ? m_handle->content() : QImage();
     if (content.isNull()) {
         onFailed();
@@ -138,6 +155,7 @@ void OvBitmapImage::onFailed()
     qCDebug(lcOvBitmapImage) << "picture not loaded:" << ToolBox::removeVarodadiIDFromURL(m_source.urlText());
     QObject::disconnect(m_completed);
     QObject::disconnect(m_failed);
+    QObject::disconnect(m_progress);
     if (!hasPicture() && !m_failurePicture.isNull())
         setShown(m_failurePicture, {});
     setStatus(Status::Failed);

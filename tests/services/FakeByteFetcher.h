@@ -47,7 +47,7 @@ public:
     Responder responder;
     QStringList fetched;
 
-    void fetch(const QString &url, Done done) override
+    void fetch(const QString &url, Done done, Progress progress = {}) override
     {
         fetched.append(url);
         if (responder) {
@@ -55,7 +55,20 @@ public:
             QMetaObject::invokeMethod(QCoreApplication::instance(), [done, reply] { done(reply); }, Qt::QueuedConnection);
             return;
         }
-        m_pending.append({url, std::move(done)});
+        m_pending.append({url, std::move(done), std::move(progress)});
+    }
+
+    // Tells the oldest waiting fetch of the URL how much has arrived; false when none waits
+    // (or it asked for no progress).
+    bool progress(const QString &url, qint64 received, qint64 total)
+    {
+        for (const Pending &p : std::as_const(m_pending)) {
+            if (p.url == url && p.progress) {
+                p.progress(received, total);
+                return true;
+            }
+        }
+        return false;
     }
 
     int pendingCount() const { return int(m_pending.size()); }
@@ -84,6 +97,7 @@ private:
     {
         QString url;
         Done done;
+        Progress progress;
     };
     QList<Pending> m_pending;
 };
