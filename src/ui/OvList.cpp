@@ -397,9 +397,10 @@ void OvList::onDataChanged(const QModelIndex &from, const QModelIndex &to)
         }
     }
     // The first filled item is there now: it, not the empty slot, tells the tiles' size.
-    if (m_measuredFromEmpty && m_layout == Layout::Tile)
+    const bool remeasure = m_measuredFromEmpty && m_layout == Layout::Tile;
+    if (remeasure)
         m_measured = QSize();
-    if (!m_dirty.isEmpty() || m_rowTopsDirty || !m_measured.isValid())
+    if (!m_dirty.isEmpty() || m_rowTopsDirty || remeasure)
         scheduleLayout();
 }
 

@@ -72,6 +72,18 @@ public:
     }
 };
 
+// A tile of the asset's name alone: as wide as the name.
+class NameTile : public OvIconItemRenderer
+{
+public:
+    explicit NameTile(QWidget *parent) : OvIconItemRenderer(parent)
+    {
+        for (const char *side : {"paddingTop", "paddingBottom", "paddingLeft", "paddingRight"})
+            setStyleValue(QString::fromLatin1(side), 6);
+        setLabelField(QStringLiteral("name"));
+    }
+};
+
 // Each row on screen has the height its renderer needs at the list's width, and the rows
 // follow one another without gaps or overlaps.
 void verifyOwnHeights(OvList &list)
@@ -342,6 +354,28 @@ private Q_SLOTS:
         // The slot still waiting for its page keeps the room of a filled row.
         QCOMPARE(list.itemRect(0).height(), filled);
         QCOMPARE(list.itemRect(60).height(), filled);
+    }
+
+    // Tiles measured while item 0 is an empty slot take the size of a filled tile once its
+    // page is there, not the slot's.
+    void anEmptySlotFirstSetsNoTilesSize()
+    {
+        const AssetVO::Ptr folder = folderNode();
+        OvList tiles;
+        tiles.setItemRenderer<NameTile>();
+        tiles.setListLayout(OvList::Layout::Tile);
+        tiles.resize(480, 800);
+        tiles.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tiles));
+        tiles.setCollection(folder->getchildren());
+        tiles.layoutNow();
+        mergePage(1, 50);
+        QTRY_VERIFY(tiles.rendererAt(1) && !tiles.rendererAt(1)->data().isNull());
+        tiles.layoutNow();
+        const QSize filled = tiles.rendererAt(1)->rendererWidget()->sizeHint();
+        QVERIFY(filled.width() > 40);
+        QCOMPARE(tiles.itemSize(), filled);
+        QCOMPARE(tiles.itemRect(0).size(), filled);
     }
 
     void theCaretMovesByKeysAndEnterSelects()
