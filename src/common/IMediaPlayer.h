@@ -11,7 +11,9 @@ class MultimediaAssetVO;
 
 // The audio engine as its holders see it: the music screen, the shell's background playback
 // and the position slider. Events are signals: playbackComplete ("playbackComplete"),
-// mediaLoaded ("mediaLoaded") and mediaPlayerError ("mediaPlayerError").
+// mediaLoaded ("mediaLoaded") and mediaPlayerError ("mediaPlayerError"); byteCountsChanged
+// when bytesLoaded or bytesTotal took new values (at most every 400 ms while a song
+// downloads, and once more when it is in).
 class IMediaPlayer : public QObject
 {
     Q_OBJECT
@@ -54,4 +56,5 @@ Q_SIGNALS:
     void playbackComplete();
     void mediaLoaded();
     void mediaPlayerError();
+    void byteCountsChanged();
 };

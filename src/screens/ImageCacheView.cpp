@@ -9,6 +9,7 @@
 #include "shell/ApplicationFacade.h"
 #include "ui/Orvelle.h"
 #include "ui/OvImage.h"
+#include "ui/OvViewMediator.h"
 
 #include <QBoxLayout>
 #include <QDir>
@@ -70,6 +71,12 @@ void ImageCacheView::onBackClick()
     // No mediator hears the screen: back asks the application to pop it.
     if (Facade *bus = Facade::existingInstance(Orvelle::NAME))
         bus->sendNotification(ApplicationFacade::POP_VIEW);
+}
+
+void ImageCacheView::onNowPlayingClick()
+{
+    if (Facade *bus = Facade::existingInstance(Orvelle::NAME))
+        bus->sendNotification(ApplicationFacade::PUSH_VIEW, OvViewMediator::musicPlayerView());
 }
 
 void ImageCacheView::startTest()

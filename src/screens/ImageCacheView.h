@@ -13,7 +13,8 @@ class QLabel;
 // picture, downloads the picture of the settings' "imageCacheTestURL" afresh, stores it as a
 // file in the application-storage folder and shows it from that file. With the setting empty
 // (the default) nothing is fetched and the image stays empty; a failed download or write
-// leaves it empty too, without a message. Back returns to the screen before.
+// leaves it empty too, without a message. Back returns to the screen before, and the
+// now-playing cover to the music player, as on the other screens.
 class ImageCacheView : public OvView
 {
     Q_OBJECT
@@ -38,6 +39,7 @@ protected:
     void onViewActivate() override;
     void onViewDeactivate() override;
     void onBackClick() override;
+    void onNowPlayingClick() override;
 
 private:
     void startTest();

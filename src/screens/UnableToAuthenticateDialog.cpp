@@ -3,6 +3,7 @@
 #include "common/Constants.h"
 #include "platform/ResourceManager.h"
 #include "shell/ModuleShell.h"
+#include "ui/DialogLayout.h"
 
 #include <QLabel>
 #include <QLoggingCategory>
@@ -39,6 +40,7 @@ UnableToAuthenticateDialog::UnableToAuthenticateDialog(QWidget *parent) : QFrame
     m_okButton->setObjectName(QStringLiteral("okButton"));
     m_okButton->setDefault(true);
     connect(m_okButton, &QPushButton::clicked, this, &UnableToAuthenticateDialog::onOk);
+    DialogLayout::closeOnEscape(this, m_okButton);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_title);

@@ -48,11 +48,17 @@ struct HttpByteFetcher::Network
     {
         quint64 id;
         QByteArray url;
+        bool reportsProgress = false;
     };
     struct Reply
     {
         quint64 id;
         ByteFetchReply reply;
+    };
+    struct Count
+    {
+        qint64 received = 0;
+        qint64 total = -1;
     };
 
     QThread thread;
@@ -62,6 +68,7 @@ struct HttpByteFetcher::Network
 
     quint64 lastId = 0;
     QHash<quint64, Done> waiting;
+    QHash<quint64, Progress> watching;
     // On the network thread: the transfers under way.
     QHash<quint64, HttpCall::Ptr> calls;
 
@@ -70,6 +77,7 @@ struct HttpByteFetcher::Network
     QList<quint64> cancels;
     bool requestsPosted = false;
     QList<Reply> replies;
+    QHash<quint64, Count> counts; // the latest of each download that reports its progress
     bool repliesPosted = false;
     bool stopped = false;
 
@@ -102,10 +110,13 @@ struct HttpByteFetcher::Network
         delete std::exchange(worker, nullptr);
     }
 
-    quint64 ask(QByteArray url, Done done)
+    quint64 ask(QByteArray url, Done done, Progress progress)
     {
         const quint64 id = ++lastId;
         waiting.insert(id, std::move(done));
+        const bool reportsProgress = bool(progress);
+        if (reportsProgress)
+            watching.insert(id, std::move(progress));
         bool post = false;
         {
             QMutexLocker locked(&lock);
@@ -117,7 +128,7 @@ struct HttpByteFetcher::Network
                 answer(id, std::move(refused));
                 return id;
             }
-            requests.append({id, std::move(url)});
+            requests.append({id, std::move(url), reportsProgress});
             post = !std::exchange(requestsPosted, true);
         }
         if (post)
@@ -130,6 +141,7 @@ struct HttpByteFetcher::Network
         // Answered already (or never asked): nothing is left to stop.
         if (!waiting.remove(id))
             return;
+        watching.remove(id);
         bool post = false;
         {
             QMutexLocker locked(&lock);
@@ -172,21 +184,55 @@ struct HttpByteFetcher::Network
             HttpRequest request = HttpRequest::get(r.url);
             request.maxBodyBytes = MAX_BODY_BYTES;
             HttpHandlers handlers;
-            handlers.onFinished = [this, id = r.id](const HttpResponse &response) {
+            if (!r.reportsProgress) {
+                handlers.onFinished = [this, id = r.id](const HttpResponse &response) {
+                    calls.remove(id);
+                    answer(id, replyOf(response));
+                };
+                calls.insert(r.id, service->send(request, std::move(handlers)));
+                continue;
+            }
+            // The body streams through here so that its count can be told as it grows.
+            auto body = std::make_shared<QByteArray>();
+            auto total = std::make_shared<qint64>(-1);
+            handlers.onHeaders = [total](const HttpResponse &head) { *total = head.contentLength; };
+            handlers.onData = [this, id = r.id, body, total](QByteArrayView chunk) {
+                body->append(chunk);
+                count(id, {body->size(), *total});
+            };
+            handlers.onFinished = [this, id = r.id, body](const HttpResponse &response) {
                 calls.remove(id);
-                answer(id, replyOf(response));
+                ByteFetchReply reply = replyOf(response);
+                reply.body = std::move(*body);
+                answer(id, std::move(reply));
             };
             calls.insert(r.id, service->send(request, std::move(handlers)));
         }
     }
 
-    // On either thread: one event carries every reply ready by the time it is handled.
+    // On either thread: one event carries every reply and count ready by the time it is
+    // handled.
     void answer(quint64 id, ByteFetchReply reply)
     {
         bool post = false;
         {
             QMutexLocker locked(&lock);
             replies.append({id, std::move(reply)});
+            counts.remove(id);
+            post = !std::exchange(repliesPosted, true);
+        }
+        if (post)
+            QMetaObject::invokeMethod(
+                &home, [this] { deliverReplies(); }, Qt::QueuedConnection);
+    }
+
+    // On the network thread.
+    void count(quint64 id, Count latest)
+    {
+        bool post = false;
+        {
+            QMutexLocker locked(&lock);
+            counts.insert(id, latest);
             post = !std::exchange(repliesPosted, true);
         }
         if (post)
@@ -196,12 +242,19 @@ struct HttpByteFetcher::Network
     void deliverReplies()
     {
         QList<Reply> batch;
+        QHash<quint64, Count> latest;
         {
             QMutexLocker locked(&lock);
             batch.swap(replies);
+            latest.swap(counts);
             repliesPosted = false;
         }
+        for (auto it = latest.cbegin(); it != latest.cend(); ++it) {
+            if (const Progress progress = watching.value(it.key()))
+                progress(it->received, it->total);
+        }
         for (const Reply &r : std::as_const(batch)) {
+            watching.remove(r.id);
             if (const Done done = waiting.take(r.id))
                 done(r.reply);
         }
@@ -234,10 +287,10 @@ HttpByteFetcher::~HttpByteFetcher()
         sharedFetcher() = nullptr;
 }
 
-IByteFetcher::Ticket HttpByteFetcher::fetch(const QString &url, Done done)
+IByteFetcher::Ticket HttpByteFetcher::fetch(const QString &url, Done done, Progress progress)
 {
     Q_ASSERT_X(QThread::currentThread() == m_network->home.thread(), "HttpByteFetcher", "used outside its thread");
-    return m_network->ask(url.toUtf8(), std::move(done));
+    return m_network->ask(url.toUtf8(), std::move(done), std::move(progress));
 }
 
 void HttpByteFetcher::cancel(Ticket ticket)

@@ -21,7 +21,8 @@ public:
     // Downloads still running end without a reply.
     ~HttpByteFetcher() override;
 
-    Ticket fetch(const QString &url, Done done) override;
+    // Progress crosses from the network thread at most once per hand-off, the latest count.
+    Ticket fetch(const QString &url, Done done, Progress progress = {}) override;
     // A transfer under way is aborted on the network thread, before any later fetch goes out.
     void cancel(Ticket ticket) override;
 

@@ -9,6 +9,18 @@ void ImageLoadHandle::setLoading(const QString &url)
     m_state = State::Loading;
     m_url = url;
     m_errors.clear();
+    m_bytesLoaded = 0;
+    m_bytesTotal = -1;
+}
+
+void ImageLoadHandle::setProgress(qint64 loaded, qint64 total)
+{
+    // Also while the bytes download for a load that has not started decoding (the queue's).
+    if (m_state == State::Complete || m_state == State::Failed || (loaded == m_bytesLoaded && total == m_bytesTotal))
+        return;
+    m_bytesLoaded = loaded;
+    m_bytesTotal = total;
+    Q_EMIT progress(loaded, total);
 }
 
 void ImageLoadHandle::setIdle()

@@ -30,10 +30,15 @@ public:
     // False when the loader's sharing policy does not allow the content to be shared.
     bool contentShareable() const { return m_shareable; }
     const MarvossErrors &errors() const { return m_errors; }
+    // Of the download while the picture loads: the bytes in so far and the announced length
+    // (-1: none known). A picture from a file or from memory reports none.
+    qint64 bytesLoaded() const { return m_bytesLoaded; }
+    qint64 bytesTotal() const { return m_bytesTotal; }
 
 Q_SIGNALS:
     void completed();
     void failed(const MarvossErrors &errors);
+    void progress(qint64 loaded, qint64 total);
 
 private:
     friend class ImageLoader;
@@ -43,12 +48,15 @@ private:
     void setIdle();
     void complete(const QImage &content, bool shareable);
     void fail(const MarvossErrors &errors);
+    void setProgress(qint64 loaded, qint64 total);
 
     State m_state = State::Idle;
     QImage m_content;
     QString m_url;
     bool m_shareable = true;
     MarvossErrors m_errors;
+    qint64 m_bytesLoaded = 0;
+    qint64 m_bytesTotal = -1;
 };
 
 Q_DECLARE_METATYPE(std::shared_ptr<ImageLoadHandle>)

@@ -109,26 +109,39 @@ void ImageLoader::load(const QString &url, bool checkPolicy)
         return;
     }
     QPointer<ImageLoader> guard(this);
-    m_fetch = m_fetcher->fetch(url, [guard, url, checkPolicy, generation](const ByteFetchReply &reply) {
-        if (!guard || guard->m_generation != generation)
-            return;
-        guard->m_fetch = 0;
-        const MarvossErrors problems = OvURLLoader::problemsOf(reply);
-        if (!problems.isEmpty()) {
-            guard->failLater(problems, generation);
-            return;
-        }
-        const QByteArray bytes = reply.body;
-        guard->decode([bytes, size = guard->m_decodeSize] { return ImageDecoder::decodeBytes(bytes, size); }, url,
-                      checkPolicy, generation);
-    });
+    m_fetch = m_fetcher->fetch(
+        url,
+        [guard, url, checkPolicy, generation](const ByteFetchReply &reply) {
+            if (!guard || guard->m_generation != generation)
+                return;
+            guard->m_fetch = 0;
+            const MarvossErrors problems = OvURLLoader::problemsOf(reply);
+            if (!problems.isEmpty()) {
+                guard->failLater(problems, generation);
+                return;
+            }
+            const QByteArray bytes = reply.body;
+            guard->decode([bytes, size = guard->m_decodeSize] { return ImageDecoder::decodeBytes(bytes, size); }, url,
+                          checkPolicy, generation);
+        },
+        [guard, generation](qint64 received, qint64 total) {
+            if (guard && guard->m_generation == generation)
+                guard->reportProgress(received, total);
+        });
 }
 
 void ImageLoader::loadBytes(const QByteArray &bytes, const QString &url, bool checkPolicy)
 {
     start(url);
+    // The download is in whole.
+    m_handle->setProgress(bytes.size(), bytes.size());
     decode([bytes, size = m_decodeSize] { return ImageDecoder::decodeBytes(bytes, size); }, url, checkPolicy,
            m_generation);
+}
+
+void ImageLoader::reportProgress(qint64 loaded, qint64 total)
+{
+    m_handle->setProgress(loaded, total);
 }
 
 void ImageLoader::close()

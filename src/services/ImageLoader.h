@@ -40,6 +40,9 @@ public:
     void loadBytes(const QByteArray &bytes, const QString &url, bool checkPolicy = false);
     // Stops delivering the current load, and its download; the handle keeps what it had.
     void close();
+    // The download of the current load, when another object fetches its bytes (the cache's
+    // queue); the handle tells it to its displays.
+    void reportProgress(qint64 loaded, qint64 total);
 
     void setFailureFilter(FailureFilter filter) { m_failureFilter = std::move(filter); }
     // The largest size the loads of this loader decode at (see ImageDecoder); empty: natural.

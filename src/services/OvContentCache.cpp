@@ -257,6 +257,11 @@ OvURLLoader *OvContentCache::idleLoader()
     auto *loader = new OvURLLoader(m_fetcher, this);
     connect(loader, &OvURLLoader::completed, this, [this, loader] { onPreloadComplete(loader); });
     connect(loader, &OvURLLoader::ioError, this, [this, loader] { onPreloadError(loader); });
+    // The download's count reaches the displays of its load through the load's handle.
+    connect(loader, &OvURLLoader::progress, this, [loader](qint64 received, qint64 total) {
+        if (const auto node = std::static_pointer_cast<QueueEntryNode>(loader->node()); node && node->value)
+            node->value->reportProgress(received, total);
+    });
     return loader;
 }
 

@@ -43,10 +43,16 @@ void OvURLLoader::load(const QString &url)
     const quint64 generation = m_generation;
     QPointer<OvURLLoader> guard(this);
     // Fetchers answer later, never inside this call.
-    m_fetch = m_fetcher->fetch(url, [guard, generation](const ByteFetchReply &reply) {
-        if (guard)
-            guard->onReply(generation, reply);
-    });
+    m_fetch = m_fetcher->fetch(
+        url,
+        [guard, generation](const ByteFetchReply &reply) {
+            if (guard)
+                guard->onReply(generation, reply);
+        },
+        [guard, generation](qint64 received, qint64 total) {
+            if (guard && guard->m_generation == generation)
+                Q_EMIT guard->progress(received, total);
+        });
 }
 
 void OvURLLoader::close()

@@ -48,6 +48,8 @@ public:
 Q_SIGNALS:
     void completed();
     void ioError(const MarvossErrors &errors);
+    // Bytes in so far of the download under way, and its announced length (-1: none).
+    void progress(qint64 loaded, qint64 total);
 
 private:
     void onReply(quint64 generation, const ByteFetchReply &reply);

@@ -1,14 +1,16 @@
 #include "ui/AssetIconFactory.h"
 
+#include "common/Constants.h"
 #include "model/AlbumVO.h"
 #include "model/AudioVO.h"
+#include "model/BackupAssetVO.h"
 #include "model/FileVO.h"
 #include "model/FolderVO.h"
 #include "model/ImageVO.h"
+#include "model/MediaAssetVO.h"
 #include "model/MultimediaAssetVO.h"
 #include "model/VideoVO.h"
 #include "platform/StyleManager.h"
-#include "common/Constants.h"
 #include "remote/ToolBox.h"
 #include "ui/OvPictures.h"
 
@@ -46,20 +48,24 @@ QPixmap AssetIconFactory::globalPicture(const QString &style, const QSize &size)
     return path.isEmpty() ? QPixmap() : OvPictures::get(path, size);
 }
 
+namespace {
+// The asset behind a list item that holds a shared pointer of one of the record classes.
+template<class... Records>
+AssetVO::Ptr assetOfAnyOf(const QVariant &item)
+{
+    AssetVO::Ptr asset;
+    const QMetaType type = item.metaType();
+    ((type == QMetaType::fromType<std::shared_ptr<Records>>() && (asset = item.value<std::shared_ptr<Records>>(), true))
+     || ...);
+    return asset;
+}
+} // namespace
+
 AssetVO::Ptr AssetIconFactory::toAsset(const QVariant &item)
 {
-    const QMetaType type = item.metaType();
-    if (type == QMetaType::fromType<AssetVO::Ptr>())
-        return item.value<AssetVO::Ptr>();
-    if (type == QMetaType::fromType<std::shared_ptr<FolderVO>>())
-        return item.value<std::shared_ptr<FolderVO>>();
-    if (type == QMetaType::fromType<std::shared_ptr<AlbumVO>>())
-        return item.value<std::shared_ptr<AlbumVO>>();
-    if (type == QMetaType::fromType<std::shared_ptr<ImageVO>>())
-        return item.value<std::shared_ptr<ImageVO>>();
-    if (type == QMetaType::fromType<std::shared_ptr<MultimediaAssetVO>>())
-        return item.value<std::shared_ptr<MultimediaAssetVO>>();
-    return nullptr;
+    // Every class of the asset tree, so that none loses its icon and fields in a list.
+    return assetOfAnyOf<AssetVO, FolderVO, AlbumVO, BackupAssetVO, MediaAssetVO, ImageVO, FileVO, MultimediaAssetVO,
+                        AudioVO, VideoVO>(item);
 }
 
 QString AssetIconFactory::thumbnailURL(const AssetVO &asset)

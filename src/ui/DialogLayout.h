@@ -1,5 +1,6 @@
 #pragma once
 
+class QAbstractButton;
 class QLabel;
 class QVBoxLayout;
 class QWidget;
@@ -11,4 +12,7 @@ class DialogLayout
 public:
     // Lays title out on dialog and returns the (still empty) body, its items bodySpacing apart.
     static QVBoxLayout *titledBody(QWidget *dialog, QLabel *title, int bodySpacing);
+    // Escape, while the focus is in the dialog (a pop-up takes it when shown), presses that
+    // button, as desktop dialogs close on Escape.
+    static void closeOnEscape(QWidget *dialog, QAbstractButton *button);
 };

@@ -45,6 +45,7 @@ ErrorDialog::ErrorDialog(QWidget *parent) : QFrame(parent)
     body->addWidget(m_ok, 0, Qt::AlignHCenter);
 
     connect(m_ok, &QPushButton::clicked, this, &ErrorDialog::okClicked);
+    DialogLayout::closeOnEscape(this, m_ok);
     setError(MarvossError());
 }
 

@@ -47,10 +47,21 @@ void OvBitmapImage::release()
     QObject::disconnect(m_completed);
     QObject::disconnect(m_failed);
     QObject::disconnect(m_invalidated);
+    QObject::disconnect(m_progress);
     if (m_handle && m_handleLoader)
         m_handleLoader->release(m_handle, m_givesUpReplacedLoads);
     m_handle.reset();
     m_handleLoader.clear();
+}
+
+qint64 OvBitmapImage::bytesLoaded() const
+{
+    return m_status == Status::Loading && m_handle ? m_handle->bytesLoaded() : 0;
+}
+
+qint64 OvBitmapImage::bytesTotal() const
+{
+    return m_status == Status::Loading && m_handle ? m_handle->bytesTotal() : -1;
 }
 
 void OvBitmapImage::setShown(const QPixmap &picture, const QImage &image)
@@ -121,12 +132,18 @@ void OvBitmapImage::startLoad()
         if (m_handle.get() == handle)
             onFailed();
     });
+    m_progress = connect(handle, &ImageLoadHandle::progress, this, [this, handle] {
+        if (m_handle.get() == handle)
+            Q_EMIT progress();
+    });
+    Q_EMIT progress();
 }
 
 void OvBitmapImage::takeContent()
 {
     QObject::disconnect(m_completed);
     QObject::disconnect(m_failed);
+    QObject::disconnect(m_progress);
     const QImage content = m_handle ? m_handle->content() : QImage();
     if (content.isNull()) {
         onFailed();
@@ -142,6 +159,7 @@ void OvBitmapImage::onFailed()
     qCDebug(lcOvBitmapImage) << "picture not loaded:" << ToolBox::removeVarodadiIDFromURL(m_source.urlText());
     QObject::disconnect(m_completed);
     QObject::disconnect(m_failed);
+    QObject::disconnect(m_progress);
     if (!hasPicture() && !m_failurePicture.isNull())
         setShown(m_failurePicture, {});
     setStatus(Status::Failed);

@@ -67,6 +67,10 @@ public:
     void setDecodeSize(const QSize &size) { m_decodeSize = size; }
 
     Status status() const { return m_status; }
+    // Of the load under way: the bytes in so far and the announced length (-1: none known);
+    // 0 and -1 while nothing loads.
+    qint64 bytesLoaded() const;
+    qint64 bytesTotal() const;
     bool hasPicture() const { return !m_picture.isNull() || !m_image.isNull(); }
     // The size of the picture shown, in device-independent pixels; empty when none.
     QSize naturalSize() const;
@@ -82,6 +86,8 @@ Q_SIGNALS:
     // The drawing changed.
     void changed();
     void statusChanged();
+    // More of the picture under way has arrived (see bytesLoaded).
+    void progress();
     // An external picture has arrived (its natural size is known), or a picture at hand is set.
     void ready();
 
@@ -101,6 +107,7 @@ private:
     QMetaObject::Connection m_completed;
     QMetaObject::Connection m_failed;
     QMetaObject::Connection m_invalidated;
+    QMetaObject::Connection m_progress;
     QPixmap m_picture;
     QImage m_image;
     QPixmap m_failurePicture;

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int REFRESH_MS = 400;
 const QColor DEFAULT_PROGRESS(0x4a, 0x7f, 0xb0);
 const QColor PLAYED(0xe8, 0xee, 0xf4);
 
@@ -40,7 +39,6 @@ void fill(QWidget *w, const QColor &colour)
 
 OvHSliderSkin::OvHSliderSkin(OvMP3PositionControl *host) : QWidget(host), m_host(host)
 {
-    m_refresh.setInterval(REFRESH_MS);
     setObjectName(QStringLiteral("skin"));
     // The host takes the pointer; the skin only draws.
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -53,7 +51,6 @@ OvHSliderSkin::OvHSliderSkin(OvMP3PositionControl *host) : QWidget(host), m_host
     m_thumb->setObjectName(QStringLiteral("thumb"));
     m_dataTipFactory = [](OvHSliderSkin *skin) { return new OvHSliderSkinInnerClass0(skin, nullptr); };
 
-    connect(&m_refresh, &ClockTimer::timeout, this, &OvHSliderSkin::layoutParts);
     connect(host, &OvMP3PositionControl::mediaPlayerChanged, this, &OvHSliderSkin::takeHostPlayer);
     connect(host, &QAbstractSlider::sliderPressed, this, &OvHSliderSkin::showDataTip);
     connect(host, &QAbstractSlider::sliderReleased, this, &OvHSliderSkin::hideDataTip);
@@ -70,21 +67,36 @@ OvHSliderSkin::~OvHSliderSkin()
 void OvHSliderSkin::takeHostPlayer()
 {
     // The bar follows a player that the screen hands over later too (an adopted one).
+    QObject::disconnect(m_byteCounts);
     m_player = m_host->mediaPlayer();
     if (m_player)
-        m_refresh.start();
-    else
-        m_refresh.stop();
+        m_byteCounts = connect(m_player.get(), &IMediaPlayer::byteCountsChanged, this, &OvHSliderSkin::layoutParts);
     layoutParts();
 }
 
 qint32 OvHSliderSkin::calcDownloadProgressWidth(qint32 loaded, qint32 total, qint32 guard) const
 {
+    // Of the track as the host's width places it, laid out yet or not.
+    return downloadProgressWidth(loaded, total, guard, trackGeometry().width());
+}
+
+QRect OvHSliderSkin::trackGeometry() const
+{
+    // The touch-sized thumb is far wider than its picture: the track runs under the
+    // picture's centre from the first second to the last, so the thumb stands at the start of
+    // what the user sees before anything has played.
+    const QSize thumb = m_thumb->sizeHint();
+    const int span = qMax(0, m_host->width() - thumb.width());
+    const int height = OvHSliderTrackSkin::HEIGHT;
+    return QRect(thumb.width() / 2 - 1, (m_host->height() - height) / 2, span + 2, height);
+}
+
+qint32 OvHSliderSkin::downloadProgressWidth(qint32 loaded, qint32 total, qint32 guard, qint32 width)
+{
     if (total <= 0 || guard <= 0)
         return 0;
     const double ratio = double(loaded) / double(total);
-    // The skin covers its host; the host's width holds before the skin has been laid out.
-    const qint32 w = qMax(0, m_host->width());
+    const qint32 w = qMax(0, width);
     // More bytes than the total means the file is in; negative counts mean nothing is.
     if (ratio >= 1.0)
         return qMax(0, w - COMPLETE_INSET);
@@ -123,19 +135,15 @@ void OvHSliderSkin::layoutParts()
     setGeometry(m_host->rect());
     const int h = height();
     const QSize thumbSize = m_thumb->sizeHint();
-    // The touch-sized thumb is far wider than its picture: the groove runs under the
-    // picture's centre from the first second to the last, so the thumb stands at the start of
-    // what the user sees before anything has played.
     const int span = qMax(0, width() - thumbSize.width());
-    const int trackHeight = OvHSliderTrackSkin::HEIGHT;
-    m_track->setGeometry(thumbSize.width() / 2 - 1, (h - trackHeight) / 2, span + 2, trackHeight);
+    m_track->setGeometry(trackGeometry());
     const QRect groove = m_track->groove().translated(m_track->pos());
 
-    // The download fill width is of the whole skin; the bar shows the same share of the groove.
+    // The download bar runs in the groove from the track's left end to the fill width.
     const qint32 loaded = m_player ? m_player->bytesLoaded() : 0;
     const qint32 total = m_player ? m_player->bytesTotal() : 0;
-    const qint64 fill = calcDownloadProgressWidth(loaded, total, width());
-    const int download = width() > 0 ? qBound(0, int(fill * groove.width() / width()), groove.width()) : 0;
+    const int end = m_track->x() + calcDownloadProgressWidth(loaded, total, m_track->width());
+    const int download = qBound(0, end - groove.left(), groove.width());
     m_progressFill->setGeometry(groove.left(), groove.top(), download, groove.height());
     m_progressFill->setVisible(download > 0);
 

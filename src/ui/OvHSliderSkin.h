@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/ClockTimer.h"
-
 #include <QColor>
 #include <QPointer>
 #include <QWidget>
@@ -32,9 +30,14 @@ public:
     explicit OvHSliderSkin(OvMP3PositionControl *host);
     ~OvHSliderSkin() override;
 
-    // The width in pixels of the download bar for `loaded` of `total` bytes; 0 unless both
-    // `total` and `guard` are above 0. It stays within the skin whatever the counts say.
+    // The width in pixels of the download bar for `loaded` of `total` bytes, measured from
+    // the left end of the slider as drawn (the track): its width times the share loaded, cut
+    // to whole pixels, and COMPLETE_INSET short of its right end once the whole file is in;
+    // 0 unless both `total` and `guard` are above 0.
     qint32 calcDownloadProgressWidth(qint32 loaded, qint32 total, qint32 guard) const;
+    // The same for a slider drawn `width` pixels wide; it stays within them whatever the
+    // counts say.
+    static qint32 downloadProgressWidth(qint32 loaded, qint32 total, qint32 guard, qint32 width);
 
     // "normal", or "disabled" (the whole skin at half opacity).
     QString currentState() const;
@@ -61,6 +64,8 @@ protected:
 
 private:
     void takeHostPlayer();
+    // Where the track lies for the host's size.
+    QRect trackGeometry() const;
     void showDataTip();
     void hideDataTip();
     void placeDataTip();
@@ -73,6 +78,7 @@ private:
     OvSliderThumbSkin *m_thumb = nullptr;
     std::function<OvHSliderSkinInnerClass0 *(OvHSliderSkin *)> m_dataTipFactory;
     QPointer<OvHSliderSkinInnerClass0> m_dataTip;
-    // The engine refreshes its byte counts every 400 ms; the bar follows at that pace.
-    ClockTimer m_refresh;
+    // The bar follows the player's byte counts as they change: every 400 ms while a song
+    // downloads, and not at all once it is in.
+    QMetaObject::Connection m_byteCounts;
 };

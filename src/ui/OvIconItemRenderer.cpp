@@ -481,18 +481,34 @@ OvIconItemRenderer::Measure OvIconItemRenderer::measureParts() const
     return m;
 }
 
+int OvIconItemRenderer::heightOf(const Measure &m, const QSize &label, const QSize &message) const
+{
+    const int vspace = padding(QStringLiteral("paddingTop")) + padding(QStringLiteral("paddingBottom"));
+    const int text = label.height() + message.height() + m.vgap;
+    return qMax(std::max({m.iconH, m.decoH, text}) + vspace, minimumHeight());
+}
+
 QSize OvIconItemRenderer::sizeHint() const
 {
     const Measure m = measureParts();
-    const int vspace = padding(QStringLiteral("paddingTop")) + padding(QStringLiteral("paddingBottom"));
     const QSize label = m.labelCounts ? labelDisplay()->preferredSize() : QSize(0, 0);
     QSize message(0, 0);
     if (m.messageCounts)
         message = m_messageDisplay->preferredSize(qMax(1, m_messageMeasuringWidth - m.hspace - m.iconW - m.decoW));
     const int width = m.iconW + m.decoW + qMax(label.width(), message.width()) + m.hspace;
-    const int text = label.height() + message.height() + m.vgap;
-    const int height = std::max({m.iconH, m.decoH, text}) + vspace;
-    return QSize(width, qMax(height, minimumHeight()));
+    return QSize(width, heightOf(m, label, message));
+}
+
+int OvIconItemRenderer::heightForWidth(int width) const
+{
+    // As the layout places the texts at that width: a column of 0 or less collapses them.
+    const Measure m = measureParts();
+    const int column = width - m.hspace - m.iconW - m.decoW;
+    if (column <= 0)
+        return heightOf(m, QSize(0, 0), QSize(0, 0));
+    const QSize label = m.labelCounts ? labelDisplay()->preferredSize() : QSize(0, 0);
+    const QSize message = m.messageCounts ? m_messageDisplay->preferredSize(column) : QSize(0, 0);
+    return heightOf(m, label, message);
 }
 
 QSize OvIconItemRenderer::minimumSizeHint() const

@@ -92,6 +92,8 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // With the message wrapped in the text column that width leaves.
+    int heightForWidth(int width) const override;
     void layoutContents(int width, int height) override;
 
     // The item's property of that name, or an invalid value when it has none.
@@ -116,6 +118,8 @@ private:
         bool labelCounts = false, messageCounts = false;
     };
     Measure measureParts() const;
+    // The row's height for the label's and the message's sizes.
+    int heightOf(const Measure &m, const QSize &label, const QSize &message) const;
     QSize iconSize() const;
     void assignIcon(const OvImageSource &source);
     void cancelPendingLoad();

@@ -12,6 +12,7 @@ OvImage::OvImage(QWidget *parent) : QWidget(parent)
     m_imageDisplay->setScaleMode(OvBitmapImage::ScaleMode::Letterbox);
     connect(m_imageDisplay, &OvBitmapImage::statusChanged, this, &OvImage::updateSkinState);
     connect(m_imageDisplay, &OvBitmapImage::ready, this, &OvImage::ready);
+    connect(m_imageDisplay, &OvBitmapImage::progress, this, &OvImage::updateProgressIndicator);
     setSkinClass(textStyle(QStringLiteral("skinClass")));
 }
 
@@ -27,6 +28,21 @@ void OvImage::setSkinClass(const QString &name)
     m_skin->setGeometry(rect());
     m_skin->setCurrentState(m_skinState);
     m_skin->show();
+    updateProgressIndicator();
+}
+
+double OvImage::loadingProgress() const
+{
+    const qint64 total = m_imageDisplay->bytesTotal();
+    if (total <= 0)
+        return 0;
+    return qBound(0.0, 100.0 * double(m_imageDisplay->bytesLoaded()) / double(total), 100.0);
+}
+
+void OvImage::updateProgressIndicator()
+{
+    if (OvRange *indicator = m_skin ? m_skin->progressIndicator() : nullptr)
+        indicator->setValue(loadingProgress());
 }
 
 void OvImage::setSource(const OvImageSource &source)
@@ -69,6 +85,7 @@ void OvImage::updateSkinState()
     m_skinState = state;
     if (m_skin)
         m_skin->setCurrentState(state);
+    updateProgressIndicator();
     Q_EMIT skinStateChanged();
 }
 

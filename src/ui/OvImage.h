@@ -46,6 +46,9 @@ public:
     void setGivesUpReplacedLoads(bool giveUp) { m_imageDisplay->setGivesUpReplacedLoads(giveUp); }
 
     QString skinState() const { return m_skinState; }
+    // How much of the picture has arrived while it loads, 0 to 100 (0 while its length is
+    // not known): the value the control gives its progress indicator.
+    double loadingProgress() const;
     // The picture's natural size; empty until it is ready.
     QSize naturalSize() const { return m_imageDisplay->naturalSize(); }
     OvBitmapImage *imageDisplay() const { return m_imageDisplay; }
@@ -69,6 +72,7 @@ protected:
 
 private:
     void updateSkinState();
+    void updateProgressIndicator();
 
     OvBitmapImage *m_imageDisplay;
     QPointer<OvImageSkin> m_skin;

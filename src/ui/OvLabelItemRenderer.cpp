@@ -184,6 +184,12 @@ QSize OvLabelItemRenderer::sizeHint() const
     return QSize(width, qMax(height, minimumHeight()));
 }
 
+int OvLabelItemRenderer::heightForWidth(int) const
+{
+    // One line, never wrapped: the same at every width.
+    return sizeHint().height();
+}
+
 QSize OvLabelItemRenderer::minimumSizeHint() const
 {
     return QSize(0, minimumHeight());

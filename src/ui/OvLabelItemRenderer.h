@@ -59,6 +59,9 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // The height the row needs at that width (lists give each row its own).
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
     // Places the parts for a size (also run before painting after a change).
     virtual void layoutContents(int width, int height);
 

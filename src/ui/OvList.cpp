@@ -5,8 +5,11 @@
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QScroller>
+
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcOvList, "clients.mobile.common.view.components.OvList", QtCriticalMsg)
 
@@ -31,7 +34,12 @@ OvList::OvList(QWidget *parent) : QAbstractScrollArea(parent)
 
     m_model = new OvListModel(this);
     m_selection = new QItemSelectionModel(m_model, this);
-    connect(m_model, &QAbstractItemModel::modelReset, this, &OvList::invalidateAll);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        // Another list: its rows are measured afresh.
+        if (m_layout == Layout::Vertical)
+            m_measured = QSize();
+        invalidateAll();
+    });
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &OvList::invalidateAll);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &OvList::invalidateAll);
     connect(m_model, &QAbstractItemModel::rowsMoved, this, &OvList::invalidateAll);
@@ -134,16 +142,101 @@ QSize OvList::measuredItemSize()
         || (m_layout == Layout::Tile && !m_tileSize.isValid());
     if (!measures || m_measured.isValid() || !m_factory || count() == 0)
         return itemSize();
-    // The first item tells the size of all of them.
+    // A filled item tells the size of the tiles, and of the rows not measured yet; an empty
+    // slot only until a filled one is there.
+    const int index = firstFilledIndex();
     IItemRenderer *probe = takeRenderer();
     QWidget *widget = probe->rendererWidget();
     // Rows measure at the list's width, where their texts will wrap.
     widget->resize(m_layout == Layout::Vertical ? viewport()->width() : widget->width(), widget->height());
-    bind(probe, 0);
+    bind(probe, qMax(0, index));
     probe->validateNow();
-    m_measured = probe->rendererWidget()->sizeHint().expandedTo(QSize(1, 1));
+    m_measured = widget->sizeHint().expandedTo(QSize(1, 1));
+    if (m_layout == Layout::Vertical)
+        m_measured.setHeight(heightOf(widget));
+    m_measuredFromEmpty = index < 0;
     park(probe);
     return itemSize();
+}
+
+int OvList::firstFilledIndex() const
+{
+    const int n = count();
+    for (int i = 0; i < n; ++i) {
+        if (!m_model->isEmptyAt(i))
+            return i;
+    }
+    return -1;
+}
+
+int OvList::heightOf(QWidget *renderer) const
+{
+    const int width = viewport()->width();
+    return qMax(1, renderer->hasHeightForWidth() ? renderer->heightForWidth(width) : renderer->sizeHint().height());
+}
+
+// --- rows of their own heights -----------------------------------------------------------
+
+void OvList::forgetRowHeights()
+{
+    m_rowHeights.assign(size_t(count()), 0);
+    m_rowsWidth = viewport()->width();
+    m_rowTopsDirty = true;
+}
+
+int OvList::rowHeightAt(int index) const
+{
+    const int measured = index >= 0 && size_t(index) < m_rowHeights.size() ? m_rowHeights[size_t(index)] : 0;
+    return measured > 0 ? measured : qMax(1, m_measured.height());
+}
+
+const std::vector<int> &OvList::rowTops() const
+{
+    const int n = count();
+    if (!m_rowTopsDirty && m_rowTops.size() == size_t(n) + 1)
+        return m_rowTops;
+    m_rowTops.resize(size_t(n) + 1);
+    int top = 0;
+    for (int i = 0; i < n; ++i) {
+        m_rowTops[size_t(i)] = top;
+        top += rowHeightAt(i) + m_verticalGap;
+    }
+    m_rowTops[size_t(n)] = n > 0 ? top - m_verticalGap : 0;
+    m_rowTopsDirty = false;
+    return m_rowTops;
+}
+
+int OvList::rowAt(int y) const
+{
+    // The last row whose top is at or above y.
+    const std::vector<int> &tops = rowTops();
+    const auto after = std::upper_bound(tops.cbegin(), tops.cend() - 1, y);
+    return qBound(0, int(after - tops.cbegin()) - 1, qMax(0, count() - 1));
+}
+
+bool OvList::measureRows(int first, int last, bool all, const QSet<int> &rebound)
+{
+    bool changed = false;
+    for (int index = first; index >= 0 && index <= last; ++index) {
+        int &stored = m_rowHeights[size_t(index)];
+        IItemRenderer *renderer = m_bound.value(index, nullptr);
+        // An empty slot keeps the height of the rows not measured yet.
+        if (!renderer || (stored > 0 && !all && !rebound.contains(index)) || m_model->isEmptyAt(index))
+            continue;
+        const int height = heightOf(renderer->rendererWidget());
+        if (m_measuredFromEmpty) {
+            m_measured.setHeight(height);
+            m_measuredFromEmpty = false;
+            changed = true;
+        }
+        // A row as high as it was taken to be moves nothing.
+        if (height != rowHeightAt(index))
+            changed = true;
+        stored = height;
+    }
+    if (changed)
+        m_rowTopsDirty = true;
+    return changed;
 }
 
 OvList::Geometry OvList::geometry(const QSize &item) const
@@ -155,6 +248,10 @@ OvList::Geometry OvList::geometry(const QSize &item) const
     switch (m_layout) {
     case Layout::Vertical:
         g.stride = g.item.height() + m_verticalGap;
+        if (rowsMeasureThemselves()) {
+            g.extent = rowTops().back();
+            return g;
+        }
         break;
     case Layout::Tile:
         g.columns = qMax(1, area.width() / g.item.width());
@@ -183,6 +280,8 @@ QRect OvList::itemRect(int index) const
     const int offset = scrollOffset();
     switch (m_layout) {
     case Layout::Vertical:
+        if (rowsMeasureThemselves())
+            return QRect(0, rowTops()[size_t(index)] - offset, g.item.width(), rowHeightAt(index));
         return QRect(0, index * g.stride - offset, g.item.width(), g.item.height());
     case Layout::Tile: {
         const int row = index / g.columns;
@@ -211,9 +310,11 @@ std::pair<int, int> OvList::visibleRange() const
     const int n = count();
     if (n == 0 || itemSize().isEmpty())
         return {-1, -1};
-    const Geometry g = geometry(itemSize());
     const int offset = qMax(0, scrollOffset());
     const int span = m_layout == Layout::Horizontal ? viewport()->width() : viewport()->height();
+    if (rowsMeasureThemselves())
+        return {rowAt(offset), rowAt(offset + qMax(span, 1) - 1)};
+    const Geometry g = geometry(itemSize());
     const int firstLine = offset / g.stride;
     const int lastLine = (offset + qMax(span, 1) - 1) / g.stride;
     const int first = qMin(n - 1, firstLine * g.columns);
@@ -275,6 +376,12 @@ void OvList::updateFlags()
 void OvList::invalidateAll()
 {
     m_rebindAll = true;
+    // Tiles take a filled item's size once there is one (rows take it as they are measured).
+    if (m_measuredFromEmpty && m_layout == Layout::Tile)
+        m_measured = QSize();
+    // Rows moved, came or went: measured again as they show.
+    m_rowHeights.clear();
+    m_rowTopsDirty = true;
     scheduleLayout();
 }
 
@@ -284,8 +391,16 @@ void OvList::onDataChanged(const QModelIndex &from, const QModelIndex &to)
     for (int row = from.row(); row <= to.row(); ++row) {
         if (m_bound.contains(row))
             m_dirty.insert(row);
+        if (size_t(row) < m_rowHeights.size() && m_rowHeights[size_t(row)] > 0) {
+            m_rowHeights[size_t(row)] = 0;
+            m_rowTopsDirty = true;
+        }
     }
-    if (!m_dirty.isEmpty())
+    // The first filled item is there now: it, not the empty slot, tells the tiles' size.
+    const bool remeasure = m_measuredFromEmpty && m_layout == Layout::Tile;
+    if (remeasure)
+        m_measured = QSize();
+    if (!m_dirty.isEmpty() || m_rowTopsDirty || remeasure)
         scheduleLayout();
 }
 
@@ -316,6 +431,13 @@ void OvList::layoutPass()
     m_layoutScheduled = false;
     if (!m_factory)
         return;
+    const bool ownHeights = rowsMeasureThemselves();
+    if (ownHeights && (m_rowsWidth != viewport()->width() || m_rowHeights.size() != size_t(count()))) {
+        // Texts wrap anew at another width.
+        if (m_rowsWidth != viewport()->width())
+            m_measured = QSize();
+        forgetRowHeights();
+    }
     const Geometry g = geometry(measuredItemSize());
     const bool horizontal = m_layout == Layout::Horizontal;
     QScrollBar *bar = horizontal ? horizontalScrollBar() : verticalScrollBar();
@@ -329,6 +451,18 @@ void OvList::layoutPass()
     const auto [first, last] = visibleRange();
     const bool rebindAll = std::exchange(m_rebindAll, false);
     const QSet<int> dirty = std::exchange(m_dirty, {});
+    // What stays in place while rows change their heights: the first row on screen that
+    // was measured before, at the same distance from the top.
+    int anchor = first;
+    if (ownHeights) {
+        for (int index = first; index >= 0 && index <= last; ++index) {
+            if (m_rowHeights[size_t(index)] > 0 && !rebindAll && !dirty.contains(index)) {
+                anchor = index;
+                break;
+            }
+        }
+    }
+    const int anchorAt = anchor >= 0 ? itemRect(anchor).top() : 0;
     // Renderers that left the screen, or all of them when the items moved, are parked.
     QList<int> leaving;
     for (auto it = m_bound.cbegin(); it != m_bound.cend(); ++it) {
@@ -355,6 +489,14 @@ void OvList::layoutPass()
         if (widget->isHidden())
             widget->show();
     }
+    if (ownHeights && measureRows(first, last, std::exchange(m_remeasureBound, false) || rebindAll, dirty)) {
+        // Laid out again at the new heights, the anchor where it stood.
+        const int extent = rowTops().back();
+        bar->setRange(0, qMax(0, extent - span));
+        if (anchor >= 0)
+            bar->setValue(rowTops()[size_t(anchor)] - anchorAt);
+        m_layoutAgain = true;
+    }
     // Those the screen holds no more (a shorter list, a smaller window) go.
     while (m_parked.size() > SPARE_RENDERERS)
         m_parked.takeFirst()->rendererWidget()->deleteLater();
@@ -365,7 +507,7 @@ void OvList::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
     // Rows are measured at the list's width.
-    if (m_layout == Layout::Vertical)
+    if (m_layout == Layout::Vertical && event->size().width() != event->oldSize().width())
         m_measured = QSize();
     layoutNow();
 }
@@ -373,6 +515,19 @@ void OvList::resizeEvent(QResizeEvent *event)
 void OvList::scrollContentsBy(int, int)
 {
     layoutNow();
+}
+
+bool OvList::viewportEvent(QEvent *event)
+{
+    // A renderer whose content needs another size asks its parent, the viewport, to lay out;
+    // a viewport that a scroll bar narrowed or widened takes new row widths.
+    if (event->type() == QEvent::LayoutRequest && rowsMeasureThemselves()) {
+        m_remeasureBound = true;
+        scheduleLayout();
+    } else if (event->type() == QEvent::Resize) {
+        scheduleLayout();
+    }
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 // --- selection ---------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QItemSelectionModel;
 
@@ -55,13 +56,16 @@ public:
 
     Layout listLayout() const { return m_layout; }
     void setListLayout(Layout layout);
-    // Vertical: the row height; 0 measures a renderer. Tile: the tile size; empty measures.
-    // Horizontal: the width of one item; 0 takes the viewport's.
+    // Vertical: the height of every row; 0: each row takes the height its content needs at
+    // the list's width (its renderer's heightForWidth), and a row not measured yet or an
+    // empty slot takes that of the first filled row measured. Tile: the tile size; empty
+    // measures a filled item. Horizontal: the width of one item; 0 takes the viewport's.
     void setRowHeight(int height);
     void setTileSize(const QSize &size);
     void setColumnWidth(int width);
     void setVerticalGap(int gap);
-    // The size every item gets in the current layout.
+    // The size every item gets in the current layout; for rows of their own heights, the
+    // size of a row not measured yet.
     QSize itemSize() const;
 
     int selectedIndex() const;
@@ -93,6 +97,7 @@ Q_SIGNALS:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
+    bool viewportEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -107,6 +112,17 @@ private:
     };
     Geometry geometry(const QSize &item) const;
     QSize measuredItemSize();
+    // Vertical rows of their own heights.
+    bool rowsMeasureThemselves() const { return m_layout == Layout::Vertical && m_rowHeight <= 0; }
+    int rowHeightAt(int index) const;
+    // The top of each row and, last, the end of the content (gaps included).
+    const std::vector<int> &rowTops() const;
+    int rowAt(int y) const;
+    void forgetRowHeights();
+    int heightOf(QWidget *renderer) const;
+    // Measures the rows on screen that need it; true when a height changed.
+    bool measureRows(int first, int last, bool all, const QSet<int> &rebound);
+    int firstFilledIndex() const;
     void layoutPass();
     int scrollOffset() const;
     void scheduleLayout();
@@ -126,7 +142,16 @@ private:
     QSize m_tileSize;
     int m_columnWidth = 0;
     int m_verticalGap = 0;
+    // The measured item (tiles), or the height of a row not measured yet (rows).
     QSize m_measured;
+    // Taken from an empty slot for want of a filled item: measured again once one is there.
+    bool m_measuredFromEmpty = false;
+    // Rows of their own heights: per row, 0 while not measured; the width they were measured at.
+    std::vector<int> m_rowHeights;
+    int m_rowsWidth = -1;
+    bool m_remeasureBound = false;
+    mutable std::vector<int> m_rowTops;
+    mutable bool m_rowTopsDirty = true;
 
     QHash<int, IItemRenderer *> m_bound;
     QList<IItemRenderer *> m_parked;

@@ -19,6 +19,8 @@ void OvTextField::setText(const QString &text)
 {
     if (m_text == text && m_shown == text)
         return;
+    if (m_text != text)
+        m_measuredWidth = -2;
     m_text = text;
     m_shown = text;
     updateStatic();
@@ -37,6 +39,7 @@ void OvTextField::setFont(const QFont &font)
     if (m_font == font)
         return;
     m_font = font;
+    m_measuredWidth = -2;
     updateStatic();
 }
 
@@ -54,11 +57,17 @@ QSize OvTextField::preferredSize(int wrapWidth) const
 {
     if (m_text.isEmpty())
         return QSize(0, 0);
+    // One line does not depend on the width; several lines are kept for the last width.
+    int width = -1;
+    if (m_multiline)
+        width = wrapWidth > 0 ? wrapWidth : (m_geometry.width() > 0 ? m_geometry.width() : 320);
+    if (width == m_measuredWidth)
+        return m_measuredSize;
     const QFontMetrics metrics(m_font);
-    if (!m_multiline)
-        return QSize(metrics.horizontalAdvance(m_text), metrics.height());
-    const int width = wrapWidth > 0 ? wrapWidth : (m_geometry.width() > 0 ? m_geometry.width() : 320);
-    return metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, m_text).size();
+    m_measuredWidth = width;
+    m_measuredSize = !m_multiline ? QSize(metrics.horizontalAdvance(m_text), metrics.height())
+                                  : metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, m_text).size();
+    return m_measuredSize;
 }
 
 void OvTextField::setGeometry(const QRect &geometry)

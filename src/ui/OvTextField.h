@@ -31,7 +31,9 @@ public:
     bool multiline() const { return m_multiline; }
 
     // Of the full text, shortened or not. One line: its width and the line height (0 x 0
-    // without text); several lines: the wrapped text's size at the given width.
+    // without text); several lines: the wrapped text's size at the given width. The last
+    // answer is kept until the text or the font changes: lists ask it of every row they
+    // measure and lay out.
     QSize preferredSize(int wrapWidth = -1) const;
     int lineHeight() const;
     int baseline() const;
@@ -53,4 +55,6 @@ private:
     QColor m_color = Qt::black;
     QRect m_geometry;
     QStaticText m_static;
+    mutable int m_measuredWidth = -2; // -2: nothing measured since the last change
+    mutable QSize m_measuredSize;
 };

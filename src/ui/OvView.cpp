@@ -14,6 +14,7 @@
 #include "ui/Orvelle.h"
 #include "ui/OvImage.h"
 #include "ui/OvViewMediator.h"
+#include "ui/PopUpManager.h"
 #include "ui/ViewNavigator.h"
 #include "ui/WebViewModule.h"
 
@@ -498,19 +499,22 @@ void OvView::showAdMob()
     AdState &state = ads();
     QPointer<OvView> self(this);
     auto onLocation = [self](const QUrl &location) { return self ? self->adChange(location) : false; };
-    if (!state.webView) {
+    const bool made = !state.webView;
+    if (made) {
         state.webView = state.factory();
         if (!state.webView)
             return;
-        state.webView->attach(window());
-        state.webView->setViewport(getAdMobViewPort());
+    }
+    state.webView->attach(window());
+    // The strip lies over the screens, never over open pop-ups or the dimming under them.
+    if (Orvelle *application = Orvelle::instance(); application && application == window())
+        application->popUpManager()->raiseLayers();
+    state.webView->setViewport(getAdMobViewPort());
+    state.webView->setLocationChanging(onLocation);
+    if (made) {
         state.pageAddress = page;
-        state.webView->setLocationChanging(onLocation);
         state.webView->load(state.pageAddress);
     } else {
-        state.webView->attach(window());
-        state.webView->setViewport(getAdMobViewPort());
-        state.webView->setLocationChanging(onLocation);
         state.webView->reload();
     }
 }
@@ -541,8 +545,9 @@ QRect OvView::getAdMobViewPort() const
 
 int OvView::getAdViewBottom() const
 {
+    // Room only where a page can show there: no empty band without an engine or an ad host.
     Orvelle *app = Orvelle::instance();
-    return app && app->isAdMobEnabled() ? AD_HEIGHT : 0;
+    return app && app->isAdMobEnabled() && webViewsSupported() && !adMobUri().isEmpty() ? AD_HEIGHT : 0;
 }
 
 void OvView::updateAdRoom()

@@ -99,7 +99,9 @@ public:
     bool actionBarOverlay() const { return m_actionBarOverlay; }
 
     QList<QAction *> viewMenuItems() const { return m_viewMenuItems; }
-    // Room the strip takes at the bottom: AD_HEIGHT while the settings switch it on.
+    // Room the strip takes at the bottom, whatever the screen's enableAds and whoever is
+    // signed in: AD_HEIGHT while the settings switch it on and a page can show there (a web
+    // engine, an ad host), else 0.
     int getAdViewBottom() const;
     QRect getAdMobViewPort() const;
     static int getTitlePaddingLeft(int left, int right);

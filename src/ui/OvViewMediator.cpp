@@ -86,11 +86,15 @@ void OvViewMediator::onNavigateBack()
     sendNotification(ApplicationFacade::PUSH_VIEW, QVariantList{QVariant::fromValue(first), QVariant()});
 }
 
-void OvViewMediator::onReturnToMusicPlayer()
+QVariantList OvViewMediator::musicPlayerView()
 {
     const auto collection = ModuleShell::getInstance()->playingAudioCollection();
-    sendNotification(ApplicationFacade::PUSH_VIEW,
-                     QVariantList{QStringLiteral("MusicView"), collection ? QVariant::fromValue(collection) : QVariant()});
+    return {QStringLiteral("MusicView"), collection ? QVariant::fromValue(collection) : QVariant()};
+}
+
+void OvViewMediator::onReturnToMusicPlayer()
+{
+    sendNotification(ApplicationFacade::PUSH_VIEW, musicPlayerView());
 }
 
 void OvViewMediator::onShowNavHistory()

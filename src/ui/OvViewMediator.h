@@ -45,6 +45,9 @@ public:
     void setViewHistoryList(OvViewHistoryList *list) { m_viewHistoryList = list; }
     // The history's places for the screen's data as it is now, nearest first, home last.
     std::vector<AssetVO::Ptr> getViewHistoryDataProvider() const;
+    // The body of the "pushView" back to the music player with the background playback's
+    // collection, as a tap on the now-playing cover asks for it.
+    static QVariantList musicPlayerView();
 
     virtual void onViewActivate();
     virtual void onViewDeactivate();

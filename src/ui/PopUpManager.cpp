@@ -82,6 +82,16 @@ QList<QWidget *> PopUpManager::popUps() const
     return out;
 }
 
+void PopUpManager::raiseLayers()
+{
+    for (const Layer &layer : std::as_const(m_layers)) {
+        if (layer.scrim)
+            layer.scrim->raise();
+        if (layer.popUp)
+            layer.popUp->raise();
+    }
+}
+
 bool PopUpManager::isModal(const QWidget *popUp) const
 {
     const Layer *layer = find(popUp);

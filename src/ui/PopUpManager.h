@@ -27,6 +27,9 @@ public:
     void removePopUp(QObject *popUp) override;
 
     QList<QWidget *> popUps() const;
+    // Puts the layers back over every other child of the window, in their order: a child
+    // raised after them (the advertisement strip) goes beneath.
+    void raiseLayers();
     bool isModal(const QWidget *popUp) const;
     QWidget *topModalPopUp() const;
 

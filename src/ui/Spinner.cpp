@@ -162,7 +162,7 @@ void Spinner::markDirty()
 
 void Spinner::ensureRing()
 {
-    if (m_ringDirty)
+    if (m_ringDirty || tickColor() != m_ringColor)
         buildRing();
 }
 
@@ -179,6 +179,7 @@ void Spinner::buildRing()
     const double r1 = (m_numTicks + 2) * w / (2 * std::numbers::pi);
     const double r2 = c - w;
     const QColor color = tickColor();
+    m_ringColor = color;
     for (int i = 0; i < m_numTicks; ++i) {
         const double a = i * step;
         auto *tick = new Tick(QPointF(c + std::sin(a) * r1, c - std::cos(a) * r1),

@@ -48,7 +48,8 @@ public:
     bool autoPlay() const { return m_autoPlay; }
     void setAutoPlay(bool autoPlay);
     bool isPlaying() const { return m_playing; }
-    // The stroke colour; unset, the "tickColor" style of "Spinner" (black without one).
+    // The stroke colour; unset, the "tickColor" style of "Spinner" (black without one), as
+    // it stands at each drawing pass: a style changed at run time recolours the ring.
     QColor tickColor() const;
     void setTickColor(const QColor &color);
 
@@ -59,7 +60,8 @@ public:
     void advance();
     int stepInterval() const;
     double fadeDuration() const;
-    // Builds the ring now when it is due (otherwise at the next paint).
+    // Builds the ring now when it is due, or when its colour is no longer the style's
+    // (otherwise at the next paint).
     void ensureRing();
     QList<Tick *> ticks() const { return m_ticks; }
 
@@ -82,6 +84,7 @@ private:
     bool m_ringDirty = true;
     bool m_autoStarted = false;
     std::optional<QColor> m_tickColor;
+    QColor m_ringColor; // the colour the ring was built in
     QPointer<QTimer> m_timer;
     qint64 m_step = 0;
     QList<Tick *> m_ticks;

@@ -227,8 +227,13 @@ void MP3AudioPlayer::copyByteCounts()
 {
     if (!m_sound)
         return;
-    m_bytesLoaded = toInt32(m_sound->bytesLoaded());
-    m_bytesTotal = toInt32(m_sound->bytesTotal());
+    const qint32 loaded = toInt32(m_sound->bytesLoaded());
+    const qint32 total = toInt32(m_sound->bytesTotal());
+    if (loaded == m_bytesLoaded && total == m_bytesTotal)
+        return;
+    m_bytesLoaded = loaded;
+    m_bytesTotal = total;
+    Q_EMIT byteCountsChanged();
 }
 
 void MP3AudioPlayer::onPositionTimerAlarm()

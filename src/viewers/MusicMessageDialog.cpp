@@ -39,6 +39,7 @@ MusicMessageDialog::MusicMessageDialog(const QString &name, const QString &title
     body->addWidget(m_message);
     body->addWidget(m_ok, 0, Qt::AlignHCenter);
     connect(m_ok, &QPushButton::clicked, this, &MusicMessageDialog::close);
+    DialogLayout::closeOnEscape(this, m_ok);
     adjustSize();
 }
 

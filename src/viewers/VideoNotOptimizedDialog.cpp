@@ -47,6 +47,7 @@ VideoNotOptimizedDialog::VideoNotOptimizedDialog(QWidget *parent) : QFrame(paren
     // A copy runs: a handler may replace the handlers (its opener closes the dialog).
     connect(m_continueButton, &QPushButton::clicked, this, [this] { run(m_continueHandler); });
     connect(m_cancelButton, &QPushButton::clicked, this, [this] { run(m_cancelHandler); });
+    DialogLayout::closeOnEscape(this, m_cancelButton);
     adjustSize();
 }
 

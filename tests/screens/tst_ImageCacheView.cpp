@@ -2,9 +2,12 @@
 // address setting is empty, a fresh download at every visit stored and shown from its file,
 // silence on failure, and back.
 
+#include "model/MediaCollectionVO.h"
+#include "model/MultimediaAssetVO.h"
 #include "model/UserVO.h"
 #include "platform/Facade.h"
 #include "platform/HttpService.h"
+#include "remote/ToolBox.h"
 #include "screens/HomeView.h"
 #include "screens/ImageCacheView.h"
 #include "services/DatabaseHelper.h"
@@ -15,6 +18,7 @@
 #include "ui/PopUpManager.h"
 #include "ui/ViewNavigator.h"
 
+#include "shell/ShellTestDoubles.h"
 #include "support/FakeServerFixture.h"
 #include "support/widgets/ScreenRegistration.h"
 
@@ -229,6 +233,36 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(screen()->myFile()));
         QVERIFY(screen()->cachedImage()->source().isNone());
         QVERIFY(m_app->popUpManager()->popUps().isEmpty());
+    }
+
+    // No mediator hears this screen: the cover asks the application itself for the music
+    // player, with the collection that plays in the background.
+    void theNowPlayingCoverLeadsBackToTheMusicPlayer()
+    {
+        startApp({});
+        const QByteArray xml =
+            R"(<file href="/f" type="folder" count="1"><file href="/f/a" type="audio" mtime="4"/></file>)";
+        const AssetVO::Ptr folder = ToolBox::buildAssetVO(XmlElement::parse(xml), 0, false);
+        auto player = std::make_shared<FakeMediaPlayer>();
+        player->setMediaSource(std::dynamic_pointer_cast<MultimediaAssetVO>(folder->getChildAt(0)));
+        auto collection = std::make_shared<MediaCollectionVO>(folder);
+        collection->setAudioPlayer(player);
+        ModuleShell::getInstance()->setPlayingAudioCollection(collection);
+        auto pushes =
+            std::make_shared<RecordingMediator>(QStringLiteral("pushes"), QStringList{ApplicationFacade::PUSH_VIEW});
+        m_app->facade()->registerMediator(pushes);
+        m_app->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_app.get()));
+        openScreen();
+        QVERIFY(screen()->isNowPlayingShown());
+
+        QTest::mouseClick(screen()->nowPlayingCover(), Qt::LeftButton);
+        QCOMPARE(pushes->entries.size(), 2); // the screen itself, then the music player
+        const QVariantList body = pushes->entries.last().body.toList();
+        QCOMPARE(body.value(0).toString(), QStringLiteral("MusicView"));
+        QCOMPARE(body.value(1).value<std::shared_ptr<MediaCollectionVO>>(), collection);
+        m_app->facade()->removeMediator(pushes->getMediatorName());
+        ModuleShell::getInstance()->setPlayingAudioCollection(nullptr);
     }
 
     void backReturnsToThePreviousScreen()

@@ -4,6 +4,7 @@
 #include "model/SearchResultsVO.h"
 #include "model/UserVO.h"
 #include "platform/HttpService.h"
+#include "screens/MediaCollectionView.h"
 #include "screens/SearchView.h"
 #include "screens/SearchViewInnerClass0.h"
 #include "shell/ModuleShell.h"
@@ -198,6 +199,55 @@ private Q_SLOTS:
         const QPoint thumb = list->verticalScrollBar()->mapTo(m_app.get(), QPoint(4, 10));
         QVERIFY2(near(image.pixelColor(thumb), OvStyle::thumbColor(Qt::Vertical), 16),
                  qPrintable(image.pixelColor(thumb).name()));
+    }
+    // The application's sheets are one sheet, and the contents screen's filter bar has the
+    // same name as this one: each bar keeps its own look, and these buttons the kit's skin
+    // (at least 80 x 80, the frame, the pressed overlay), drawn over the bar's white.
+    void bothFilterBarsKeepTheirOwnLook()
+    {
+        openSearch(QSize(480, 800));
+        QTRY_VERIFY(!qApp->styleSheet().isEmpty());
+        QWidget *bar = search()->findChild<QWidget *>(QStringLiteral("mediaFilterControls"));
+        QVERIFY(bar);
+        QCOMPARE(bar->grab().toImage().pixelColor(1, 1), QColor(Qt::white));
+        // In the window as shown: the frame darkens the bar's white along the button's edge,
+        // the overlay darkens all of it while it is down.
+        const auto darkening = [](const QColor &c) { return 255 - qMin(c.red(), qMin(c.green(), c.blue())); };
+        for (const QString &filter : SearchView::searchFilters()) {
+            QToolButton *button = search()->filterButton(filter);
+            QVERIFY2(button->width() >= OvStyle::BUTTON_MINIMUM_SIZE
+                         && button->height() >= OvStyle::BUTTON_MINIMUM_SIZE,
+                     qPrintable(QStringLiteral("%1: %2 x %3").arg(filter).arg(button->width()).arg(button->height())));
+            const QPoint edge = button->mapTo(m_app.get(), QPoint(0, button->height() / 2));
+            const QPoint inside = button->mapTo(m_app.get(), QPoint(3, 3));
+            const QImage up = shot();
+            QVERIFY2(darkening(up.pixelColor(edge)) >= 20, qPrintable(filter + u' ' + up.pixelColor(edge).name()));
+            QVERIFY(near(up.pixelColor(inside), Qt::white, 2));
+            button->setDown(true);
+            const QImage down = shot();
+            button->setDown(false);
+            QVERIFY2(darkening(down.pixelColor(inside)) >= 40,
+                     qPrintable(filter + u' ' + down.pixelColor(inside).name()));
+        }
+        QVERIFY(shot().save(shotPath(QStringLiteral("search-filters-480x800.png"))));
+
+        // The contents screen's bar: its own ground, its buttons without frame or overlay.
+        MediaCollectionView contents;
+        contents.resize(480, 800);
+        contents.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&contents));
+        QWidget *contentsBar = contents.findChild<QWidget *>(QStringLiteral("mediaFilterControls"));
+        QVERIFY(contentsBar);
+        const QColor ground(0xf8, 0xfa, 0xfc);
+        const QImage contentsShot = contents.grab().toImage();
+        QCOMPARE(contentsShot.pixelColor(contentsBar->mapTo(&contents, QPoint(1, 1))), ground);
+        for (const MediaCollectionView::MediaFilter &filter : MediaCollectionView::mediaFilters()) {
+            QToolButton *button = contents.filterButton(filter.id);
+            QVERIFY(!OvStyle::hasButtonSkin(button));
+            const QPoint edge = button->mapTo(&contents, QPoint(0, button->height() / 2));
+            QVERIFY2(contentsShot.pixelColor(edge) == ground, qPrintable(filter.id));
+        }
+        QVERIFY(contentsShot.save(shotPath(QStringLiteral("contents-filters-480x800.png"))));
     }
 };
 

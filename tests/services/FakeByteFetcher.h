@@ -49,7 +49,7 @@ public:
     // The URLs of the fetches given up while they waited.
     QStringList cancelled;
 
-    Ticket fetch(const QString &url, Done done) override
+    Ticket fetch(const QString &url, Done done, Progress progress = {}) override
     {
         fetched.append(url);
         const Ticket ticket = ++m_lastTicket;
@@ -58,7 +58,7 @@ public:
             QMetaObject::invokeMethod(QCoreApplication::instance(), [done, reply] { done(reply); }, Qt::QueuedConnection);
             return ticket;
         }
-        m_pending.append({url, std::move(done), ticket});
+        m_pending.append({url, std::move(done), std::move(progress), ticket});
         return ticket;
     }
 
@@ -70,6 +70,19 @@ public:
                 return;
             }
         }
+    }
+
+    // Tells the oldest waiting fetch of the URL how much has arrived; false when none waits
+    // (or it asked for no progress).
+    bool progress(const QString &url, qint64 received, qint64 total)
+    {
+        for (const Pending &p : std::as_const(m_pending)) {
+            if (p.url == url && p.progress) {
+                p.progress(received, total);
+                return true;
+            }
+        }
+        return false;
     }
 
     int pendingCount() const { return int(m_pending.size()); }
@@ -98,6 +111,7 @@ private:
     {
         QString url;
         Done done;
+        Progress progress;
         Ticket ticket = 0;
     };
     QList<Pending> m_pending;

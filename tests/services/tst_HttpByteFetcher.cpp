@@ -49,6 +49,32 @@ private Q_SLOTS:
         QCOMPARE(m_server->requests().size(), 1);
     }
 
+    // A fetch that asks for its progress hears the count grow to the announced length, then
+    // the whole body.
+    void progressGrowsToTheLengthBeforeTheReply()
+    {
+        constexpr int size = 4 * 1024 * 1024;
+        HttpByteFetcher fetcher;
+        std::optional<ByteFetchReply> reply;
+        QList<std::pair<qint64, qint64>> counts;
+        fetcher.fetch(
+            url(QStringLiteral("/bytes/%1").arg(size)), [&](const ByteFetchReply &r) { reply = r; },
+                [&](qint64 received, qint64 total) {
+                    QVERIFY(!reply);
+                    counts.append({received, total});
+                });
+        QTRY_VERIFY(reply.has_value());
+        QCOMPARE(reply->status, 200);
+        QCOMPARE(reply->body, QByteArray(size, 'b'));
+        QVERIFY(!counts.isEmpty());
+        for (qsizetype i = 0; i < counts.size(); ++i) {
+            QCOMPARE(counts[i].second, qint64(size));
+            QVERIFY(counts[i].first > 0 && counts[i].first <= size);
+            if (i > 0)
+                QVERIFY(counts[i].first > counts[i - 1].first);
+        }
+    }
+
     void failuresKeepTheirKind_data()
     {
         QTest::addColumn<int>("status");

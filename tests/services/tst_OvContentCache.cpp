@@ -124,6 +124,13 @@ void TestOvContentCache::sameUrlSharesOneLoad()
     QCOMPARE(second.handle, first.handle);
     QCOMPARE(second.contentLoader, &cache);
 
+    // The displays of the shared load hear how much of it has arrived.
+    QSignalSpy progress(first.handle.get(), &ImageLoadHandle::progress);
+    QVERIFY(m_fetcher->progress(m_fetcher->fetched.first(), 100, 400));
+    QCOMPARE(progress.size(), 1);
+    QCOMPARE(first.handle->bytesLoaded(), 100);
+    QCOMPARE(first.handle->bytesTotal(), 400);
+
     QSignalSpy completed(first.handle.get(), &ImageLoadHandle::completed);
     QVERIFY(m_fetcher->answer(FakeByteFetcher::ok(pictureBytes(Qt::green))));
     QVERIFY(loadEnded(first.handle));

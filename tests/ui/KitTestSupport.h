@@ -52,6 +52,11 @@ public:
     }
     bool answerBytes(const QString &url, const QByteArray &bytes) { return m_fetcher->answer(FakeByteFetcher::ok(bytes), url); }
     bool fail(const QString &url) { return m_fetcher->answer(FakeByteFetcher::status(404), url); }
+    // Part of the download of the URL has arrived.
+    bool progress(const QString &url, qint64 received, qint64 total)
+    {
+        return m_fetcher->progress(url, received, total);
+    }
     int pending() const { return m_fetcher->pendingCount(); }
 
     QStringList requested;

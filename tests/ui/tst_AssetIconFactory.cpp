@@ -1,13 +1,17 @@
+#include "common/Constants.h"
 #include "model/AlbumVO.h"
 #include "model/AudioVO.h"
+#include "model/BackupAssetVO.h"
 #include "model/FileVO.h"
 #include "model/FolderVO.h"
 #include "model/ImageVO.h"
+#include "model/MediaAssetVO.h"
+#include "model/MultimediaAssetVO.h"
 #include "model/VideoVO.h"
 #include "platform/StyleManager.h"
-#include "common/Constants.h"
 #include "remote/ToolBox.h"
 #include "ui/AssetIconFactory.h"
+#include "ui/OvIconItemRenderer.h"
 
 #include "ui/KitTestSupport.h"
 
@@ -86,16 +90,45 @@ private Q_SLOTS:
                 != AssetIconFactory::globalPicture(QStringLiteral("musicIconLoading")).toImage());
     }
 
+    // A list item of any record class of the asset tree keeps its fields and its icon.
+    void listItemsOfAnyRecordClassAreAssets_data()
+    {
+        QTest::addColumn<QVariant>("item");
+        QTest::addColumn<QString>("loading");
+        const auto named = [](auto asset) {
+            asset->setName(QStringLiteral("Item"));
+            return asset;
+        };
+        QTest::newRow("asset") << QVariant::fromValue(AssetVO::Ptr(named(VideoVO::create()))) << "videoIconLoading";
+        QTest::newRow("folder") << QVariant::fromValue(named(FolderVO::create())) << "photoIconLoading";
+        QTest::newRow("album") << QVariant::fromValue(named(AlbumVO::create())) << "photoIconLoading";
+        QTest::newRow("backup") << QVariant::fromValue(named(BackupAssetVO::create())) << "photoIconLoading";
+        QTest::newRow("photo") << QVariant::fromValue(named(ImageVO::create())) << "photoIconLoading";
+        QTest::newRow("song") << QVariant::fromValue(named(AudioVO::create())) << "musicIconLoading";
+        QTest::newRow("video") << QVariant::fromValue(named(VideoVO::create())) << "videoIconLoading";
+        QTest::newRow("document") << QVariant::fromValue(named(FileVO::create())) << "docIconLoading";
+        QTest::newRow("media record") << QVariant::fromValue(std::shared_ptr<MediaAssetVO>(named(FileVO::create())))
+                                      << "docIconLoading";
+        QTest::newRow("multimedia record")
+            << QVariant::fromValue(std::shared_ptr<MultimediaAssetVO>(named(AudioVO::create()))) << "musicIconLoading";
+    }
+
     void listItemsOfAnyRecordClassAreAssets()
     {
-        const auto album = AlbumVO::create();
-        QCOMPARE(AssetIconFactory::toAsset(QVariant::fromValue(album)).get(), album.get());
-        const auto folder = FolderVO::create();
-        QCOMPARE(AssetIconFactory::toAsset(QVariant::fromValue(folder)).get(), folder.get());
-        const AssetVO::Ptr photo = ImageVO::create();
-        QCOMPARE(AssetIconFactory::toAsset(QVariant::fromValue(photo)).get(), photo.get());
+        QFETCH(QVariant, item);
+        QFETCH(QString, loading);
+        const AssetVO::Ptr asset = AssetIconFactory::toAsset(item);
+        QVERIFY(asset);
+        QCOMPARE(OvIconItemRenderer::itemField(item, QStringLiteral("name")).toString(), QStringLiteral("Item"));
+        QCOMPARE(AssetIconFactory::loadingPlaceholder(item).toImage(), kittest::solid(colourOf(loading)).toImage());
+    }
+
+    void emptySlotsAndOtherItemsAreNoAssets()
+    {
         QVERIFY(!AssetIconFactory::toAsset(QVariant::fromValue(AssetVO::Ptr())));
+        QVERIFY(!AssetIconFactory::toAsset(QVariant::fromValue(std::shared_ptr<AudioVO>())));
         QVERIFY(!AssetIconFactory::toAsset(QStringLiteral("Albums")));
+        QVERIFY(!AssetIconFactory::toAsset(QVariant()));
     }
 
     void assetIconRule_data()

@@ -79,6 +79,22 @@ private Q_SLOTS:
         QCOMPARE(dialogs().size(), 1);
     }
 
+    // As desktop dialogs do: Escape takes it down the way OK does.
+    void escapeClosesTheDialogAsOkDoes()
+    {
+        m_app->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_app.get()));
+        ModuleShell::getInstance()->reportSystemErrors({MarvossError(QStringLiteral("x"), MarvossError::DISK_FULL)});
+        QCOMPARE(dialogs().size(), 1);
+        ErrorDialog *dialog = dialogs().first();
+        QVERIFY(dialog->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == dialog);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(dialogs().isEmpty());
+        QCOMPARE(m_recorder->entries.size(), 1);
+        QCOMPARE(m_recorder->entries[0].body.value<MarvossError>().errorID(), MarvossError::DISK_FULL);
+        QVERIFY(!ModuleShell::getInstance()->isShowingModalPopUp());
+    }
+
     void theShownTextIsChosenAndNeverRich_data()
     {
         QTest::addColumn<QString>("message");

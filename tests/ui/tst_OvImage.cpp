@@ -107,6 +107,36 @@ private Q_SLOTS:
         QCOMPARE(ready.isEmpty(), state != OvImage::READY);
     }
 
+    // The control gives its indicator the share of the picture that has arrived; a new load
+    // starts again from 0.
+    void theIndicatorsValueFollowsTheDownload()
+    {
+        auto image = makeImage(QStringLiteral("OvImageAnimatedLoadingSkin"));
+        image->setSource(OvImageSource::url(URL));
+        OvRange *indicator = image->skin()->progressIndicator();
+        QVERIFY(indicator);
+        QCOMPARE(indicator->value(), 0.0);
+        QVERIFY(m_loader->progress(URL, 300, -1)); // no length announced yet
+        QCOMPARE(indicator->value(), 0.0);
+        QVERIFY(m_loader->progress(URL, 300, 1200));
+        QCOMPARE(indicator->value(), 25.0);
+        QCOMPARE(image->loadingProgress(), 25.0);
+        QVERIFY(m_loader->progress(URL, 1200, 1200));
+        QCOMPARE(indicator->value(), 100.0);
+
+        const QString other = URL + QStringLiteral("?b");
+        image->setSource(OvImageSource::url(other));
+        QCOMPARE(image->skin()->progressIndicator()->value(), 0.0);
+        QVERIFY(m_loader->progress(URL, 10, 1200)); // the earlier load reaches nobody
+        QCOMPARE(image->skin()->progressIndicator()->value(), 0.0);
+        QVERIFY(m_loader->progress(other, 600, 800));
+        QCOMPARE(image->skin()->progressIndicator()->value(), 75.0);
+        QVERIFY(m_loader->answer(other, Qt::green));
+        QVERIFY(kittest::waitUntil([&] { return image->skinState() == OvImage::READY; }));
+        QVERIFY(!image->skin()->progressIndicator());
+        QCOMPARE(image->loadingProgress(), 0.0);
+    }
+
     void disabledDrawsThePictureAtHalfOpacityWithoutIndicatorOrBrokenPicture()
     {
         QWidget white;

@@ -34,6 +34,74 @@ public:
     }
 };
 
+// A row with the list's text as its label and a word-wrapped message below it; an item
+// named "long..." has a message of several lines. No icon: the texts alone set the height.
+class TextRow : public OvIconItemRenderer
+{
+public:
+    static QString message(const QVariant &item)
+    {
+        const QString name = item.toString();
+        if (name.isEmpty())
+            return {};
+        return name.startsWith(u"long")
+            ? QStringLiteral("A message long enough to wrap onto several lines of the row, whatever the width of "
+                             "the list, so that the row has to grow to show all of it.")
+            : QStringLiteral("short");
+    }
+    explicit TextRow(QWidget *parent) : OvIconItemRenderer(parent)
+    {
+        setStyleValue(QStringLiteral("verticalGap"), 2);
+        for (const char *side : {"paddingTop", "paddingBottom", "paddingLeft", "paddingRight"})
+            setStyleValue(QString::fromLatin1(side), 6);
+        setMessageFunction(&TextRow::message);
+    }
+};
+
+// Contents rows with a wrapped message and no icon, by the asset's name.
+class AssetTextRow : public TextRow
+{
+public:
+    explicit AssetTextRow(QWidget *parent) : TextRow(parent)
+    {
+        setLabelField(QStringLiteral("name"));
+        setMessageFunction([](const QVariant &item) {
+            const AssetVO::Ptr asset = AssetIconFactory::toAsset(item);
+            return asset ? message(QString(QStringLiteral("long ") + asset->name())) : QString();
+        });
+    }
+};
+
+// A tile of the asset's name alone: as wide as the name.
+class NameTile : public OvIconItemRenderer
+{
+public:
+    explicit NameTile(QWidget *parent) : OvIconItemRenderer(parent)
+    {
+        for (const char *side : {"paddingTop", "paddingBottom", "paddingLeft", "paddingRight"})
+            setStyleValue(QString::fromLatin1(side), 6);
+        setLabelField(QStringLiteral("name"));
+    }
+};
+
+// Each row on screen has the height its renderer needs at the list's width, and the rows
+// follow one another without gaps or overlaps.
+void verifyOwnHeights(OvList &list)
+{
+    const auto [first, last] = list.visibleRange();
+    QVERIFY(first >= 0);
+    for (int i = first; i <= last; ++i) {
+        IItemRenderer *r = list.rendererAt(i);
+        QVERIFY(r);
+        QWidget *w = r->rendererWidget();
+        QCOMPARE(w->geometry(), list.itemRect(i));
+        if (!list.model()->isEmptyAt(i))
+            QCOMPARE(w->height(), w->heightForWidth(list.viewport()->width()));
+        if (i > first)
+            QCOMPARE(list.itemRect(i).top(), list.itemRect(i - 1).bottom() + 1);
+    }
+}
+
 QSet<IItemRenderer *> renderersOf(const OvList &list)
 {
     QSet<IItemRenderer *> all;
@@ -221,6 +289,93 @@ private Q_SLOTS:
         QTRY_COMPARE(list->verticalScrollBar()->value(), 2000);
         QCOMPARE(list->visibleRange().first, 2000 / ROW);
         QVERIFY(list->rendererAt(2000 / ROW));
+    }
+
+    // A longer message makes its row taller, wherever the row stands; a narrower list wraps
+    // it onto more lines; the last row can still be scrolled fully into view.
+    void rowsTakeTheHeightTheirContentNeeds()
+    {
+        OvList list;
+        list.setItemRenderer<TextRow>();
+        list.resize(480, 800);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QStringList names;
+        for (int i = 0; i < 200; ++i)
+            names << (i % 7 == 3 ? QStringLiteral("long %1").arg(i) : QStringLiteral("row %1").arg(i));
+        list.setStrings(names);
+        list.layoutNow();
+        verifyOwnHeights(list);
+        const int shortRow = list.itemRect(0).height();
+        const int longRow = list.itemRect(3).height();
+        QVERIFY2(longRow > shortRow, qPrintable(QStringLiteral("%1 and %2").arg(longRow).arg(shortRow)));
+        // The message is shown whole, not cut off by the row.
+        auto *row = static_cast<TextRow *>(list.rendererAt(3));
+        QCOMPARE(row->messageDisplay()->geometry().height(),
+                 row->messageDisplay()->preferredSize(row->messageDisplay()->geometry().width()).height());
+        QVERIFY(row->messageDisplay()->geometry().bottom() < row->height());
+
+        list.resize(240, 800);
+        list.layoutNow();
+        verifyOwnHeights(list);
+        QVERIFY(list.itemRect(3).height() > longRow);
+
+        // Rows measured on the way may lengthen the list: scrolled to its end until it stays.
+        for (int tries = 0; tries < 5 && list.visibleRange().second < 199; ++tries) {
+            list.verticalScrollBar()->setValue(list.verticalScrollBar()->maximum());
+            list.layoutNow();
+        }
+        verifyOwnHeights(list);
+        QCOMPARE(list.visibleRange().second, 199);
+        QCOMPARE(list.itemRect(199).bottom(), list.viewport()->height() - 1);
+        QVERIFY2(list.rendererCount() <= 800 / shortRow + 2 + 4, qPrintable(QString::number(list.rendererCount())));
+    }
+
+    // Rows measured while only empty slots were there, or with an empty slot first, still
+    // take the height of the filled rows once their page arrives, without a resize.
+    void anEmptySlotFirstSetsNoRowsHeight()
+    {
+        const AssetVO::Ptr folder = folderNode();
+        OvList list;
+        list.setItemRenderer<AssetTextRow>();
+        list.resize(480, 800);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        list.setCollection(folder->getchildren());
+        list.layoutNow();
+        const int empty = list.itemRect(1).height();
+        mergePage(1, 50);
+        QTRY_VERIFY(list.rendererAt(1) && !list.rendererAt(1)->data().isNull());
+        list.layoutNow();
+        QVERIFY(list.model()->isEmptyAt(0));
+        verifyOwnHeights(list);
+        const int filled = list.itemRect(1).height();
+        QVERIFY2(filled > empty, qPrintable(QStringLiteral("%1 and %2").arg(filled).arg(empty)));
+        // The slot still waiting for its page keeps the room of a filled row.
+        QCOMPARE(list.itemRect(0).height(), filled);
+        QCOMPARE(list.itemRect(60).height(), filled);
+    }
+
+    // Tiles measured while item 0 is an empty slot take the size of a filled tile once its
+    // page is there, not the slot's.
+    void anEmptySlotFirstSetsNoTilesSize()
+    {
+        const AssetVO::Ptr folder = folderNode();
+        OvList tiles;
+        tiles.setItemRenderer<NameTile>();
+        tiles.setListLayout(OvList::Layout::Tile);
+        tiles.resize(480, 800);
+        tiles.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tiles));
+        tiles.setCollection(folder->getchildren());
+        tiles.layoutNow();
+        mergePage(1, 50);
+        QTRY_VERIFY(tiles.rendererAt(1) && !tiles.rendererAt(1)->data().isNull());
+        tiles.layoutNow();
+        const QSize filled = tiles.rendererAt(1)->rendererWidget()->sizeHint();
+        QVERIFY(filled.width() > 40);
+        QCOMPARE(tiles.itemSize(), filled);
+        QCOMPARE(tiles.itemRect(0).size(), filled);
     }
 
     void theCaretMovesByKeysAndEnterSelects()

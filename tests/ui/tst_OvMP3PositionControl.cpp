@@ -1,3 +1,4 @@
+#include "platform/ClockTimer.h"
 #include "platform/StyleManager.h"
 #include "ui/OvHSliderSkin.h"
 #include "ui/OvHSliderSkinInnerClass0.h"
@@ -83,7 +84,9 @@ private Q_SLOTS:
         QFETCH(qint32, total);
         QFETCH(qint32, guard);
         QFETCH(qint32, expected);
-        m_slider->resize(width, 80);
+        QCOMPARE(OvHSliderSkin::downloadProgressWidth(loaded, total, guard, width), expected);
+        // The slider as drawn is its track, under the thumb picture's travel; laid out or not.
+        m_slider->resize(width + OvSliderThumbSkin::MINIMUM_SIZE - 2, 80);
         QCOMPARE(m_slider->skin()->calcDownloadProgressWidth(loaded, total, guard), expected);
     }
 
@@ -92,10 +95,11 @@ private Q_SLOTS:
         QTest::addColumn<qint32>("loaded");
         QTest::addColumn<qint32>("total");
         QTest::addColumn<int>("expected");
-        // Of the 220 px groove under the thumb's centre (300 px less the 80 px thumb).
+        // From the 222 px track under the thumb's centre (300 px less the 80 px thumb, and its
+        // border): the bar in its 220 px groove ends at the fill width from the track's start.
         QTest::newRow("half") << 500 << 1000 << 110;
-        QTest::newRow("all: short of the end") << 1000 << 1000 << 212;
-        QTest::newRow("more than the total") << 5000 << 1000 << 212;
+        QTest::newRow("all: 10 px short of the end") << 1000 << 1000 << 211;
+        QTest::newRow("more than the total") << 5000 << 1000 << 211;
         QTest::newRow("negative") << -5 << 1000 << 0;
     }
 
@@ -111,14 +115,19 @@ private Q_SLOTS:
         QVERIFY(!skin->progressFill()->isVisibleTo(skin));
         player->loaded = loaded;
         player->total = total;
-        m_clock->advance(399);
+        // No timer of the slider's own: the bar moves when the player says its counts did.
+        QVERIFY(!ClockTimer::nextDeadline());
+        m_clock->advance(2000);
         QVERIFY(!skin->progressFill()->isVisibleTo(skin));
-        m_clock->advance(1);
+        Q_EMIT player->byteCountsChanged();
         QCOMPARE(skin->progressFill()->isVisibleTo(skin), expected > 0);
         if (expected > 0) {
             QCOMPARE(skin->progressFill()->width(), expected);
             QVERIFY(skin->track()->geometry().contains(skin->progressFill()->geometry()));
         }
+        if (loaded >= total)
+            QCOMPARE(skin->progressFill()->geometry().right() + 1,
+                     skin->track()->geometry().right() + 1 - OvHSliderSkin::COMPLETE_INSET);
     }
 
     void theBarTakesTheStyleColourAtEachRedraw()

@@ -23,6 +23,7 @@
 
 #include <QLabel>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -60,6 +61,43 @@ private:
     QWidget *m_surface = nullptr;
     QRect m_viewport;
     LocationChanging m_handler;
+};
+
+// A web view drawn as the real one is: a child of the window, raised over its other children
+// when attached, here in one plain colour.
+class DrawnWebView : public FakeWebView
+{
+public:
+    static inline const QColor COLOUR = QColor(0, 200, 0);
+    DrawnWebView() : m_view(new QWidget)
+    {
+        m_view->setAutoFillBackground(true);
+        QPalette palette = m_view->palette();
+        palette.setColor(QPalette::Window, COLOUR);
+        m_view->setPalette(palette);
+    }
+    ~DrawnWebView() override { delete m_view.data(); }
+    void attach(QWidget *surface) override
+    {
+        FakeWebView::attach(surface);
+        m_view->setParent(surface);
+        m_view->show();
+        m_view->raise();
+    }
+    void detach() override
+    {
+        FakeWebView::detach();
+        m_view->hide();
+        m_view->setParent(nullptr);
+    }
+    void setViewport(const QRect &viewport) override
+    {
+        FakeWebView::setViewport(viewport);
+        m_view->setGeometry(viewport);
+    }
+
+private:
+    QPointer<QWidget> m_view;
 };
 
 // Puts an environment variable back as it was.
@@ -242,7 +280,7 @@ private Q_SLOTS:
         QTest::newRow("switch off") << true << false << true << true << host << false;
         QTest::newRow("screen without ads") << true << true << false << true << host << false;
         QTest::newRow("signed out") << true << true << true << false << host << false;
-        // No ad page set (the shipped default): nothing is loaded, the room is still kept.
+        // No ad page set (the shipped default): nothing is loaded, and no room is kept for it.
         QTest::newRow("no ad host") << true << true << true << true << QString() << false;
     }
 
@@ -265,8 +303,12 @@ private Q_SLOTS:
         } else {
             QVERIFY(g_web.loads.isEmpty());
         }
-        // The room is kept whenever the switch is on.
-        QCOMPARE(pushPlain(false)->getAdViewBottom(), adSwitch ? OvView::AD_HEIGHT : 0);
+        // The room is kept while the switch is on and a page can show, whatever the screen
+        // and whoever is signed in; else no empty band stays at the bottom.
+        const int room = adSwitch && webViews && !adHost.isEmpty() ? OvView::AD_HEIGHT : 0;
+        PlainView *other = pushPlain(false);
+        QCOMPARE(other->getAdViewBottom(), room);
+        QCOMPARE(other->findChild<QWidget *>(QStringLiteral("adRoom"))->maximumHeight(), room);
     }
 
     void theViewMenuTakesTheStripAwayAndBringsItBackAfresh()
@@ -281,6 +323,35 @@ private Q_SLOTS:
         QVERIFY(web());
         QCOMPARE(g_web.made, 2);
         QCOMPARE(g_web.loads.size(), 2);
+    }
+
+    // Shown while a modal pop-up is up (a screen activating under the progress or the error
+    // dialog), the strip stays under the dimming; a pop-up opened later lies over it too.
+    void theStripStaysUnderOpenPopUps()
+    {
+        startApp(true, true);
+        OvView::setWebViewFactory([] { return std::unique_ptr<IWebView>(new DrawnWebView); });
+        m_app->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_app.get()));
+        auto *dialog = new QLabel(QStringLiteral("a modal pop-up"));
+        ModuleShell::getInstance()->showPopUp(dialog, m_app.get(), true, {}, true);
+        pushPlain();
+        QVERIFY(web());
+        const QPoint inStrip(10, 800 - OvView::AD_HEIGHT / 2);
+        const auto dimmed = [&] {
+            const QColor shown = m_app->grab().toImage().pixelColor(inStrip);
+            return shown.green() < DrawnWebView::COLOUR.green() - 40;
+        };
+        QVERIFY2(dimmed(), "the strip lies over the dimming");
+        ModuleShell::getInstance()->hidePopUp(dialog);
+        delete dialog;
+        QVERIFY(!dimmed());
+
+        auto *later = new QLabel(QStringLiteral("another"));
+        ModuleShell::getInstance()->showPopUp(later, m_app.get(), true, {}, true);
+        QVERIFY(dimmed());
+        ModuleShell::getInstance()->hidePopUp(later);
+        delete later;
     }
 
     void theStripFollowsTheWindow()

@@ -72,6 +72,36 @@ private Q_SLOTS:
         StyleManager::instance().clear();
     }
 
+    // A change of the style at run time: a running ring takes it at its next step, one that
+    // never ran at the next drawing pass (the application's style sheet set afresh, as when
+    // it is loaded after the first screens, redraws every widget).
+    void theRingFollowsAChangeOfItsColourStyle()
+    {
+        StyleManager::instance().parseStyleSheet(u"Spinner { tickColor: #336699 }");
+        Spinner running;
+        running.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&running));
+        QTRY_COMPARE(running.ticks().size(), 12);
+        QCOMPARE(running.ticks().first()->color(), QColor(QStringLiteral("#336699")));
+        StyleManager::instance().setStyle(QStringLiteral("Spinner"), QStringLiteral("tickColor"),
+                                                                                    QStringLiteral("#cc3300"));
+        QTRY_COMPARE(running.ticks().first()->color(), QColor(QStringLiteral("#cc3300")));
+        QVERIFY(running.isPlaying());
+
+        // A ring that never ran asks for no drawing pass of its own.
+        Spinner still;
+        still.setAutoPlay(false);
+        still.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&still));
+        QTRY_COMPARE(still.ticks().size(), 12);
+        StyleManager::instance().setStyle(QStringLiteral("Spinner"), QStringLiteral("tickColor"),
+                                                                                    QStringLiteral("#22aa44"));
+        qApp->setStyleSheet(QStringLiteral("QLabel { color: black; }"));
+        QTRY_COMPARE(still.ticks().first()->color(), QColor(QStringLiteral("#22aa44")));
+        qApp->setStyleSheet(QString());
+        StyleManager::instance().clear();
+    }
+
     void playTwiceRunsOneTimerAndARestartBeginsAtStrokeOne()
     {
         Spinner spinner;

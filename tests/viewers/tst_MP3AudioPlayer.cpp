@@ -259,16 +259,23 @@ private Q_SLOTS:
         QCOMPARE(channel()->startMs, qint64(0));
     }
 
+    // Each change of the counts is told (the position slider's download bar follows it),
+    // and nothing once the song is in.
     void byteCountsLagByUpToOneTick()
     {
+        QSignalSpy changed(m_player.get(), &IMediaPlayer::byteCountsChanged);
         m_player->setMediaSource(song(QStringLiteral("a")));
         sound()->loaded = 100;
         sound()->total = 1000;
         m_clock->advance(399);
         QCOMPARE(m_player->bytesLoaded(), 0);
+        QCOMPARE(changed.count(), 0);
         m_clock->advance(1);
         QCOMPARE(m_player->bytesLoaded(), 100);
         QCOMPARE(m_player->bytesTotal(), 1000);
+        QCOMPARE(changed.count(), 1);
+        ticks(2);
+        QCOMPARE(changed.count(), 1); // the same counts again
 
         m_clock->advance(200);
         m_player->setMediaSource(song(QStringLiteral("b")));
@@ -281,9 +288,11 @@ private Q_SLOTS:
 
         sound()->completeDownload(3000, 50);
         QCOMPARE(m_player->bytesLoaded(), 50); // copied at once, then no more ticks
+        QCOMPARE(changed.count(), 3);
         sound()->loaded = 7;
         ticks(5);
         QCOMPARE(m_player->bytesLoaded(), 50);
+        QCOMPARE(changed.count(), 3);
     }
 
     void exitKeepsTheDownloadButStopsCountingIt()

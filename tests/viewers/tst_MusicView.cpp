@@ -607,6 +607,13 @@ private Q_SLOTS:
         QCOMPARE(f->dialogs<MusicPlaybackErrorDialog>(), 1);
         QCOMPARE(MusicPlaybackErrorDialog::shown()->messageLabel()->text(),
                  QStringLiteral("Playback stopped: 3 songs in a row could not be played (error 500)."));
+        // It closes with Escape, as desktop dialogs do.
+        f->app->show();
+        QVERIFY(QTest::qWaitForWindowActive(f->app.get()));
+        QWidget *dialog = f->popUps().last();
+        dialog->setFocus();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTRY_VERIFY(f->popUps().isEmpty());
     }
 
     // When the device serves no song, each failure ends its song and the list moves on, but
