@@ -3,13 +3,15 @@
 // device and portal in a process of their own. Set against what it cannot avoid, each part
 // measured on its own in the same round: a bare Qt program started to an empty window
 // painted, the key derivation of the account store, and the five round trips of the sign-in
-// road with curl. Target: the program's median at most 1.5 times the median of that sum.
+// road with curl. Target: the program's median at most 1.25 times the median of that sum.
 //
-// Usage: bench_startup_signed_in [rounds]   (default 9; offscreen unless QT_QPA_PLATFORM is set)
+// Usage: bench_startup_signed_in [--short] [rounds]   (default 9; offscreen unless QT_QPA_PLATFORM is set)
 
 #include "services/AccountDAO.h"
 #include "services/AccountVO.h"
 #include "services/DatabaseHelper.h"
+#include "support/BenchRun.h"
+#include "support/BenchStats.h"
 #include "support/FakeDeviceProcess.h"
 #include "support/SignInBaseline.h"
 #include "support/TimedLaunch.h"
@@ -23,20 +25,15 @@
 
 namespace {
 
-constexpr double TARGET = 1.5;
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? -1 : values.at(values.size() / 2);
-}
+constexpr double TARGET = 1.25;
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    BenchRun run(argc, argv);
     QCoreApplication app(argc, argv);
-    const int rounds = argc > 1 ? qMax(1, QString::fromLatin1(argv[1]).toInt()) : 9;
+    const int rounds = run.number(1, 9, 1);
     const QDir bin(QCoreApplication::applicationDirPath());
     const QString client = bin.absoluteFilePath(QStringLiteral("../src/app/orvelle"));
     const QString emptyWindow = bin.absoluteFilePath(QStringLiteral("bench_empty_window"));
@@ -96,21 +93,20 @@ int main(int argc, char **argv)
         ratios << c / baselines.last();
     }
 
-    const double c = median(clients), b = median(baselines);
+    const double c = BenchStats::median(clients), b = BenchStats::median(baselines);
     const double ratio = c / b;
     std::printf("start-up to the signed-in home screen, medians of %d rounds (ms)\n", rounds);
     std::printf("  %-44s %8.2f\n", "program start to signed-in home painted", c);
-    std::printf("  %-44s %8.2f\n", "bare Qt program to empty window painted", median(empties));
-    std::printf("  %-44s %8.2f\n", "key derivation (SQLCipher C API)", median(derivations));
+    std::printf("  %-44s %8.2f\n", "bare Qt program to empty window painted", BenchStats::median(empties));
+    std::printf("  %-44s %8.2f\n", "key derivation (SQLCipher C API)", BenchStats::median(derivations));
     for (int t = 0; t < SignInBaseline::RoundTrips::COUNT; ++t)
-        std::printf("  round trip with curl: %-22s %8.2f\n", SignInBaseline::RoundTrips::NAMES[t], median(legs[t]));
+        std::printf("  round trip with curl: %-22s %8.2f\n", SignInBaseline::RoundTrips::NAMES[t],
+                    BenchStats::median(legs[t]));
     std::printf("  %-44s %8.2f\n", "baseline (sum per round)", b);
     // A loaded machine slows the program's two threads more than the baseline's one.
-    std::printf("  spread of the rounds: program %.0f to %.0f, baseline %.0f to %.0f\n",
-                *std::min_element(clients.begin(), clients.end()), *std::max_element(clients.begin(), clients.end()),
-                *std::min_element(baselines.begin(), baselines.end()),
-                *std::max_element(baselines.begin(), baselines.end()));
-    std::printf("  ratio %.2f, median of the rounds' ratios %.2f (target <= %.2f): %s\n", ratio, median(ratios), TARGET,
-                ratio <= TARGET ? "met" : "NOT met");
-    return ratio <= TARGET ? 0 : 1;
+    std::printf("  spread of the rounds: program %.0f to %.0f, baseline %.0f to %.0f\n", BenchStats::minimum(clients),
+                BenchStats::maximum(clients), BenchStats::minimum(baselines), BenchStats::maximum(baselines));
+    std::printf("  ratio %.2f, median of the rounds' ratios %.2f (target <= %.2f): %s\n", ratio,
+                BenchStats::median(ratios), TARGET, ratio <= TARGET ? "met" : "NOT met");
+    return run.finish(ratio <= TARGET);
 }
