@@ -5,12 +5,12 @@
 //
 // Usage: bench_startup [--short] [rounds]   (default 9; offscreen unless QT_QPA_PLATFORM is set)
 
+#include "support/BenchClient.h"
 #include "support/BenchRun.h"
 #include "support/BenchStats.h"
 #include "support/TimedLaunch.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -27,9 +27,8 @@ int main(int argc, char **argv)
     BenchRun run(argc, argv);
     QCoreApplication app(argc, argv);
     const int rounds = run.number(1, 9, 1);
-    const QDir bin(QCoreApplication::applicationDirPath());
-    const QString client = bin.absoluteFilePath(QStringLiteral("../src/app/orvelle"));
-    const QString emptyWindow = bin.absoluteFilePath(QStringLiteral("bench_empty_window"));
+    const QString client = BenchClient::programPath();
+    const QString emptyWindow = BenchClient::emptyWindowPath();
 
     const QProcessEnvironment bare = TimedLaunch::baseEnvironment();
     QString error;

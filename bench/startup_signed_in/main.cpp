@@ -7,9 +7,8 @@
 //
 // Usage: bench_startup_signed_in [--short] [rounds]   (default 9; offscreen unless QT_QPA_PLATFORM is set)
 
-#include "services/AccountDAO.h"
-#include "services/AccountVO.h"
 #include "services/DatabaseHelper.h"
+#include "support/BenchClient.h"
 #include "support/BenchRun.h"
 #include "support/BenchStats.h"
 #include "support/FakeDeviceProcess.h"
@@ -17,8 +16,6 @@
 #include "support/TimedLaunch.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -34,9 +31,8 @@ int main(int argc, char **argv)
     BenchRun run(argc, argv);
     QCoreApplication app(argc, argv);
     const int rounds = run.number(1, 9, 1);
-    const QDir bin(QCoreApplication::applicationDirPath());
-    const QString client = bin.absoluteFilePath(QStringLiteral("../src/app/orvelle"));
-    const QString emptyWindow = bin.absoluteFilePath(QStringLiteral("bench_empty_window"));
+    const QString client = BenchClient::programPath();
+    const QString emptyWindow = BenchClient::emptyWindowPath();
 
     FakeDeviceProcess fake;
     QString error;
@@ -46,16 +42,13 @@ int main(int argc, char **argv)
     }
 
     // The stored account of the silent sign-in, where the program looks for it.
-    QTemporaryDir home;
-    QProcessEnvironment env = TimedLaunch::clientEnvironment(home.path());
-    env.insert(QStringLiteral("ORVELLE_CA_FILE"), fake.caFile());
-    const QString storage = env.value(QStringLiteral("XDG_DATA_HOME")) + QStringLiteral("/Orvelle");
-    DatabaseHelper::setStorageDirectory(storage);
-    const QString store = DatabaseHelper::databasePath(QStringLiteral("marvoss.db"));
-    DatabaseHelper::openDatabase(store);
-    AccountDAO::insertAccount(AccountVO(-1, fake.signInUrl(), FakeDeviceProcess::DEVICE_NAME,
-                                        FakeDeviceProcess::USER_NAME, FakeDeviceProcess::PASSWORD));
-    DatabaseHelper::closeDatabase();
+    BenchClient::SignedInHome home;
+    if (!home.prepare(fake, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 2;
+    }
+    const QProcessEnvironment env = home.environment();
+    const QString store = home.store();
     const QByteArray key = DatabaseHelper::buildKey(DatabaseHelper::DEFAULT_PASS_PHRASE);
 
     const QProcessEnvironment bare = TimedLaunch::baseEnvironment();
