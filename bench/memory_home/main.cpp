@@ -48,14 +48,10 @@ int main(int argc, char **argv)
     const int rounds = run.number(1, 5, 1);
     const int settleMs = run.pick(SETTLE_MS, 300);
 
-    FakeDeviceProcess fake;
+    // The fake's process, and the stored account of the silent sign-in where the program looks.
     QString error;
-    if (!fake.start(&error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 2;
-    }
     BenchClient::SignedInHome home;
-    if (!home.prepare(fake, &error)) {
+    if (!home.start(&error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 2;
     }

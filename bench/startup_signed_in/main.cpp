@@ -34,16 +34,10 @@ int main(int argc, char **argv)
     const QString client = BenchClient::programPath();
     const QString emptyWindow = BenchClient::emptyWindowPath();
 
-    FakeDeviceProcess fake;
+    // The fake's process, and the stored account of the silent sign-in where the program looks.
     QString error;
-    if (!fake.start(&error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 2;
-    }
-
-    // The stored account of the silent sign-in, where the program looks for it.
     BenchClient::SignedInHome home;
-    if (!home.prepare(fake, &error)) {
+    if (!home.start(&error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 2;
     }
@@ -61,7 +55,7 @@ int main(int argc, char **argv)
     };
 
     // Warm-up: the file cache, the fake's code paths, the first TLS set-up.
-    if (startEmpty() < 0 || startClient() < 0 || !SignInBaseline::curlRoundTrips(fake).ok()) {
+    if (startEmpty() < 0 || startClient() < 0 || !SignInBaseline::curlRoundTrips(home.fake()).ok()) {
         std::fprintf(stderr, "warm-up failed: %s\n", qPrintable(error));
         return 2;
     }
@@ -72,7 +66,7 @@ int main(int argc, char **argv)
         const double e = startEmpty();
         const double c = startClient();
         const double k = SignInBaseline::keyDerivationMs(store, key);
-        const SignInBaseline::RoundTrips trips = SignInBaseline::curlRoundTrips(fake);
+        const SignInBaseline::RoundTrips trips = SignInBaseline::curlRoundTrips(home.fake());
         if (e < 0 || c < 0 || k < 0 || !trips.ok()) {
             std::fprintf(stderr, "round %d failed: %s\n", round, qPrintable(trips.ok() ? error : trips.error));
             return 2;

@@ -21,8 +21,12 @@ QString emptyWindowPath()
     return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("bench_empty_window"));
 }
 
-bool SignedInHome::prepare(const FakeDeviceProcess &fake, QString *error)
+bool SignedInHome::start(QString *error)
 {
+    m_fake = std::make_unique<FakeDeviceProcess>();
+    if (!m_fake->start(error))
+        return false;
+    const FakeDeviceProcess &fake = *m_fake;
     m_environment = TimedLaunch::clientEnvironment(m_home.path());
     m_environment.insert(QStringLiteral("ORVELLE_CA_FILE"), fake.caFile());
     const QString storage = m_environment.value(QStringLiteral("XDG_DATA_HOME")) + QStringLiteral("/Orvelle");
