@@ -3,7 +3,8 @@
 // libcurl, loaded when it is first needed rather than with the program: it brings some twenty
 // libraries of its own (TLS, Kerberos, LDAP, SSH...), whose loading before main() was a tenth
 // of the time to the first screen, which sends no request. The program loads it on a thread
-// of its own at start (HttpService::prepareLibrary), so that the sign-in finds it ready.
+// of its own after its first frame (HttpService::prepareLibrary), so that the sign-in finds it
+// ready.
 //
 // The curl_* functions this program calls are defined in CurlLibrary.cpp: each loads the
 // library on first use and calls its own function. When the library cannot be loaded they
