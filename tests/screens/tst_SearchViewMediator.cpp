@@ -372,6 +372,8 @@ private Q_SLOTS:
         QTRY_COMPARE(viewer->title(), QStringLiteral("Seaside walk.jpg (2/2)"));
         QVERIFY(!viewer->hasNextImage());
         QTRY_COMPARE(HttpService::instance().activeCount(), 0);
+        // The pictures go out through the byte fetcher's own thread, not the UI's service.
+        QTRY_VERIFY(server().requestsTo(QStringLiteral(".*/webview")).size() >= 2);
         QStringList pictures;
         for (const FakeHttpRequest &request : server().requestsTo(QStringLiteral(".*/webview")))
             pictures << request.routedPath();
