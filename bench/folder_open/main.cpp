@@ -294,9 +294,7 @@ struct Round
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    BenchRun run(argc, argv);
+    BenchRun run(argc, argv, BenchRun::Display::Offscreen);
     QApplication app(argc, argv);
     const int rounds = run.number(1, 5, 1);
     g_entries = run.pick(10000, 300);

@@ -292,9 +292,7 @@ Round runRound(int round)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    BenchRun run(argc, argv);
+    BenchRun run(argc, argv, BenchRun::Display::Offscreen);
     QApplication app(argc, argv);
     const int rounds = run.number(1, 5, 1);
     g_photoSize = run.pick(QSize(4000, 3000), QSize(1200, 900));

@@ -70,9 +70,7 @@ double startUp(const QString &settingsFile)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    BenchRun run(argc, argv);
+    BenchRun run(argc, argv, BenchRun::Display::Offscreen);
     QApplication application(argc, argv);
     OrvelleScreens::registerAll();
     const int runs = run.number(1, 15, 1);

@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-BenchRun::BenchRun(int &argc, char **argv)
+BenchRun::BenchRun(int &argc, char **argv, Display display)
 {
+    if (display == Display::Offscreen && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     m_short = qEnvironmentVariableIntValue(SHORT_VARIABLE) != 0;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {

@@ -25,7 +25,10 @@ public:
     // The last line of every run that came to its end.
     static constexpr const char *END_LINE = "bench: ran to the end";
 
-    BenchRun(int &argc, char **argv);
+    // Where the benchmark's own windows go when QT_QPA_PLATFORM names no platform.
+    enum class Display { AsSet, Offscreen };
+
+    BenchRun(int &argc, char **argv, Display display = Display::AsSet);
 
     bool isShort() const { return m_short; }
     // `full` in a normal run, `brief` in a short one.

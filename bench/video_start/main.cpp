@@ -123,10 +123,8 @@ double bareStart(const QUrl &address)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchRun run(argc, argv, BenchRun::Display::Offscreen);
     usePhoneScreen(480, 800);
-    BenchRun run(argc, argv);
     QApplication application(argc, argv);
     const int runs = run.number(1, 25, 2);
 
