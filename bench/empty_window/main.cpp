@@ -3,7 +3,8 @@
 //
 //     orvelle-mark empty-window <CLOCK_MONOTONIC ns>
 //
-// then quits.
+// then quits; with --stay it stays up until it is ended (the memory benchmark reads its
+// resident set then).
 
 #include <QApplication>
 #include <QEvent>
@@ -17,7 +18,7 @@ namespace {
 class FirstPaint : public QObject
 {
 public:
-    explicit FirstPaint(QWidget *window) : m_window(window) {}
+    FirstPaint(QWidget *window, bool stay) : m_window(window), m_stay(stay) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -27,12 +28,13 @@ protected:
             // Queued behind the paint, so it runs once the frame has been flushed.
             QMetaObject::invokeMethod(
                 qApp,
-                [] {
+                [stay = m_stay] {
                     timespec now {};
                     clock_gettime(CLOCK_MONOTONIC, &now);
                     std::printf("orvelle-mark empty-window %lld\n", (long long)now.tv_sec * 1000000000LL + now.tv_nsec);
                     std::fflush(stdout);
-                    QCoreApplication::quit();
+                    if (!stay)
+                        QCoreApplication::quit();
                 },
                 Qt::QueuedConnection);
         }
@@ -41,6 +43,7 @@ protected:
 
 private:
     QWidget *m_window;
+    bool m_stay;
 };
 
 } // namespace
@@ -49,7 +52,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QWidget window;
-    FirstPaint probe(&window);
+    FirstPaint probe(&window, app.arguments().contains(QStringLiteral("--stay")));
     window.installEventFilter(&probe);
     window.resize(480, 800);
     window.show();

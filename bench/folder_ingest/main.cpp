@@ -3,6 +3,11 @@
 // asset against the reply's text per asset. Then the same folder as the screens load it:
 // pages of 50 through the directory-contents proxy (reply checks, parse, records, merge into
 // the shared folder, notifications), against a bare pass over the pages' bytes.
+//
+// Targets: each time at most twice the bare pass, the heap kept per asset at most 4 times the
+// reply's text per asset.
+//
+// Usage: bench_folder_ingest [--short]
 #include "common/Constants.h"
 #include "model/AssetCache.h"
 #include "model/FolderVO.h"
@@ -19,6 +24,8 @@
 #include "shell/ModuleShell.h"
 
 #include "remote/ForwardingMarvoss.h"
+#include "support/BenchRun.h"
+#include "support/BenchStats.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -29,13 +36,14 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <vector>
 
 namespace {
 
-constexpr int ASSETS = 10000;
-constexpr int RUNS = 7;
+int g_assets = 10000;
+int g_runs = 7;
+constexpr double TIME_TARGET = 2;
+constexpr double MEMORY_TARGET = 4;
 constexpr int PAGE = 50; // what the screens ask for at a time
 const QString FOLDER_HREF = QStringLiteral("/api/2.0/rest/file/MyLibrary/Photos/Holiday%202011");
 
@@ -77,14 +85,6 @@ QByteArray generateReply(int count, int first = 0, int total = -1)
     }
     out += "</file>\n";
     return out;
-}
-
-long residentBytes()
-{
-    std::ifstream statm("/proc/self/statm");
-    long size = 0, resident = 0;
-    statm >> size >> resident;
-    return resident * sysconf(_SC_PAGESIZE);
 }
 
 size_t heapInUse()
@@ -151,7 +151,7 @@ std::shared_ptr<FolderVO> ingestThroughProxy(Facade *facade, const std::shared_p
     auto proxy = std::make_shared<DirectoryContentsProxy>();
     facade->registerProxy(proxy);
     counter->count = 0;
-    for (int offset = 0; offset < ASSETS; offset += PAGE)
+    for (int offset = 0; offset < g_assets; offset += PAGE)
         proxy->loadDirectoryContents(folder, offset, {}, PAGE, true, QStringLiteral("all"), QStringLiteral("name"));
     facade->removeProxy(DirectoryContentsProxy::NAME);
     return folder;
@@ -169,31 +169,28 @@ qint64 barePasses(const std::vector<QByteArray> &pages)
     return attributes;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
+    BenchRun run(argc, argv);
     QCoreApplication app(argc, argv);
-    const QByteArray bytes = generateReply(ASSETS);
+    g_assets = run.pick(10000, 1000);
+    g_runs = run.pick(7, 1);
+    const QByteArray bytes = generateReply(g_assets);
 
-    std::vector<double> bare, ours;
-    for (int run = 0; run < RUNS; ++run) {
+    QList<double> bare, ours;
+    for (int run = 0; run < g_runs; ++run) {
         QElapsedTimer t;
         t.start();
         if (barePass(bytes) < 0)
             return 1;
-        bare.push_back(t.nsecsElapsed() / 1e6);
+        bare.append(t.nsecsElapsed() / 1e6);
 
         t.restart();
         auto folder = ingest(bytes);
-        ours.push_back(t.nsecsElapsed() / 1e6);
-        if (!folder || folder->loadedChildren() != ASSETS || AssetCache::instance().count() != ASSETS + 1) {
+        ours.append(t.nsecsElapsed() / 1e6);
+        if (!folder || folder->loadedChildren() != g_assets || AssetCache::instance().count() != g_assets + 1) {
             std::fprintf(stderr, "ingest gave %lld children\n", folder ? (long long)folder->loadedChildren() : -1LL);
             return 1;
         }
@@ -202,24 +199,27 @@ int main(int argc, char **argv)
     }
 
     malloc_trim(0);
-    const long rssBefore = residentBytes();
+    const long rssBefore = BenchStats::residentBytes();
     const size_t heapBefore = heapInUse();
     auto folder = ingest(bytes);
     malloc_trim(0);
-    const long rssAfter = residentBytes();
+    const long rssAfter = BenchStats::residentBytes();
     const size_t heapAfter = heapInUse();
 
-    const double textPerAsset = double(bytes.size()) / ASSETS;
-    const double rssPerAsset = double(rssAfter - rssBefore) / ASSETS;
-    const double heapPerAsset = double(heapAfter - heapBefore) / ASSETS;
-    const double bareMs = median(bare), oursMs = median(ours);
+    const double textPerAsset = double(bytes.size()) / g_assets;
+    const double rssPerAsset = double(rssAfter - rssBefore) / g_assets;
+    const double heapPerAsset = double(heapAfter - heapBefore) / g_assets;
+    const double bareMs = BenchStats::median(bare), oursMs = BenchStats::median(ours);
 
-    std::printf("folder_ingest: %d assets, %lld bytes of XML (%.0f bytes per asset)\n", ASSETS,
+    std::printf("folder_ingest: %d assets, %lld bytes of XML (%.0f bytes per asset)\n", g_assets,
                 (long long)bytes.size(), textPerAsset);
-    std::printf("  time   bare QXmlStreamReader pass %8.2f ms | parse+records+map+merge %8.2f ms | ratio %.2fx (target <= 2x)\n",
-                bareMs, oursMs, oursMs / bareMs);
-    std::printf("  memory resident %8.0f bytes/asset (%.2fx text) | heap in use %8.0f bytes/asset (%.2fx text) (target <= 4x)\n",
-                rssPerAsset, rssPerAsset / textPerAsset, heapPerAsset, heapPerAsset / textPerAsset);
+    std::printf("  time   bare QXmlStreamReader pass %8.2f ms | parse+records+map+merge %8.2f ms | ratio %.2fx (target "
+                "<= %.0fx)\n",
+                bareMs, oursMs, oursMs / bareMs, TIME_TARGET);
+    std::printf("  memory resident %8.0f bytes/asset (%.2fx text) | heap in use %8.0f bytes/asset (%.2fx text) (target "
+                "<= %.0fx)\n",
+                rssPerAsset, rssPerAsset / textPerAsset, heapPerAsset, heapPerAsset / textPerAsset, MEMORY_TARGET);
+    bool met = oursMs / bareMs <= TIME_TARGET && heapPerAsset / textPerAsset <= MEMORY_TARGET;
     const bool single = folder != nullptr;
     folder.reset();
     AssetCache::instance().dispose();
@@ -227,8 +227,8 @@ int main(int argc, char **argv)
     // Through the proxy, in pages of the screens' size.
     std::vector<QByteArray> pages;
     qint64 pageBytes = 0;
-    for (int offset = 0; offset < ASSETS; offset += PAGE) {
-        pages.push_back(generateReply(PAGE, offset, ASSETS));
+    for (int offset = 0; offset < g_assets; offset += PAGE) {
+        pages.push_back(generateReply(PAGE, offset, g_assets));
         pageBytes += pages.back().size();
     }
     XmlElement::Ptr userElement = XmlElement::create(u"user");
@@ -240,18 +240,19 @@ int main(int argc, char **argv)
     auto counter = std::make_shared<SuccessCounter>();
     facade->registerMediator(counter);
 
-    std::vector<double> barePaged, proxied;
-    for (int run = 0; run < RUNS; ++run) {
+    QList<double> barePaged, proxied;
+    for (int run = 0; run < g_runs; ++run) {
         QElapsedTimer t;
         t.start();
         if (barePasses(pages) < 0)
             return 1;
-        barePaged.push_back(t.nsecsElapsed() / 1e6);
+        barePaged.append(t.nsecsElapsed() / 1e6);
 
         t.restart();
         auto paged = ingestThroughProxy(facade, counter);
-        proxied.push_back(t.nsecsElapsed() / 1e6);
-        if (paged->loadedChildren() != ASSETS || counter->count != ASSETS / PAGE || AssetCache::instance().count() != ASSETS + 1) {
+        proxied.append(t.nsecsElapsed() / 1e6);
+        if (paged->loadedChildren() != g_assets || counter->count != g_assets / PAGE
+            || AssetCache::instance().count() != g_assets + 1) {
             std::fprintf(stderr, "paged ingest gave %lld children and %d notifications\n", (long long)paged->loadedChildren(),
                          counter->count);
             return 1;
@@ -261,26 +262,33 @@ int main(int argc, char **argv)
     }
 
     malloc_trim(0);
-    const long pagedRssBefore = residentBytes();
+    const long pagedRssBefore = BenchStats::residentBytes();
     const size_t pagedHeapBefore = heapInUse();
     auto paged = ingestThroughProxy(facade, counter);
     malloc_trim(0);
-    const long pagedRssAfter = residentBytes();
+    const long pagedRssAfter = BenchStats::residentBytes();
     const size_t pagedHeapAfter = heapInUse();
 
-    const double pageTextPerAsset = double(pageBytes) / ASSETS;
-    const double pagedRssPerAsset = double(pagedRssAfter - pagedRssBefore) / ASSETS;
-    const double pagedHeapPerAsset = double(pagedHeapAfter - pagedHeapBefore) / ASSETS;
-    const double barePagedMs = median(barePaged), proxiedMs = median(proxied);
-    std::printf("folder_ingest through DirectoryContentsProxy: %d pages of %d, %lld bytes of XML (%.0f bytes per asset)\n",
-                ASSETS / PAGE, PAGE, (long long)pageBytes, pageTextPerAsset);
-    std::printf("  time   bare QXmlStreamReader passes %8.2f ms | checks+parse+records+map+merge+notify %8.2f ms | ratio %.2fx (target <= 2x)\n",
-                barePagedMs, proxiedMs, proxiedMs / barePagedMs);
-    std::printf("  memory resident %8.0f bytes/asset (%.2fx text) | heap in use %8.0f bytes/asset (%.2fx text) (target <= 4x)\n",
-                pagedRssPerAsset, pagedRssPerAsset / pageTextPerAsset, pagedHeapPerAsset, pagedHeapPerAsset / pageTextPerAsset);
+    const double pageTextPerAsset = double(pageBytes) / g_assets;
+    const double pagedRssPerAsset = double(pagedRssAfter - pagedRssBefore) / g_assets;
+    const double pagedHeapPerAsset = double(pagedHeapAfter - pagedHeapBefore) / g_assets;
+    const double barePagedMs = BenchStats::median(barePaged), proxiedMs = BenchStats::median(proxied);
+    std::printf(
+        "folder_ingest through DirectoryContentsProxy: %d pages of %d, %lld bytes of XML (%.0f bytes per asset)\n",
+        g_assets / PAGE, PAGE, (long long)pageBytes, pageTextPerAsset);
+    std::printf("  time   bare QXmlStreamReader passes %8.2f ms | checks+parse+records+map+merge+notify %8.2f ms | "
+                "ratio %.2fx (target <= %.0fx)\n",
+                barePagedMs, proxiedMs, proxiedMs / barePagedMs, TIME_TARGET);
+    std::printf("  memory resident %8.0f bytes/asset (%.2fx text) | heap in use %8.0f bytes/asset (%.2fx text) (target "
+                "<= %.0fx)\n",
+                pagedRssPerAsset, pagedRssPerAsset / pageTextPerAsset, pagedHeapPerAsset,
+                pagedHeapPerAsset / pageTextPerAsset, MEMORY_TARGET);
+    met = met && proxiedMs / barePagedMs <= TIME_TARGET && pagedHeapPerAsset / pageTextPerAsset <= MEMORY_TARGET;
 
     facade->removeMediator(counter->getMediatorName());
     Facade::removeCore(QStringLiteral("bench"));
     Marvoss::setInstance(nullptr);
-    return single && paged ? 0 : 1;
+    if (!single || !paged)
+        return 2;
+    return run.finish(met);
 }

@@ -14,7 +14,7 @@
 // is in both sides), when the merged answer was announced, and the client's parse of the
 // same bytes alone.
 //
-// Usage: bench_folder_open [rounds]; exits with 1 when the target is missed.
+// Usage: bench_folder_open [--short] [rounds]; exits with 1 when the target is missed.
 
 #include "fakes/FakeDevice.h"
 #include "model/AssetCache.h"
@@ -37,6 +37,9 @@
 #include "ui/OvList.h"
 #include "ui/ViewNavigator.h"
 
+#include "support/BenchDevice.h"
+#include "support/BenchRun.h"
+#include "support/BenchStats.h"
 #include "support/EventWait.h"
 #include "support/ManualClock.h"
 #include "support/widgets/ScreenRegistration.h"
@@ -60,10 +63,9 @@
 
 namespace {
 
-constexpr int ENTRIES = 10000;
 constexpr double TARGET = 1.3;
 constexpr int WAIT_MS = 120000;
-const QString USER = QStringLiteral("demo");
+int g_entries = 10000; // in each opened folder
 
 // One monotonic clock for both threads.
 QElapsedTimer &benchClock()
@@ -86,63 +88,45 @@ public:
     qint64 lastAtNs = -1;
 };
 
-// The fake device on its own thread: a folder "Archive" holding one folder of 10,000 photos
-// per round, so that every round opens a folder the client has never loaded.
+// The fake device on its own thread: a folder "Archive" holding one folder of photos per
+// round, so that every round opens a folder the client has never loaded.
 struct Device
 {
-    QThread thread;
-    QObject context;
-    FakeDevice *device = nullptr;
-    QString baseUrl;
-    QString session;
-    QByteArray user;    // the user record, with the media sources
-    QByteArray archive; // the "Archive" folder's own element, as its parent lists it
     QHash<QString, QByteArray> listings; // the last listing's request target by path; device thread
     std::atomic<qint64> listingAtNs{-1};  // when the device had built the last listing's reply
+    QString archiveHref;
+    DeviceThread thread;
+    QByteArray archive; // the "Archive" folder's own element, as its parent lists it
 
-    void start(int folders)
+    Device(int folders)
+        : thread([this, folders](FakeDevice &device) {
+              FakeLibrary &library = device.library();
+              FakeAsset folder;
+              folder.name = QStringLiteral("Archive");
+              folder.type = QStringLiteral("folder");
+              archiveHref = library.add(library.mediaSourceRoots().first()->href, folder).href;
+              for (int i = 0; i < folders; ++i)
+                  library.addPhotoFolder(archiveHref, QStringLiteral("Scans %1").arg(i + 1, 2, 10, QLatin1Char('0')),
+                                                                     g_entries);
+              QObject::connect(&device.server(), &FakeHttpServer::requestReceived, &device.server(),
+                               [this](const FakeHttpRequest &request) {
+                                   if (request.hasQueryKey(QStringLiteral("length"))) {
+                                       listings.insert(request.routedPath(), request.target);
+                                       listingAtNs = benchClock().nsecsElapsed();
+                                   }
+                               });
+          })
     {
-        thread.start();
-        context.moveToThread(&thread);
-        onThread([this, folders] {
-            device = new FakeDevice();
-            FakeDevice::Account account;
-            account.userName = USER;
-            account.password = QStringLiteral("bench");
-            device->addAccount(account);
-            FakeLibrary &library = device->library();
-            FakeAsset folder;
-            folder.name = QStringLiteral("Archive");
-            folder.type = QStringLiteral("folder");
-            const QString href = library.add(library.mediaSourceRoots().first()->href, folder).href;
-            for (int i = 0; i < folders; ++i)
-                library.addPhotoFolder(href, QStringLiteral("Scans %1").arg(i + 1, 2, 10, QLatin1Char('0')), ENTRIES);
-            device->server().setLogging(false);
-            QObject::connect(&device->server(), &FakeHttpServer::requestReceived, &device->server(),
-                             [this](const FakeHttpRequest &request) {
-                                 if (request.hasQueryKey(QStringLiteral("length"))) {
-                                     listings.insert(request.routedPath(), request.target);
-                                     listingAtNs = benchClock().nsecsElapsed();
-                                 }
-                             });
-            device->start();
-            baseUrl = device->baseUrl();
-            session = device->openSession(USER);
-            user = FakeDevice::toBytes(device->userElement(*device->account(USER)));
-            archive = FakeDevice::toBytes(library.element(*library.find(href)));
+        thread.onThread([this] {
+            FakeLibrary &library = thread.device().library();
+            archive = FakeDevice::toBytes(library.element(*library.find(archiveHref)));
         });
-    }
-    void stop()
-    {
-        onThread([this] { delete device; });
-        thread.quit();
-        thread.wait();
     }
     // The request target of the last listing of the folder, as the client sent it.
     QByteArray lastListing(const QString &href)
     {
         QByteArray target;
-        onThread([&] {
+        thread.onThread([&] {
             for (auto it = listings.cbegin(); it != listings.cend(); ++it) {
                 if (it.key() == QUrl::fromPercentEncoding(href.toUtf8()) || it.key() == href)
                     target = it.value();
@@ -150,7 +134,6 @@ struct Device
         });
         return target;
     }
-    void onThread(const std::function<void()> &work) { QMetaObject::invokeMethod(&context, work, Qt::BlockingQueuedConnection); }
 };
 
 // Times the frames of a window: an update request is one frame (the paint of every dirty
@@ -269,12 +252,6 @@ double barePass(const QByteArray &bytes, int *elements)
     return reader.hasError() || attributes == 0 ? -1 : ms;
 }
 
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values[values.size() / 2];
-}
-
 int rowNamed(OvList *list, const QString &name)
 {
     for (int i = 0; i < list->count(); ++i) {
@@ -290,7 +267,7 @@ int rowNamed(OvList *list, const QString &name)
 bool firstPageShown(MediaCollectionView *view)
 {
     const AssetVO::Ptr folder = view ? view->collection() : nullptr;
-    if (!folder || folder->loadedChildren() != ENTRIES || view->getCurrentListView() != view->verticalList())
+    if (!folder || folder->loadedChildren() != g_entries || view->getCurrentListView() != view->verticalList())
         return false;
     OvList *rows = view->verticalList();
     const auto [first, last] = rows->visibleRange();
@@ -317,28 +294,22 @@ struct Round
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchRun run(argc, argv, BenchRun::Display::Offscreen);
     QApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    const int rounds = run.number(1, 5, 1);
+    g_entries = run.pick(10000, 300);
     ScreenRegistration screens;
     ManualClock setUpClock; // before any timer: the set-up waits are passed by hand
 
-    Device device;
-    device.start(rounds + 1);
+    Device device(rounds + 1);
 
     QTemporaryDir documents;
     MediaCacheManager::setDocumentsFolder(documents.path());
     MediaCacheManager::setApplicationIdSource([] { return QStringLiteral("com.example.orvelle.bench"); });
 
     const std::shared_ptr<ModuleShell> shell = ModuleShell::getInstance();
-    shell->setInitParametersFromMap({{Marvoss::MARVOSS_URI, device.baseUrl},
-                                     {Marvoss::SESSION_ID, device.session},
-                                     {Marvoss::SESSION_START_TIME_MILLIS, double(QDateTime::currentMSecsSinceEpoch())}});
-    XmlElement::Ptr session = XmlElement::create(u"session");
-    session->setAttribute(u"href", QString(FakeDevice::API + QStringLiteral("/sessions/") + device.session));
-    shell->setMarvossSession(std::make_shared<MarvossSessionVO>(session));
-    shell->setUser(std::make_shared<UserVO>(XmlElement::parse(device.user)));
+    device.thread.signInClient();
+    shell->setUser(device.thread.user());
 
     RecordedPlatform platform;
     Orvelle window;
@@ -373,7 +344,8 @@ int main(int argc, char **argv)
         Round r;
         const QString name = QStringLiteral("Scans %1").arg(round + 2, 2, 10, QLatin1Char('0'));
         OvList *rows = parent->verticalList();
-        const int index = rowNamed(rows, name);
+        int index = -1;
+        EventWait::until([&] { return (index = rowNamed(rows, name)) >= 0; }, WAIT_MS);
         if (index < 0) {
             std::fprintf(stderr, "no row %s\n", qPrintable(name));
             return 1;
@@ -391,8 +363,8 @@ int main(int argc, char **argv)
         }
         setUpClock.advance(MediaCollectionViewMediator::INIT_DELAY_MS);
         if (!EventWait::until([&] { return watch.seen(); }, WAIT_MS)) {
-            std::fprintf(stderr, "the first page of rows was not shown (%d of %d loaded)\n", int(folder->loadedChildren()),
-                         ENTRIES);
+            std::fprintf(stderr, "the first page of rows was not shown (%d of %d loaded)\n",
+                         int(folder->loadedChildren()), g_entries);
             return 1;
         }
         r.openMs = double(watch.seenAtNs() - tapNs) / 1e6;
@@ -408,19 +380,23 @@ int main(int argc, char **argv)
         // Back to the parent, once the thumbnails on the way are in.
         idle();
         window.facade()->sendNotification(ApplicationFacade::POP_VIEW);
-        if (active() != parent) {
+        // The navigator keeps the stack's entries, not its screens: the parent comes back as a
+        // new screen of the same folder, with its own set-up wait.
+        parent = active();
+        if (!parent || parent == opened || !parent->collection() || parent->collection()->href() != archive->href()) {
             std::fprintf(stderr, "not back on the parent\n");
             return 1;
         }
+        setUpClock.advance(MediaCollectionViewMediator::INIT_DELAY_MS);
 
         // The baseline on the same reply.
         const QByteArray target = device.lastListing(folder->href());
         QByteArray body;
-        r.curlMs = curlRoundTrip(device.baseUrl + QString::fromUtf8(target), &body);
+        r.curlMs = curlRoundTrip(device.thread.baseUrl() + QString::fromUtf8(target), &body);
         int elements = 0;
         r.bareMs = barePass(body, &elements);
         r.replyBytes = body.size();
-        if (r.curlMs < 0 || r.bareMs < 0 || elements != ENTRIES + 1) {
+        if (r.curlMs < 0 || r.bareMs < 0 || elements != g_entries + 1) {
             std::fprintf(stderr, "the baseline's reply is not the listing (%d elements): %s -> %s\n", elements,
                          target.constData(), body.left(300).constData());
             return 1;
@@ -446,22 +422,30 @@ int main(int argc, char **argv)
         parse.append(r.parseMs);
         ratios.append(r.openMs / (r.curlMs + r.bareMs + r.plainMs));
     }
-    const double ratio = median(ratios);
-    std::printf("folder_open: a folder of %d photos opened from its parent's rows, %d rounds, medians\n", ENTRIES, rounds);
+    const double ratio = BenchStats::median(ratios);
+    std::printf("folder_open: a folder of %d photos opened from its parent's rows, %d rounds, medians\n", g_entries,
+                rounds);
     std::printf("  reply %lld bytes; %d rows on the first page\n", (long long)results.first().replyBytes,
                 results.first().rowsShown);
-    std::printf("  tap to first painted page of rows (200 ms set-up wait left out)  %8.2f ms\n", median(open));
-    std::printf("    of which: tap to the device having built its reply             %8.2f ms\n", median(request));
-    std::printf("              tap to the answer parsed, merged and announced        %8.2f ms\n", median(answer));
-    std::printf("  curl round trip for the same reply                               %8.2f ms\n", median(curl));
-    std::printf("  bare QXmlStreamReader pass over it                               %8.2f ms\n", median(bare));
-    std::printf("  one frame of as many plain rows                                  %8.2f ms\n", median(plain));
-    std::printf("  (the client's parse of the same bytes into elements, alone       %8.2f ms)\n", median(parse));
+    std::printf("  tap to first painted page of rows (200 ms set-up wait left out)  %8.2f ms\n",
+                BenchStats::median(open));
+    std::printf("    of which: tap to the device having built its reply             %8.2f ms\n",
+                BenchStats::median(request));
+    std::printf("              tap to the answer parsed, merged and announced        %8.2f ms\n",
+                BenchStats::median(answer));
+    std::printf("  curl round trip for the same reply                               %8.2f ms\n",
+                BenchStats::median(curl));
+    std::printf("  bare QXmlStreamReader pass over it                               %8.2f ms\n",
+                BenchStats::median(bare));
+    std::printf("  one frame of as many plain rows                                  %8.2f ms\n",
+                BenchStats::median(plain));
+    std::printf("  (the client's parse of the same bytes into elements, alone       %8.2f ms)\n",
+                BenchStats::median(parse));
     std::printf("  ratio %.2f (target <= %.1f) %s\n", ratio, TARGET, ratio <= TARGET ? "ok" : "MISSED");
 
     window.facade()->removeMediator(answers->getMediatorName());
     window.close();
     AssetCache::instance().dispose();
-    device.stop();
-    return ratio <= TARGET ? 0 : 1;
+    device.thread.stop();
+    return run.finish(ratio <= TARGET);
 }

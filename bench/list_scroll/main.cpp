@@ -1,4 +1,4 @@
-// A folder of 10,000 photos (and one of 1,000) from the fake device, shown by OvList as
+// A folder of 10,000 photos (and one of 1,000; fewer in a short run) from the fake device, shown by OvList as
 // rows with 80-pixel thumbnails and as 109-pixel photo tiles, scrolled from top to bottom
 // in fixed steps while the thumbnails arrive through the content cache. The device runs on
 // a thread of its own and answers without Nagle's delay.
@@ -9,7 +9,7 @@
 // first painted frame against a plain QListView painting as many text rows, measured in
 // the same run.
 //
-// Usage: bench_list_scroll [step-pixels]; exits with 1 when a target is missed.
+// Usage: bench_list_scroll [--short] [step-pixels]; exits with 1 when a target is missed.
 
 #include "fakes/FakeDevice.h"
 #include "model/AssetCache.h"
@@ -32,6 +32,10 @@
 #include "shell/ModuleShell.h"
 #include "ui/OvList.h"
 
+#include "support/BenchDevice.h"
+#include "support/BenchRun.h"
+#include "support/BenchStats.h"
+#include "support/BenchWait.h"
 #include "ui/ContentsRenderers.h"
 
 #include <QApplication>
@@ -60,57 +64,28 @@ namespace {
 
 constexpr double FRAME_TARGET_MS = 16.0;
 constexpr double FIRST_PAINT_TARGET = 1.2;
-constexpr int ROUNDS = 5;
 const QString KEY = QStringLiteral("orvelle");
-const QString USER = QStringLiteral("demo");
 
-// The fake device on its own thread.
+// The fake device on its own thread, with a folder of many photos and one of fewer.
 struct Device
 {
-    QThread thread;
-    QObject context;
-    FakeDevice *device = nullptr;
-    QString baseUrl;
-    QString session;
-    QString release;
     QString big;
     QString thousand;
     std::atomic<int> thumbnails{0};
+    DeviceThread thread;
 
-    void start()
+    Device(int bigEntries, int smallEntries)
+        : thread([this, bigEntries, smallEntries](FakeDevice &device) {
+              const QString root = device.library().mediaSourceRoots().first()->href;
+              big = device.library().addPhotoFolder(root, QStringLiteral("Camera"), bigEntries);
+              thousand = device.library().addPhotoFolder(root, QStringLiteral("Scans"), smallEntries);
+              QObject::connect(&device.server(), &FakeHttpServer::requestReceived, &device.server(),
+                               [this](const FakeHttpRequest &request) {
+                                   if (request.path.endsWith("/thumbnail"))
+                                       ++thumbnails;
+                               });
+          })
     {
-        thread.start();
-        context.moveToThread(&thread);
-        onThread([this] {
-            device = new FakeDevice();
-            FakeDevice::Account account;
-            account.userName = USER;
-            account.password = QStringLiteral("bench");
-            device->addAccount(account);
-            const QString root = device->library().mediaSourceRoots().first()->href;
-            big = device->library().addPhotoFolder(root, QStringLiteral("Camera"), 10000);
-            thousand = device->library().addPhotoFolder(root, QStringLiteral("Scans"), 1000);
-            device->server().setLogging(false);
-            QObject::connect(&device->server(), &FakeHttpServer::requestReceived, &device->server(),
-                             [this](const FakeHttpRequest &request) {
-                                 if (request.path.endsWith("/thumbnail"))
-                                     ++thumbnails;
-                             });
-            device->start();
-            baseUrl = device->baseUrl();
-            session = device->openSession(USER);
-            release = device->release();
-        });
-    }
-    void stop()
-    {
-        onThread([this] { delete device; });
-        thread.quit();
-        thread.wait();
-    }
-    void onThread(const std::function<void()> &work)
-    {
-        QMetaObject::invokeMethod(&context, work, Qt::BlockingQueuedConnection);
     }
 };
 
@@ -134,23 +109,6 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs, const char
     return true;
 }
 
-// Runs the event loop for a while: thumbnails arrive, their rows repaint.
-void pump(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-qint64 residentBytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : -1;
-}
-
 // The window: it times every paint of its contents (an update request is one frame).
 class Host : public QWidget
 {
@@ -171,20 +129,6 @@ public:
         return handled;
     }
 };
-
-double percentile(QList<double> values, double p)
-{
-    if (values.isEmpty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const qsizetype i = std::min(values.size() - 1, qsizetype(p * double(values.size() - 1) + 0.5));
-    return values[i];
-}
-
-double median(QList<double> values)
-{
-    return percentile(std::move(values), 0.5);
-}
 
 // A content cache with an empty disk cache of its own, for the rows and tiles made while
 // it lives: every thumbnail comes from the device.
@@ -289,7 +233,7 @@ ScrollRun scrollThrough(Host &host, OvList &list, int step, int pauseMs)
         list.viewport()->repaint();
         run.frames.append(double(timer.nsecsElapsed()) / 1e6);
         ++run.steps;
-        pump(pauseMs);
+        BenchWait::pause(pauseMs); // thumbnails arrive, their rows repaint
         if (value >= bar->maximum())
             break;
     }
@@ -334,7 +278,7 @@ double plainFirstPaint(Host &host, const QStringList &names)
     host.layout()->addWidget(view);
     view->show();
     waitUntil([&] { return host.painted > 0; }, 60000, "view shown");
-    pump(20);
+    BenchWait::pause(20);
     const int before = host.painted;
     QElapsedTimer timer;
     timer.start();
@@ -349,8 +293,10 @@ double plainFirstPaint(Host &host, const QStringList &names)
 
 int main(int argc, char **argv)
 {
+    BenchRun run(argc, argv);
     QApplication app(argc, argv);
-    const int step = argc > 1 ? std::max(1, atoi(argv[1])) : 240;
+    const int step = run.number(1, 240, 240);
+    const int rounds = run.pick(5, 1);
     StyleManager::instance().loadStyleSheet(QStringLiteral(":/styles/kit.css"));
     {
         QFile sheet(QStringLiteral(":/styles/orvelle.qss"));
@@ -358,21 +304,15 @@ int main(int argc, char **argv)
             app.setStyleSheet(QString::fromUtf8(sheet.readAll()));
     }
 
-    Device device;
-    device.start();
+    const int bigEntries = run.pick(10000, 400);
+    const int smallEntries = run.pick(1000, 100);
+    Device device(bigEntries, smallEntries);
 
     // The client signed in to it.
-    QVariantMap parameters;
-    parameters.insert(Marvoss::MARVOSS_URI, device.baseUrl);
-    parameters.insert(Marvoss::SESSION_ID, device.session);
-    parameters.insert(Marvoss::SESSION_START_TIME_MILLIS, double(QDateTime::currentMSecsSinceEpoch()));
-    ModuleShell::getInstance()->setInitParametersFromMap(parameters);
-    XmlElement::Ptr session = XmlElement::create(u"session");
-    session->setAttribute(u"href", QString(FakeDevice::API + QStringLiteral("/sessions/") + device.session));
-    ModuleShell::getInstance()->setMarvossSession(std::make_shared<MarvossSessionVO>(session));
+    device.thread.signInClient();
     ModuleShell::getInstance()->setUser(std::make_shared<UserVO>(
         XmlElement::parse(QByteArrayLiteral("<user username=\"demo\" href=\"/api/2.0/rest/accounts/users/demo\"/>"))));
-    RemoteStubBase::storeReleaseVersion(device.release);
+    RemoteStubBase::storeReleaseVersion(device.thread.release());
     auto *facade = ApplicationFacade::getInstance(KEY);
     facade->registerProxy(ModuleShell::getInstance());
     Loader loader;
@@ -391,7 +331,7 @@ int main(int argc, char **argv)
         int viewRenderers = 0, rowRenderers = 0, tileRenderers = 0;
         qint64 viewBefore = 0, viewAfter = 0, picturesAfter = 0;
     };
-    QList<Size> sizes{{1000, device.thousand}, {10000, device.big}};
+    QList<Size> sizes{{smallEntries, device.thousand}, {bigEntries, device.big}};
     QList<double> allFrames;
     for (Size &size : sizes) {
         Host host;
@@ -410,7 +350,7 @@ int main(int argc, char **argv)
         // Merged page to first paint, against a plain QListView, several rounds.
         QList<double> listMs, plainMs;
         QStringList names;
-        for (int round = 0; round < ROUNDS; ++round) {
+        for (int round = 0; round < rounds; ++round) {
             Pictures pictures;
             auto folder = folderNode(size.href);
             OvList *list = addList();
@@ -435,9 +375,9 @@ int main(int argc, char **argv)
             list->setItemRenderer<kittest::ContentsRow>();
             list->setCollection(folder->getchildren());
             waitUntil([&] { return list->rendererCount() > 0; }, 10000, "renderers");
-            size.viewBefore = residentBytes();
+            size.viewBefore = BenchStats::residentBytes();
             view = scrollThrough(host, *list, step, 0);
-            size.viewAfter = residentBytes();
+            size.viewAfter = BenchStats::residentBytes();
             size.viewRenderers = view.renderers;
             delete list;
         }
@@ -465,20 +405,21 @@ int main(int argc, char **argv)
             tiles = scrollThrough(host, *list, step, 8);
             tileThumbnails = device.thumbnails - before;
             size.tileRenderers = tiles.renderers;
-            size.picturesAfter = residentBytes();
+            size.picturesAfter = BenchStats::residentBytes();
             delete list;
         }
 
-        const double listFirst = median(listMs);
-        const double plainFirst = median(plainMs);
+        const double listFirst = BenchStats::median(listMs);
+        const double plainFirst = BenchStats::median(plainMs);
         const double ratio = plainFirst > 0 ? listFirst / plainFirst : 0;
         std::printf("%d entries\n", size.entries);
         for (const auto &[name, run, arrived] : {std::tuple{"view", &view, -1}, std::tuple{"rows", &rows, rowThumbnails},
                                                  std::tuple{"tiles", &tiles, tileThumbnails}}) {
-            const double worst = percentile(run->frames, 1.0);
-            const double p99 = percentile(run->frames, 0.99);
+            const double worst = BenchStats::percentile(run->frames, 1.0);
+            const double p99 = BenchStats::percentile(run->frames, 0.99);
             std::printf("  %-5s %5d steps of %d px, %5lld frames: worst %6.2f ms, 99th %6.2f ms, median %5.2f ms; ",
-                        name, run->steps, step, qlonglong(run->frames.size()), worst, p99, median(run->frames));
+                        name, run->steps, step, qlonglong(run->frames.size()), worst, p99,
+                        BenchStats::median(run->frames));
             if (arrived >= 0)
                 std::printf("%d thumbnails from the device meanwhile; ", arrived);
             else
@@ -489,7 +430,7 @@ int main(int argc, char **argv)
         }
         std::printf("  merged page to first paint: %.2f ms (median of %d); QListView, %lld text rows: %.2f ms; "
                     "ratio %.2f (target %.2f)\n",
-                    listFirst, ROUNDS, qlonglong(names.size()), plainFirst, ratio, FIRST_PAINT_TARGET);
+                    listFirst, rounds, qlonglong(names.size()), plainFirst, ratio, FIRST_PAINT_TARGET);
         std::printf("  resident: %.1f MiB before the view's scroll, %.1f MiB after it (%+.1f MiB); "
                     "%.1f MiB after the thumbnail scrolls\n",
                     double(size.viewBefore) / (1 << 20), double(size.viewAfter) / (1 << 20),
@@ -498,21 +439,23 @@ int main(int argc, char **argv)
     }
     const Size &small = sizes[0];
     const Size &large = sizes[1];
-    std::printf("renderers alive at 1,000 and 10,000 entries: view %d and %d, rows %d and %d, tiles %d and %d\n",
-                small.viewRenderers, large.viewRenderers, small.rowRenderers, large.rowRenderers, small.tileRenderers,
-                large.tileRenderers);
-    std::printf("the view's scroll grew the resident set by %+.1f MiB at 1,000 and %+.1f MiB at 10,000 entries\n",
-                double(small.viewAfter - small.viewBefore) / (1 << 20),
-                double(large.viewAfter - large.viewBefore) / (1 << 20));
-    std::printf("all frames: worst %.2f ms, 99th %.2f ms (target %.0f ms)\n", percentile(allFrames, 1.0),
-                percentile(allFrames, 0.99), FRAME_TARGET_MS);
+    std::printf("renderers alive at %d and %d entries: view %d and %d, rows %d and %d, tiles %d and %d\n",
+                small.entries, large.entries, small.viewRenderers, large.viewRenderers, small.rowRenderers,
+                large.rowRenderers, small.tileRenderers, large.tileRenderers);
+    std::printf("the view's scroll grew the resident set by %+.1f MiB at %d and %+.1f MiB at %d entries\n",
+                double(small.viewAfter - small.viewBefore) / (1 << 20), small.entries,
+                double(large.viewAfter - large.viewBefore) / (1 << 20), large.entries);
+    std::printf("all frames: worst %.2f ms, 99th %.2f ms (target %.0f ms)\n", BenchStats::percentile(allFrames, 1.0),
+                BenchStats::percentile(allFrames, 0.99), FRAME_TARGET_MS);
     // The view does not grow with the entries: the same renderers at both sizes.
     ok = ok && large.viewRenderers <= small.viewRenderers && large.rowRenderers <= small.rowRenderers
         && large.tileRenderers <= small.tileRenderers;
 
     facade->removeMediator(loader.answers->getMediatorName());
-    device.stop();
-    ok = ok && !g_gaveUp;
-    std::printf("%s\n", ok ? "targets met" : "TARGETS MISSED");
-    return ok ? 0 : 1;
+    device.thread.stop();
+    if (g_gaveUp) {
+        std::printf("a wait gave up: the figures are not to be trusted\n");
+        return 2;
+    }
+    return run.finish(ok);
 }

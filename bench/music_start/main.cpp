@@ -4,7 +4,7 @@
 // runs on a thread of its own; both sides are timed the same way, polling the playback
 // position in a real event loop.
 //
-// Usage: bench_music_start [rounds]; prints the medians and the targets, and exits with 1
+// Usage: bench_music_start [--short] [rounds]; prints the medians and the targets, and exits with 1
 // when a target is missed.
 
 #include "fakes/FakeDevice.h"
@@ -12,8 +12,11 @@
 #include "model/AudioVO.h"
 #include "model/MarvossSessionVO.h"
 #include "remote/Marvoss.h"
-#include "shell/ModuleShell.h"
 #include "remote/ToolBox.h"
+#include "shell/ModuleShell.h"
+#include "support/BenchDevice.h"
+#include "support/BenchRun.h"
+#include "support/BenchStats.h"
 #include "viewers/ISound.h"
 #include "viewers/ISoundChannel.h"
 #include "viewers/MP3AudioPlayer.h"
@@ -39,61 +42,42 @@ constexpr double START_TARGET = 1.3;
 constexpr qint64 HEAD_BYTES = 512;
 const QString SONG = FakeLibrary::FILES_ROOT + QStringLiteral("music/song-mp3");
 
+// The fake device on its own thread, its library one song.
 struct Device
 {
-    QThread thread;
-    QObject context;
-    FakeDevice *device = nullptr;
-    QString baseUrl;
-    QString sessionId;
     qint64 songSize = 0;
+    DeviceThread thread;
 
-    void start()
+    Device()
+        : thread([this](FakeDevice &device) {
+              FakeLibrary lib;
+              FakeAsset root;
+              root.name = QStringLiteral("Music");
+              root.type = QStringLiteral("folder");
+              root.mediaSourceId = QStringLiteral("MyLibrary");
+              const QString music = lib.add({}, root).href;
+              FakeAsset song;
+              song.name = QStringLiteral("Song.mp3");
+              song.type = QStringLiteral("audio");
+              song.mimeType = QStringLiteral("audio/mpeg");
+              song.seconds = 20;
+              lib.add(music, song);
+              device.setLibrary(std::move(lib));
+            device.server().setLogging(true); // the song's downloads are counted
+              songSize = device.library().content(SONG).size();
+          })
     {
-        thread.start();
-        context.moveToThread(&thread);
-        onThread([this] {
-            device = new FakeDevice();
-            FakeDevice::Account account;
-            account.userName = QStringLiteral("demo");
-            account.password = QStringLiteral("demo");
-            device->addAccount(account);
-            FakeLibrary lib;
-            FakeAsset root;
-            root.name = QStringLiteral("Music");
-            root.type = QStringLiteral("folder");
-            root.mediaSourceId = QStringLiteral("MyLibrary");
-            const QString music = lib.add({}, root).href;
-            FakeAsset song;
-            song.name = QStringLiteral("Song.mp3");
-            song.type = QStringLiteral("audio");
-            song.mimeType = QStringLiteral("audio/mpeg");
-            song.seconds = 20;
-            lib.add(music, song);
-            device->setLibrary(std::move(lib));
-            songSize = device->library().content(SONG).size();
-            device->start();
-            baseUrl = device->baseUrl();
-            sessionId = device->openSession(QStringLiteral("demo"));
-        });
     }
-    void stop()
-    {
-        onThread([this] { delete device; });
-        thread.quit();
-        thread.wait();
-    }
-    void onThread(const std::function<void()> &work) { QMetaObject::invokeMethod(&context, work, Qt::BlockingQueuedConnection); }
     qint64 bytesSent()
     {
         qint64 sent = 0;
-        onThread([&] { sent = device->server().bytesSent(); });
+        thread.onThread([&] { sent = thread.device().server().bytesSent(); });
         return sent;
     }
     int srcRequests()
     {
         int n = 0;
-        onThread([&] { n = int(device->server().requestsTo(QStringLiteral(".*/src")).size()); });
+        thread.onThread([&] { n = int(thread.device().server().requestsTo(QStringLiteral(".*/src")).size()); });
         return n;
     }
 };
@@ -154,12 +138,6 @@ double timeToAdvance(const std::function<qint64()> &position, const QElapsedTime
     return at;
 }
 
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -169,19 +147,12 @@ int main(int argc, char **argv)
         qputenv("GST_PLUGIN_FEATURE_RANK", "pulsesink:NONE,alsasink:NONE,pipewiresink:NONE,osssink:NONE,oss4sink:NONE,jackaudiosink:NONE");
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
+    BenchRun run(argc, argv);
     QCoreApplication app(argc, argv);
-    const int rounds = argc > 1 ? qMax(1, atoi(argv[1])) : 9;
+    const int rounds = run.number(1, 9, 1);
 
     Device device;
-    device.start();
-    const std::shared_ptr<ModuleShell> shell = ModuleShell::getInstance();
-    QVariantMap parameters;
-    parameters.insert(Marvoss::MARVOSS_URI, device.baseUrl);
-    parameters.insert(Marvoss::SESSION_ID, device.sessionId);
-    shell->setInitParametersFromMap(parameters);
-    XmlElement::Ptr session = XmlElement::create(u"session");
-    session->setAttribute(u"href", QString(FakeDevice::API + QStringLiteral("/sessions/") + device.sessionId));
-    shell->setMarvossSession(std::make_shared<MarvossSessionVO>(session));
+    device.thread.signInClient();
 
     XmlElement::Ptr element = XmlElement::create(u"file");
     element->setAttribute(u"href", SONG);
@@ -229,10 +200,10 @@ int main(int argc, char **argv)
                 bare.append(ms);
         }
     }
-    device.stop();
+    device.thread.stop();
 
-    const double e = median(engine);
-    const double b = median(bare);
+    const double e = BenchStats::median(engine);
+    const double b = BenchStats::median(bare);
     const qint64 mostBytes = *std::max_element(bytesPerSong.begin(), bytesPerSong.end());
     const bool missing = engine.contains(-1) || bare.contains(-1);
     const double ratio = b > 0 ? e / b : 0;
@@ -242,8 +213,9 @@ int main(int argc, char **argv)
                 qlonglong(mostBytes), qlonglong(device.songSize), qlonglong(device.songSize + HEAD_BYTES),
                 oneDownloadEach ? "yes" : "no");
     const bool ok = !missing && ratio <= START_TARGET && mostBytes <= device.songSize + HEAD_BYTES && oneDownloadEach;
-    if (missing)
+    if (missing) {
         std::printf("a playback did not start\n");
-    std::printf("%s\n", ok ? "targets met" : "TARGET MISSED");
-    return ok ? 0 : 1;
+        return 2;
+    }
+    return run.finish(ok);
 }

@@ -9,7 +9,7 @@
 //   the swipe to that photo drawn on screen, against QImageReader decoding the same file at
 //   the same screen size on its own.
 //
-// Usage: bench_photo_view [rounds]; prints the medians and the targets, and exits with 1 when
+// Usage: bench_photo_view [--short] [rounds]; prints the medians and the targets, and exits with 1 when
 // a target is missed.
 
 #include "fakes/FakeDevice.h"
@@ -22,11 +22,15 @@
 #include "platform/Facade.h"
 #include "platform/KeepAwake.h"
 #include "remote/Marvoss.h"
+#include "remote/ToolBox.h"
 #include "services/HttpByteFetcher.h"
 #include "services/MediaCacheManager.h"
 #include "services/OvContentCache.h"
 #include "shell/ModuleShell.h"
-#include "remote/ToolBox.h"
+#include "support/BenchDevice.h"
+#include "support/BenchRun.h"
+#include "support/BenchStats.h"
+#include "support/BenchWait.h"
 #include "ui/Orvelle.h"
 #include "ui/OvImage.h"
 #include "viewers/PhotoView.h"
@@ -49,7 +53,7 @@
 
 namespace {
 
-constexpr QSize PHOTO_SIZE(4000, 3000);
+QSize g_photoSize(4000, 3000); // 12 megapixels; less in a short run
 constexpr int PHOTO_COUNT = 4;
 constexpr double GAP_TARGET_MS = 16.0;
 constexpr double SWIPE_TARGET = 1.2;
@@ -59,7 +63,8 @@ const QString FOLDER = QStringLiteral("/api/2.0/rest/files/Camera");
 // what a real photo of that size weighs.
 QByteArray cameraJpeg(int seed)
 {
-    QImage image = QImage::fromData(FakeMediaFactory::jpeg(seed, PHOTO_SIZE, 100)).convertToFormat(QImage::Format_RGB32);
+    QImage image =
+        QImage::fromData(FakeMediaFactory::jpeg(seed, g_photoSize, 100)).convertToFormat(QImage::Format_RGB32);
     QRandomGenerator noise{quint32(seed)};
     for (int y = 0; y < image.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
@@ -76,83 +81,34 @@ QByteArray cameraJpeg(int seed)
     return bytes;
 }
 
+// The fake device on its own thread, serving the camera pictures.
 struct Device
 {
-    QThread thread;
-    QObject context;
-    FakeDevice *device = nullptr;
-    QString baseUrl;
-    QString session;
     QList<QByteArray> photos;
+    DeviceThread thread;
 
-    void start()
+    Device()
+        : thread([this](FakeDevice &device) {
+              for (int i = 0; i < PHOTO_COUNT; ++i)
+                  photos.append(cameraJpeg(i + 11));
+              const QList<QByteArray> served = photos;
+              device.addRoute("GET",
+                              QRegularExpression::escape(FOLDER)
+                                  + QStringLiteral("/p(\\d)\\.jpg/webview"), [served](const FakeHttpRequest &request) {
+                                        return FakeHttpResponse::bytes(served.value(request.captures.value(1).toInt()),
+                                                                       "image/jpeg");
+                                    });
+          })
     {
-        thread.start();
-        context.moveToThread(&thread);
-        onThread([this] {
-            for (int i = 0; i < PHOTO_COUNT; ++i)
-                photos.append(cameraJpeg(i + 11));
-            device = new FakeDevice();
-            FakeDevice::Account account;
-            account.userName = QStringLiteral("demo");
-            account.password = QStringLiteral("pw");
-            device->addAccount(account);
-            device->server().setLogging(false);
-            device->start();
-            session = device->openSession(account.userName);
-            const QList<QByteArray> served = photos;
-            device->addRoute("GET", QRegularExpression::escape(FOLDER) + QStringLiteral("/p(\\d)\\.jpg/webview"),
-                             [served](const FakeHttpRequest &request) {
-                                 return FakeHttpResponse::bytes(served.value(request.captures.value(1).toInt()), "image/jpeg");
-                             });
-            baseUrl = device->baseUrl();
-        });
     }
-    void stop()
-    {
-        onThread([this] { delete device; });
-        thread.quit();
-        thread.wait();
-    }
-    void onThread(const std::function<void()> &work) { QMetaObject::invokeMethod(&context, work, Qt::BlockingQueuedConnection); }
 };
 
-// Runs the event loop until the condition holds, checking it whenever one of the watched
-// signals is raised (and every 50 ms for what raises none).
-class Waiter
+// Runs the event loop until the condition holds, looked at whenever one of the watched
+// signals is raised and every 50 ms for what raises none.
+BenchWait::SignalWait waiter(std::function<bool()> condition)
 {
-public:
-    explicit Waiter(std::function<bool()> condition) : m_condition(std::move(condition)) {}
-    template<class Sender, class Signal> Waiter &on(Sender *sender, Signal signal)
-    {
-        m_connections.append(QObject::connect(sender, signal, &m_loop, [this] { check(); }));
-        return *this;
-    }
-    bool wait(int timeoutMs = 60000)
-    {
-        if (m_condition())
-            return true;
-        QTimer poll;
-        poll.setInterval(50);
-        QObject::connect(&poll, &QTimer::timeout, &m_loop, [this] { check(); });
-        poll.start();
-        QTimer::singleShot(timeoutMs, &m_loop, [this] { m_loop.quit(); });
-        m_loop.exec();
-        for (const QMetaObject::Connection &c : std::as_const(m_connections))
-            QObject::disconnect(c);
-        return m_condition();
-    }
-
-private:
-    void check()
-    {
-        if (m_condition())
-            m_loop.quit();
-    }
-    std::function<bool()> m_condition;
-    QEventLoop m_loop;
-    QList<QMetaObject::Connection> m_connections;
-};
+    return BenchWait::SignalWait(std::move(condition), 50);
+}
 
 // Records the longest time between two turns of the event loop, and repaints the window
 // every 16 ms as a display would ask for frames.
@@ -215,7 +171,7 @@ std::shared_ptr<FolderVO> cameraFolder(int round)
 
 bool settled()
 {
-    return Waiter([] { return MediaCacheManager::instance().pendingOperations() == 0; }).wait();
+    return waiter([] { return MediaCacheManager::instance().pendingOperations() == 0; }).wait();
 }
 
 void mouse(QWidget *target, QEvent::Type type, const QPoint &at)
@@ -223,12 +179,6 @@ void mouse(QWidget *target, QEvent::Type type, const QPoint &at)
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
     QMouseEvent event(type, at, at, target->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &event);
-}
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values[values.size() / 2];
 }
 
 struct Round
@@ -251,7 +201,7 @@ Round runRound(int round)
     {
         OvContentCache warm(HttpByteFetcher::shared(), OvContentCache::applicationSettings());
         const ContentRequest stored = warm.load(before);
-        Waiter([&] { return stored.handle->isComplete() || stored.handle->state() == ImageLoadHandle::State::Failed; })
+        waiter([&] { return stored.handle->isComplete() || stored.handle->state() == ImageLoadHandle::State::Failed; })
             .on(stored.handle.get(), &ImageLoadHandle::completed)
             .wait();
         if (!settled() || !stored.handle->isComplete()) {
@@ -277,7 +227,7 @@ Round runRound(int round)
     auto bothReady = [&] {
         return view.getForegroundImage()->skinState() == OvImage::READY && view.getBackgroundImage()->skinState() == OvImage::READY;
     };
-    const bool loaded = Waiter(bothReady)
+    const bool loaded = waiter(bothReady)
                             .on(view.image0(), &OvImage::skinStateChanged)
                             .on(view.image1(), &OvImage::skinStateChanged)
                             .wait();
@@ -286,7 +236,7 @@ Round runRound(int round)
     // The same time again with nothing to load: what the machine itself leaves of the loop.
     const int openingMs = int(opening.elapsed());
     frames.start();
-    Waiter([] { return false; }).wait(openingMs);
+    BenchWait::pause(openingMs);
     result.idleGapMs = frames.stop();
     if (!loaded || !stored) {
         std::printf("  round %d: the viewer's photos did not load\n", round);
@@ -305,19 +255,19 @@ Round runRound(int round)
         std::printf("  round %d: the swipe brought no photo in\n", round);
         return result;
     }
-    Waiter([&] { return incoming->skinState() == OvImage::READY; }).on(incoming, &OvImage::ready).wait();
+    waiter([&] { return incoming->skinState() == OvImage::READY; }).on(incoming, &OvImage::ready).wait();
     area->repaint();
     result.swipeMs = double(swipe.nsecsElapsed()) / 1e6;
 
     // Forward again to the photo still decoded in memory: what a swipe costs by itself.
-    Waiter([&] { return !view.isTransitioning(); }).on(&view, &PhotoView::transitionEnded).wait();
+    waiter([&] { return !view.isTransitioning(); }).on(&view, &PhotoView::transitionEnded).wait();
     QElapsedTimer ahead;
     ahead.start();
     mouse(area, QEvent::MouseButtonPress, QPoint(400, 400));
     mouse(area, QEvent::MouseButtonRelease, QPoint(80, 400));
     area->repaint();
     result.aheadMs = double(ahead.nsecsElapsed()) / 1e6;
-    Waiter([&] { return !view.isTransitioning(); }).on(&view, &PhotoView::transitionEnded).wait();
+    waiter([&] { return !view.isTransitioning(); }).on(&view, &PhotoView::transitionEnded).wait();
 
     // The same file, decoded at the same size by QImageReader alone.
     const QString diskKey = ToolBox::removeVarodadiIDFromURL(before);
@@ -342,13 +292,12 @@ Round runRound(int round)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchRun run(argc, argv, BenchRun::Display::Offscreen);
     QApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    const int rounds = run.number(1, 5, 1);
+    g_photoSize = run.pick(QSize(4000, 3000), QSize(1200, 900));
 
     Device device;
-    device.start();
     QTemporaryDir documents;
     MediaCacheManager::setDocumentsFolder(documents.path());
     MediaCacheManager::setApplicationIdSource([] { return QStringLiteral("com.example.orvelle.bench"); });
@@ -356,10 +305,7 @@ int main(int argc, char **argv)
     settled();
     // Signed in to the device, as the viewer's mediator expects.
     const std::shared_ptr<ModuleShell> shell = ModuleShell::getInstance();
-    shell->setInitParametersFromMap({{Marvoss::MARVOSS_URI, device.baseUrl}, {Marvoss::SESSION_ID, device.session}});
-    XmlElement::Ptr session = XmlElement::create(u"session");
-    session->setAttribute(u"href", QString(FakeDevice::API + QStringLiteral("/sessions/") + device.session));
-    shell->setMarvossSession(std::make_shared<MarvossSessionVO>(session));
+    device.thread.signInClient();
     shell->setUser(std::make_shared<UserVO>(XmlElement::parse("<user username=\"demo\"/>")));
 
     QList<double> gaps, idleGaps, swipes, decodes, ratios, aheads;
@@ -381,20 +327,24 @@ int main(int argc, char **argv)
         aheads.append(r.aheadMs);
     }
 
-    const double gap = median(gaps), ratio = median(ratios);
+    const double gap = BenchStats::median(gaps), ratio = BenchStats::median(ratios);
     const double worstGap = gaps.isEmpty() ? 0 : *std::max_element(gaps.begin(), gaps.end());
     qint64 bytes = 0;
     for (const QByteArray &photo : std::as_const(device.photos))
         bytes += photo.size();
-    std::printf("photo viewer: %dx%d JPEGs (%.1f MiB each on average), %d rounds, medians\n", PHOTO_SIZE.width(),
-                PHOTO_SIZE.height(), double(bytes) / PHOTO_COUNT / 1048576.0, rounds);
+    std::printf("photo viewer: %dx%d JPEGs (%.1f MiB each on average), %d rounds, medians\n", g_photoSize.width(),
+                g_photoSize.height(), double(bytes) / PHOTO_COUNT / 1048576.0, rounds);
     std::printf("  longest gap between UI frames, opening on two photos from the network   %6.1f ms (worst %.1f)\n", gap,
                 worstGap);
     std::printf("  the same, idle for as long (the machine's own share)                  %6.1f ms (worst %.1f)\n",
-                median(idleGaps), idleGaps.isEmpty() ? 0 : *std::max_element(idleGaps.begin(), idleGaps.end()));
-    std::printf("  swipe to the photo on screen, from the disk cache                     %6.1f ms\n", median(swipes));
-    std::printf("  QImageReader decoding the same file at screen size                    %6.1f ms\n", median(decodes));
-    std::printf("  swipe to the photo on screen, decoded in memory                       %6.1f ms\n", median(aheads));
+                BenchStats::median(idleGaps),
+                idleGaps.isEmpty() ? 0 : *std::max_element(idleGaps.begin(), idleGaps.end()));
+    std::printf("  swipe to the photo on screen, from the disk cache                     %6.1f ms\n",
+                BenchStats::median(swipes));
+    std::printf("  QImageReader decoding the same file at screen size                    %6.1f ms\n",
+                BenchStats::median(decodes));
+    std::printf("  swipe to the photo on screen, decoded in memory                       %6.1f ms\n",
+                BenchStats::median(aheads));
     std::printf("  longest gap        %.1f ms (target <= %.0f) %s\n", gap, GAP_TARGET_MS, gap <= GAP_TARGET_MS ? "ok" : "MISSED");
     std::printf("  swipe / decode     %.3f (target <= %.2f) %s\n", ratio, SWIPE_TARGET, ratio <= SWIPE_TARGET ? "ok" : "MISSED");
     std::printf("  failed rounds: %d\n", failures);
@@ -402,7 +352,9 @@ int main(int argc, char **argv)
     ModuleShell::resetInstance();
     Facade::removeCore(Orvelle::NAME);
     KeepAwake::setInstance(nullptr);
-    device.stop();
+    device.thread.stop();
     MediaCacheManager::resetInstance();
-    return gap <= GAP_TARGET_MS && ratio <= SWIPE_TARGET && failures == 0 ? 0 : 1;
+    if (failures > 0 || gaps.isEmpty())
+        return 2;
+    return run.finish(gap <= GAP_TARGET_MS && ratio <= SWIPE_TARGET);
 }

@@ -1,14 +1,18 @@
 // Request overhead: 2,000 small requests to the fake device on loopback, one and four at a
 // time, through the HTTP service and through the whole server-API pipeline, against curl's
 // command line doing the same requests in one run. The fake device runs on a thread of its
-// own so that it serves every client alike.
+// own so that it serves every client alike. Target: each at most 1.2 times curl.
+//
+// Usage: bench_request_overhead [--short] [requests]
 
 #include "fakes/FakeDevice.h"
-#include "platform/HttpService.h"
 #include "model/MarvossSessionVO.h"
+#include "platform/HttpService.h"
 #include "remote/Marvoss.h"
 #include "remote/RequestReleaseScope.h"
 #include "shell/ModuleShell.h"
+#include "support/BenchDevice.h"
+#include "support/BenchRun.h"
 #include "support/EventWait.h"
 #include "support/FakeServerFixture.h"
 
@@ -23,43 +27,8 @@
 
 namespace {
 
-constexpr int REQUESTS = 2000;
+constexpr double TARGET = 1.2;
 constexpr int WAIT_MS = 120000;
-
-struct Server
-{
-    QThread thread;
-    QObject context; // lives on the thread
-    FakeDevice *device = nullptr;
-    QString baseUrl;
-    QString sessionId;
-
-    void start()
-    {
-        context.moveToThread(&thread);
-        thread.start();
-        QMetaObject::invokeMethod(
-            &context,
-            [this] {
-                device = new FakeDevice();
-                FakeDevice::Account a;
-                a.userName = FakeServerFixture::USER_NAME;
-                a.password = FakeServerFixture::PASSWORD;
-                device->addAccount(a);
-                device->server().setLogging(false);
-                device->start();
-                baseUrl = device->baseUrl();
-                sessionId = device->openSession(a.userName);
-            },
-            Qt::BlockingQueuedConnection);
-    }
-    void stop()
-    {
-        QMetaObject::invokeMethod(&context, [this] { delete device; }, Qt::BlockingQueuedConnection);
-        thread.quit();
-        thread.wait();
-    }
-};
 
 // Runs `count` requests with at most `parallel` in flight; `send` starts one and calls its
 // argument when it ends. Returns the milliseconds taken.
@@ -109,20 +78,17 @@ double runCurl(const QString &url, int count, int parallel)
 
 int main(int argc, char **argv)
 {
+    BenchRun run(argc, argv);
     QCoreApplication app(argc, argv);
-    Server server;
-    server.start();
+    const int requests = run.number(1, 2000, 100);
+    DeviceThread server;
     const QString path = QStringLiteral("/api/2.0/rest/server/notices");
-    const QString url = server.baseUrl + path + QStringLiteral("?method=GET&VARODADIID=") + server.sessionId;
+    const QString url = server.baseUrl() + path + QStringLiteral("?method=GET&VARODADIID=") + server.session();
     const QByteArray urlBytes = url.toUtf8();
 
     // The pipeline reads the device and the session from the shell.
     FakeServerFixture::resetClientState();
-    QVariantMap parameters{{Marvoss::MARVOSS_URI, server.baseUrl}, {Marvoss::SESSION_ID, server.sessionId}};
-    ModuleShell::getInstance()->setInitParametersFromMap(parameters);
-    XmlElement::Ptr session = XmlElement::create(u"session");
-    session->setAttribute(u"href", QString(FakeDevice::API + QStringLiteral("/sessions/") + server.sessionId));
-    ModuleShell::getInstance()->setMarvossSession(std::make_shared<MarvossSessionVO>(session));
+    server.signInClient();
 
     int failures = 0;
     const auto http = [&](std::function<void()> done) {
@@ -148,24 +114,31 @@ int main(int argc, char **argv)
 
     drive(100, 4, http); // warm the connections and the fake
     QTextStream out(stdout);
-    out << "2000 requests to the fake device on loopback (ms total, ms per request)\n";
+    out << requests << " requests to the fake device on loopback (ms total, ms per request)\n";
+    bool met = true;
     for (int parallel : {1, 4}) {
-        const double curl = runCurl(url, REQUESTS, parallel);
-        const double ours = drive(REQUESTS, parallel, http);
-        const double full = drive(REQUESTS, parallel, pipeline);
-        out << QStringLiteral("%1 at a time: curl %2 ms (%3), HTTP service %4 ms (%5) ratio %6, pipeline %7 ms ratio %8\n")
-                   .arg(parallel)
-                   .arg(curl, 0, 'f', 0)
-                   .arg(curl / REQUESTS, 0, 'f', 3)
-                   .arg(ours, 0, 'f', 0)
-                   .arg(ours / REQUESTS, 0, 'f', 3)
-                   .arg(ours / curl, 0, 'f', 2)
-                   .arg(full, 0, 'f', 0)
-                   .arg(full / curl, 0, 'f', 2);
+        const double curl = runCurl(url, requests, parallel);
+        const double ours = drive(requests, parallel, http);
+        const double full = drive(requests, parallel, pipeline);
+        met = met && ours / curl <= TARGET && full / curl <= TARGET;
+        out << QStringLiteral("%1 at a time: curl %2 ms (%3), HTTP service %4 ms (%5) ratio %6, pipeline %7 ms ratio %8 "
+                              "(target <= %9)\n")
+                .arg(parallel)
+                .arg(curl, 0, 'f', 0)
+                .arg(curl / requests, 0, 'f', 3)
+                .arg(ours, 0, 'f', 0)
+                .arg(ours / requests, 0, 'f', 3)
+                .arg(ours / curl, 0, 'f', 2)
+                .arg(full, 0, 'f', 0)
+                .arg(full / curl, 0, 'f', 2)
+                .arg(TARGET, 0, 'f', 1);
         out.flush();
     }
-    if (failures)
-        out << failures << " requests failed\n";
     server.stop();
-    return failures ? 1 : 0;
+    if (failures) {
+        out << failures << " requests failed\n";
+        return 2;
+    }
+    out.flush();
+    return run.finish(met);
 }

@@ -4,7 +4,7 @@
 // account store (SQLCipher's C API) and the five round trips of the sign-in road (curl).
 // Target: the client's median at most 1.3 times the median of that sum.
 //
-// Usage: bench_silent_signin [runs]   (default 15; offscreen unless QT_QPA_PLATFORM is set)
+// Usage: bench_silent_signin [--short] [runs]   (default 15; offscreen unless QT_QPA_PLATFORM is set)
 #include "app/OrvelleScreens.h"
 #include "platform/Facade.h"
 #include "platform/HttpService.h"
@@ -15,6 +15,8 @@
 #include "shell/ApplicationFacade.h"
 #include "shell/ModuleShell.h"
 #include "shell/ShellTestDoubles.h"
+#include "support/BenchRun.h"
+#include "support/BenchStats.h"
 #include "support/EventWait.h"
 #include "support/FakeDeviceProcess.h"
 #include "support/SignInBaseline.h"
@@ -33,12 +35,6 @@ namespace {
 
 constexpr double TARGET = 1.3;
 constexpr int WAIT_MS = 30000;
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? -1 : values.at(values.size() / 2);
-}
 
 void resetClient()
 {
@@ -74,11 +70,10 @@ double startUp(const QString &settingsFile)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchRun run(argc, argv, BenchRun::Display::Offscreen);
     QApplication application(argc, argv);
     OrvelleScreens::registerAll();
-    const int runs = argc > 1 ? qMax(1, QString::fromLatin1(argv[1]).toInt()) : 15;
+    const int runs = run.number(1, 15, 1);
 
     FakeDeviceProcess fake;
     QString error;
@@ -127,16 +122,17 @@ int main(int argc, char *argv[])
         baselines << k + trips.sum();
     }
 
-    const double s = median(startUps);
-    const double b = median(baselines);
+    const double s = BenchStats::median(startUps);
+    const double b = BenchStats::median(baselines);
     const double ratio = s / b;
     std::printf("silent sign-in, median of %d runs (ms)\n", runs);
     std::printf("  %-44s %8.2f\n", "start-up to mobileModuleShellInitialized", s);
-    std::printf("  %-44s %8.2f\n", "key derivation (SQLCipher C API)", median(derivations));
+    std::printf("  %-44s %8.2f\n", "key derivation (SQLCipher C API)", BenchStats::median(derivations));
     for (int t = 0; t < SignInBaseline::RoundTrips::COUNT; ++t)
-        std::printf("  round trip with curl: %-22s %8.2f\n", SignInBaseline::RoundTrips::NAMES[t], median(legs[t]));
+        std::printf("  round trip with curl: %-22s %8.2f\n", SignInBaseline::RoundTrips::NAMES[t],
+                    BenchStats::median(legs[t]));
     std::printf("  %-44s %8.2f\n", "sum (baseline)", b);
     std::printf("  ratio %.2f (target <= %.2f): %s\n", ratio, TARGET, ratio <= TARGET ? "met" : "NOT met");
     DatabaseHelper::setStorageDirectory(QString());
-    return ratio <= TARGET ? 0 : 1;
+    return run.finish(ratio <= TARGET);
 }

@@ -1,14 +1,16 @@
 // Start-up time: from starting the program (a process of its own, with a fresh home and no
 // stored account) to its first screen painted, against a bare Qt program started to an empty
-// window painted, in the same rounds. Target: the program's median at most 3 times the
+// window painted, in the same rounds. Target: the program's median at most 2.5 times the
 // baseline's. The start to the signed-in home screen is bench_startup_signed_in.
 //
-// Usage: bench_startup [rounds]   (default 9; offscreen unless QT_QPA_PLATFORM is set)
+// Usage: bench_startup [--short] [rounds]   (default 9; offscreen unless QT_QPA_PLATFORM is set)
 
+#include "support/BenchClient.h"
+#include "support/BenchRun.h"
+#include "support/BenchStats.h"
 #include "support/TimedLaunch.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -16,23 +18,17 @@
 
 namespace {
 
-constexpr double TARGET = 3.0;
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? -1 : values.at(values.size() / 2);
-}
+constexpr double TARGET = 2.5;
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    BenchRun run(argc, argv);
     QCoreApplication app(argc, argv);
-    const int rounds = argc > 1 ? qMax(1, QString::fromLatin1(argv[1]).toInt()) : 9;
-    const QDir bin(QCoreApplication::applicationDirPath());
-    const QString client = bin.absoluteFilePath(QStringLiteral("../src/app/orvelle"));
-    const QString emptyWindow = bin.absoluteFilePath(QStringLiteral("bench_empty_window"));
+    const int rounds = run.number(1, 9, 1);
+    const QString client = BenchClient::programPath();
+    const QString emptyWindow = BenchClient::emptyWindowPath();
 
     const QProcessEnvironment bare = TimedLaunch::baseEnvironment();
     QString error;
@@ -60,11 +56,11 @@ int main(int argc, char **argv)
             return 2;
         }
     }
-    const double e = median(empties), c = median(clients);
+    const double e = BenchStats::median(empties), c = BenchStats::median(clients);
     const double ratio = c / e;
     std::printf("start-up to the first screen, medians of %d rounds (ms)\n", rounds);
     std::printf("  %-44s %8.2f\n", "bare Qt program to empty window painted", e);
     std::printf("  %-44s %8.2f\n", "program start to first screen painted", c);
     std::printf("  ratio %.2f (target <= %.2f): %s\n", ratio, TARGET, ratio <= TARGET ? "met" : "NOT met");
-    return ratio <= TARGET ? 0 : 1;
+    return run.finish(ratio <= TARGET);
 }

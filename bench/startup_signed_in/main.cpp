@@ -3,62 +3,46 @@
 // device and portal in a process of their own. Set against what it cannot avoid, each part
 // measured on its own in the same round: a bare Qt program started to an empty window
 // painted, the key derivation of the account store, and the five round trips of the sign-in
-// road with curl. Target: the program's median at most 1.5 times the median of that sum.
+// road with curl. Target: the program's median at most 1.25 times the median of that sum.
 //
-// Usage: bench_startup_signed_in [rounds]   (default 9; offscreen unless QT_QPA_PLATFORM is set)
+// Usage: bench_startup_signed_in [--short] [rounds]   (default 9; offscreen unless QT_QPA_PLATFORM is set)
 
-#include "services/AccountDAO.h"
-#include "services/AccountVO.h"
 #include "services/DatabaseHelper.h"
+#include "support/BenchClient.h"
+#include "support/BenchRun.h"
+#include "support/BenchStats.h"
 #include "support/FakeDeviceProcess.h"
 #include "support/SignInBaseline.h"
 #include "support/TimedLaunch.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 
 namespace {
 
-constexpr double TARGET = 1.5;
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? -1 : values.at(values.size() / 2);
-}
+constexpr double TARGET = 1.25;
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    BenchRun run(argc, argv);
     QCoreApplication app(argc, argv);
-    const int rounds = argc > 1 ? qMax(1, QString::fromLatin1(argv[1]).toInt()) : 9;
-    const QDir bin(QCoreApplication::applicationDirPath());
-    const QString client = bin.absoluteFilePath(QStringLiteral("../src/app/orvelle"));
-    const QString emptyWindow = bin.absoluteFilePath(QStringLiteral("bench_empty_window"));
+    const int rounds = run.number(1, 9, 1);
+    const QString client = BenchClient::programPath();
+    const QString emptyWindow = BenchClient::emptyWindowPath();
 
-    FakeDeviceProcess fake;
+    // The fake's process, and the stored account of the silent sign-in where the program looks.
     QString error;
-    if (!fake.start(&error)) {
+    BenchClient::SignedInHome home;
+    if (!home.start(&error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 2;
     }
-
-    // The stored account of the silent sign-in, where the program looks for it.
-    QTemporaryDir home;
-    QProcessEnvironment env = TimedLaunch::clientEnvironment(home.path());
-    env.insert(QStringLiteral("ORVELLE_CA_FILE"), fake.caFile());
-    const QString storage = env.value(QStringLiteral("XDG_DATA_HOME")) + QStringLiteral("/Orvelle");
-    DatabaseHelper::setStorageDirectory(storage);
-    const QString store = DatabaseHelper::databasePath(QStringLiteral("marvoss.db"));
-    DatabaseHelper::openDatabase(store);
-    AccountDAO::insertAccount(AccountVO(-1, fake.signInUrl(), FakeDeviceProcess::DEVICE_NAME,
-                                        FakeDeviceProcess::USER_NAME, FakeDeviceProcess::PASSWORD));
-    DatabaseHelper::closeDatabase();
+    const QProcessEnvironment env = home.environment();
+    const QString store = home.store();
     const QByteArray key = DatabaseHelper::buildKey(DatabaseHelper::DEFAULT_PASS_PHRASE);
 
     const QProcessEnvironment bare = TimedLaunch::baseEnvironment();
@@ -71,7 +55,7 @@ int main(int argc, char **argv)
     };
 
     // Warm-up: the file cache, the fake's code paths, the first TLS set-up.
-    if (startEmpty() < 0 || startClient() < 0 || !SignInBaseline::curlRoundTrips(fake).ok()) {
+    if (startEmpty() < 0 || startClient() < 0 || !SignInBaseline::curlRoundTrips(home.fake()).ok()) {
         std::fprintf(stderr, "warm-up failed: %s\n", qPrintable(error));
         return 2;
     }
@@ -82,7 +66,7 @@ int main(int argc, char **argv)
         const double e = startEmpty();
         const double c = startClient();
         const double k = SignInBaseline::keyDerivationMs(store, key);
-        const SignInBaseline::RoundTrips trips = SignInBaseline::curlRoundTrips(fake);
+        const SignInBaseline::RoundTrips trips = SignInBaseline::curlRoundTrips(home.fake());
         if (e < 0 || c < 0 || k < 0 || !trips.ok()) {
             std::fprintf(stderr, "round %d failed: %s\n", round, qPrintable(trips.ok() ? error : trips.error));
             return 2;
@@ -96,21 +80,20 @@ int main(int argc, char **argv)
         ratios << c / baselines.last();
     }
 
-    const double c = median(clients), b = median(baselines);
+    const double c = BenchStats::median(clients), b = BenchStats::median(baselines);
     const double ratio = c / b;
     std::printf("start-up to the signed-in home screen, medians of %d rounds (ms)\n", rounds);
     std::printf("  %-44s %8.2f\n", "program start to signed-in home painted", c);
-    std::printf("  %-44s %8.2f\n", "bare Qt program to empty window painted", median(empties));
-    std::printf("  %-44s %8.2f\n", "key derivation (SQLCipher C API)", median(derivations));
+    std::printf("  %-44s %8.2f\n", "bare Qt program to empty window painted", BenchStats::median(empties));
+    std::printf("  %-44s %8.2f\n", "key derivation (SQLCipher C API)", BenchStats::median(derivations));
     for (int t = 0; t < SignInBaseline::RoundTrips::COUNT; ++t)
-        std::printf("  round trip with curl: %-22s %8.2f\n", SignInBaseline::RoundTrips::NAMES[t], median(legs[t]));
+        std::printf("  round trip with curl: %-22s %8.2f\n", SignInBaseline::RoundTrips::NAMES[t],
+                    BenchStats::median(legs[t]));
     std::printf("  %-44s %8.2f\n", "baseline (sum per round)", b);
     // A loaded machine slows the program's two threads more than the baseline's one.
-    std::printf("  spread of the rounds: program %.0f to %.0f, baseline %.0f to %.0f\n",
-                *std::min_element(clients.begin(), clients.end()), *std::max_element(clients.begin(), clients.end()),
-                *std::min_element(baselines.begin(), baselines.end()),
-                *std::max_element(baselines.begin(), baselines.end()));
-    std::printf("  ratio %.2f, median of the rounds' ratios %.2f (target <= %.2f): %s\n", ratio, median(ratios), TARGET,
-                ratio <= TARGET ? "met" : "NOT met");
-    return ratio <= TARGET ? 0 : 1;
+    std::printf("  spread of the rounds: program %.0f to %.0f, baseline %.0f to %.0f\n", BenchStats::minimum(clients),
+                BenchStats::maximum(clients), BenchStats::minimum(baselines), BenchStats::maximum(baselines));
+    std::printf("  ratio %.2f, median of the rounds' ratios %.2f (target <= %.2f): %s\n", ratio,
+                BenchStats::median(ratios), TARGET, ratio <= TARGET ? "met" : "NOT met");
+    return run.finish(ratio <= TARGET);
 }

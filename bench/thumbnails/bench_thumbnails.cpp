@@ -5,26 +5,27 @@
 // against a plain decode of the stored files. The UI thread's own CPU time per picture of the
 // cold run is reported beside. The device runs on a thread of its own.
 //
-// Usage: bench_thumbnails [count] [rounds]; prints the medians and the targets, and exits
+// Usage: bench_thumbnails [--short] [count] [rounds]; prints the medians and the targets, and exits
 // with 1 when a target is missed.
 
 #include "fakes/FakeHttpServer.h"
 #include "fakes/FakeThumbnailDevice.h"
+#include "remote/ToolBox.h"
 #include "services/HttpByteFetcher.h"
 #include "services/ImageLoadHandle.h"
 #include "services/MediaCacheManager.h"
 #include "services/OvContentCache.h"
-#include "remote/ToolBox.h"
+#include "support/BenchDevice.h"
+#include "support/BenchRun.h"
+#include "support/BenchStats.h"
+#include "support/BenchWait.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QTemporaryDir>
-#include <QThread>
-#include <QTimer>
 
 #include <curl/curl.h>
 
@@ -43,19 +44,18 @@ constexpr double COLD_TARGET = 1.15;
 constexpr double WARM_TARGET = 1.2;
 constexpr double UI_TARGET_US = 10;
 
+// The thumbnail fake on its own thread.
 struct Device
 {
-    QThread thread;
-    QObject context;
+    ServerThread thread;
     FakeHttpServer *server = nullptr;
     FakeThumbnailDevice *pictures = nullptr;
     QString baseUrl;
 
-    void start(int count)
+    explicit Device(int count)
     {
-        thread.start();
-        context.moveToThread(&thread);
-        onThread([this, count] {
+        thread.setTeardown([this] { delete std::exchange(server, nullptr); });
+        thread.onThread([this, count] {
             server = new FakeHttpServer();
             server->setLogging(false);
             server->listen();
@@ -65,51 +65,12 @@ struct Device
             baseUrl = server->baseUrl();
         });
     }
-    void stop()
-    {
-        onThread([this] { delete server; });
-        thread.quit();
-        thread.wait();
-    }
-    void onThread(const std::function<void()> &work)
-    {
-        QMetaObject::invokeMethod(&context, work, Qt::BlockingQueuedConnection);
-    }
-};
-
-// An event loop that runs until its condition holds. The signals that can make it true call
-// check(); nothing polls.
-class SignalWait
-{
-public:
-    explicit SignalWait(std::function<bool()> done) : m_done(std::move(done)) {}
-
-    void check()
-    {
-        if (m_done())
-            m_loop.quit();
-    }
-    bool wait(int timeoutMs = 60000)
-    {
-        if (m_done())
-            return true;
-        QTimer deadline;
-        deadline.setSingleShot(true);
-        QObject::connect(&deadline, &QTimer::timeout, &m_loop, &QEventLoop::quit);
-        deadline.start(timeoutMs);
-        m_loop.exec();
-        return m_done();
-    }
-
-private:
-    std::function<bool()> m_done;
-    QEventLoop m_loop;
 };
 
 bool diskSettled()
 {
     MediaCacheManager &cache = MediaCacheManager::instance();
-    SignalWait settled([&cache] { return cache.pendingOperations() == 0; });
+    BenchWait::SignalWait settled([&cache] { return cache.pendingOperations() == 0; });
     QObject::connect(&cache, &MediaCacheManager::operationsFinished, &cache, [&settled] { settled.check(); });
     const bool ok = settled.wait();
     QObject::disconnect(&cache, &MediaCacheManager::operationsFinished, &cache, nullptr);
@@ -217,7 +178,7 @@ CacheRun loadThroughCache(const QStringList &urls)
     requests.reserve(urls.size());
     CacheRun run;
     qsizetype ended = 0;
-    SignalWait shown([&] { return ended == urls.size(); });
+    BenchWait::SignalWait shown([&] { return ended == urls.size(); });
     QElapsedTimer timer;
     timer.start();
     const qint64 cpuStart = threadCpuNs();
@@ -246,7 +207,7 @@ double serviceFetch(const QStringList &urls)
 {
     auto fetcher = HttpByteFetcher::shared();
     int next = 0, done = 0;
-    SignalWait finished([&] { return done == urls.size(); });
+    BenchWait::SignalWait finished([&] { return done == urls.size(); });
     QElapsedTimer timer;
     timer.start();
     std::function<void()> startOne = [&] {
@@ -280,12 +241,6 @@ double plainDecode(const QStringList &paths)
     return ms;
 }
 
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values[values.size() / 2];
-}
-
 QStringList thumbnailUrls(int count)
 {
     QStringList urls;
@@ -300,12 +255,12 @@ QStringList thumbnailUrls(int count)
 
 int main(int argc, char **argv)
 {
+    BenchRun run(argc, argv);
     QCoreApplication app(argc, argv);
-    const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 500;
-    const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
+    const int count = run.number(1, 500, 40);
+    const int rounds = run.number(2, 5, 1);
 
-    Device device;
-    device.start(count);
+    Device device(count);
     QString session = QStringLiteral("bench-session-1");
     const QString base = device.baseUrl;
     ToolBox::setUrlContextProvider([&] { return ToolBox::UrlContext{base, session, true}; });
@@ -378,29 +333,32 @@ int main(int argc, char **argv)
         MediaCacheManager::setDocumentsFolder(documents.path());
         diskSettled();
         session = QStringLiteral("bench-latency");
-        device.onThread([&] { device.pictures->setAnswerDelay(5); });
+        device.thread.onThread([&] { device.pictures->setAnswerDelay(5); });
         QList<QByteArray> ignored;
         latencyCurl = curlFetch(thumbnailUrls(latencyCount), &ignored);
         device.pictures->resetCounts();
         latencyCold = loadThroughCache(thumbnailUrls(latencyCount)).shownMs;
         maxOutstanding = device.pictures->maxOutstanding();
-        device.onThread([&] { device.pictures->setAnswerDelay(0); });
+        device.thread.onThread([&] { device.pictures->setAnswerDelay(0); });
         MediaCacheManager::resetInstance();
     }
 
-    const double curl = median(curlMs), threaded = median(threadedMs), cold = median(coldMs), warm = median(warmMs),
-                 decode = median(decodeMs), ui = median(uiShownUs);
-    const double coldRatio = median(coldRatios), warmRatio = median(warmRatios);
+    const double curl = BenchStats::median(curlMs), threaded = BenchStats::median(threadedMs),
+                 cold = BenchStats::median(coldMs), warm = BenchStats::median(warmMs),
+                 decode = BenchStats::median(decodeMs), ui = BenchStats::median(uiShownUs);
+    const double coldRatio = BenchStats::median(coldRatios), warmRatio = BenchStats::median(warmRatios);
     std::printf("thumbnails: %d (%.1f KiB each on average), %d rounds, medians\n", count,
                 double(curlBytes) / count / 1024.0, rounds);
     std::printf("  curl, %d in parallel          %8.1f ms\n", PARALLEL, curl);
     std::printf("  decode of those bytes, %d threads %6.1f ms\n", PARALLEL, threaded);
-    std::printf("  byte fetcher, %d at a time    %8.1f ms\n", PARALLEL, median(serviceMs));
-    std::printf("  cold through the cache        %8.1f ms  (files stored after %.1f ms)\n", cold, median(coldStoredMs));
+    std::printf("  byte fetcher, %d at a time    %8.1f ms\n", PARALLEL, BenchStats::median(serviceMs));
+    std::printf("  cold through the cache        %8.1f ms  (files stored after %.1f ms)\n", cold,
+                BenchStats::median(coldStoredMs));
     std::printf("  warm from the disk cache      %8.1f ms  (device requests: %d)\n", warm, warmRequests);
     std::printf("  plain decode of the files     %8.1f ms\n", decode);
-    std::printf("  UI thread, cold, per picture  %8.1f us  CPU time until shown (aim <= %.0f us), %.1f us until stored\n", ui,
-                UI_TARGET_US, median(uiStoredUs));
+    std::printf(
+        "  UI thread, cold, per picture  %8.1f us  CPU time until shown (aim <= %.0f us), %.1f us until stored\n", ui,
+        UI_TARGET_US, BenchStats::median(uiStoredUs));
     std::printf("  ratios, median of the rounds':\n");
     std::printf("  cold / slower of curl and decode %.3f  (target <= %.2f) %s\n", coldRatio, COLD_TARGET,
                 coldRatio <= COLD_TARGET ? "ok" : "MISSED");
@@ -413,8 +371,8 @@ int main(int argc, char **argv)
                 maxOutstanding <= PARALLEL ? "ok" : "MISSED");
 
     ToolBox::setUrlContextProvider({});
-    device.stop();
+    device.thread.stop();
     const bool met = coldRatio <= COLD_TARGET && warmRatio <= WARM_TARGET && maxOutstanding <= PARALLEL && failures == 0
         && warmRequests == 0 && coldRequests == count;
-    return met ? 0 : 1;
+    return run.finish(met);
 }

@@ -2,6 +2,8 @@
 // a bare QMediaPlayer with a QVideoSink playing the same address from the same fake device,
 // measured to the first frame that reaches the sink, in the same run. The fake device runs
 // on a thread of its own; every wait is a real event loop on the signal waited for.
+//
+// Usage: bench_video_start [--short] [runs]
 
 #include "fakes/FakeDevice.h"
 #include "model/MarvossSessionVO.h"
@@ -9,9 +11,12 @@
 #include "model/VideoVO.h"
 #include "platform/KeepAwake.h"
 #include "remote/Marvoss.h"
-#include "shell/ModuleShell.h"
 #include "remote/ToolBox.h"
-#include "support/FakeServerFixture.h"
+#include "shell/ModuleShell.h"
+#include "support/BenchDevice.h"
+#include "support/BenchRun.h"
+#include "support/BenchStats.h"
+#include "support/BenchWait.h"
 #include "support/PhoneScreen.h"
 #include "support/RecordingKeepAwake.h"
 #include "ui/Orvelle.h"
@@ -36,76 +41,29 @@
 
 namespace {
 
-constexpr int RUNS = 25;
+constexpr double TARGET = 1.3;
 constexpr int WAIT_MS = 20000;
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
-}
-
-// Runs an event loop until `signal` of `sender` or the time is up; true when it came.
-template<class Sender, class Signal> bool waitFor(Sender *sender, Signal signal, int timeoutMs = WAIT_MS)
-{
-    QEventLoop loop;
-    bool came = false;
-    const auto connection = QObject::connect(sender, signal, &loop, [&] {
-        came = true;
-        loop.quit();
-    });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    loop.exec();
-    QObject::disconnect(connection);
-    return came;
-}
 
 // Lets queued work (a stopped pipeline, the next screen's requests) settle between runs.
 void settle(int ms = 150)
 {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
+    BenchWait::pause(ms);
 }
 
+// The fake device on its own thread, with the library's video ready before the first request.
 struct Server
 {
-    QThread thread;
-    QObject context; // lives on the thread
-    FakeDevice *device = nullptr;
-    QString baseUrl;
-    QString sessionId;
-    QString videoHref;
+    QString videoHref = FakeLibrary::FILES_ROOT + QStringLiteral("my-library/videos/circles-avi");
     XmlElement::Ptr videoElement;
+    DeviceThread thread;
 
-    void start()
+    Server()
+        : thread([this](FakeDevice &device) {
+              // Made here, before the first request: the library fills itself on the thread.
+              videoElement = device.library().element(*device.library().find(videoHref));
+              device.library().content(videoHref);
+          })
     {
-        context.moveToThread(&thread);
-        thread.start();
-        QMetaObject::invokeMethod(
-            &context,
-            [this] {
-                device = new FakeDevice();
-                FakeDevice::Account a;
-                a.userName = FakeServerFixture::USER_NAME;
-                a.password = FakeServerFixture::PASSWORD;
-                device->addAccount(a);
-                device->server().setLogging(false);
-                device->start();
-                baseUrl = device->baseUrl();
-                sessionId = device->openSession(a.userName);
-                videoHref = FakeLibrary::FILES_ROOT + QStringLiteral("my-library/videos/circles-avi");
-                // Made here, before the first request: the library fills itself on the thread.
-                videoElement = device->library().element(*device->library().find(videoHref));
-                device->library().content(videoHref);
-            },
-            Qt::BlockingQueuedConnection);
-    }
-    void stop()
-    {
-        QMetaObject::invokeMethod(&context, [this] { delete device; }, Qt::BlockingQueuedConnection);
-        thread.quit();
-        thread.wait();
     }
 };
 
@@ -123,7 +81,7 @@ double screenStart(Orvelle &app, const std::shared_ptr<VideoVO> &video)
     QObject::disconnect(made);
     // The frame is painted in a later turn of the event loop, after the activation has run.
     double elapsed = -1;
-    if (view && timer.isValid() && waitFor(view->videoPlayer(), &OvVideoPlayer::framePainted))
+    if (view && timer.isValid() && BenchWait::forSignal(view->videoPlayer(), &OvVideoPlayer::framePainted, WAIT_MS))
         elapsed = double(timer.nsecsElapsed()) / 1e6;
     app.navigator()->popView();
     settle();
@@ -165,19 +123,14 @@ double bareStart(const QUrl &address)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchRun run(argc, argv, BenchRun::Display::Offscreen);
     usePhoneScreen(480, 800);
     QApplication application(argc, argv);
+    const int runs = run.number(1, 25, 2);
 
     Server server;
-    server.start();
-
     const std::shared_ptr<ModuleShell> shell = ModuleShell::getInstance();
-    XmlElement::Ptr session = XmlElement::create(u"session");
-    session->setAttribute(u"href", QString(FakeDevice::API + QStringLiteral("/sessions/") + server.sessionId));
-    shell->setInitParametersFromMap({{Marvoss::MARVOSS_URI, server.baseUrl}, {Marvoss::SESSION_ID, server.sessionId}});
-    shell->setMarvossSession(std::make_shared<MarvossSessionVO>(session));
+    server.thread.signInClient();
     shell->setUser(std::make_shared<UserVO>(XmlElement::parse("<user username=\"demo\"/>")));
     KeepAwake::setInstance(std::make_shared<RecordingKeepAwake>());
 
@@ -199,7 +152,7 @@ int main(int argc, char *argv[])
             bareStart(address);
         }
         QList<double> screens, bares;
-        for (int i = 0; i < RUNS; ++i) {
+        for (int i = 0; i < runs; ++i) {
             const double s = screenStart(app, video);
             const double b = bareStart(address);
             if (s < 0 || b < 0) {
@@ -211,18 +164,18 @@ int main(int argc, char *argv[])
             bares << b;
         }
         if (status == 0) {
-            const double s = median(screens);
-            const double b = median(bares);
+            const double s = BenchStats::median(screens);
+            const double b = BenchStats::median(bares);
             const double ratio = s / b;
-            std::printf("video start, median of %d runs (ms)\n", RUNS);
+            std::printf("video start, median of %d runs (ms)\n", runs);
             std::printf("  video screen: activation to first frame painted   %8.2f\n", s);
             std::printf("  bare QMediaPlayer + QVideoSink: to first frame     %8.2f\n", b);
-            std::printf("  ratio %.2f (target <= 1.30): %s\n", ratio, ratio <= 1.3 ? "met" : "NOT met");
-            status = ratio <= 1.3 ? 0 : 1;
+            std::printf("  ratio %.2f (target <= %.2f): %s\n", ratio, TARGET, ratio <= TARGET ? "met" : "NOT met");
+            status = run.finish(ratio <= TARGET);
         }
     }
     KeepAwake::setInstance(nullptr);
     ModuleShell::resetInstance();
-    server.stop();
+    server.thread.stop();
     return status;
 }

@@ -1,5 +1,6 @@
 #include "app/OrvelleScreens.h"
 #include "app/StartupMarks.h"
+#include "app/StartupWarmUp.h"
 
 #include "services/DatabaseHelper.h"
 #include "shell/ModuleShell.h"
@@ -50,6 +51,7 @@ void quitOnTerminationSignals(QApplication &app)
 
 int main(int argc, char *argv[])
 {
+    StartupWarmUp warmUp;
     // Named first: the account store's folder and settings follow the name.
     QApplication::setApplicationName(QStringLiteral("Orvelle"));
     // The store derives its key (tens of milliseconds by design) while the application and its
@@ -58,6 +60,7 @@ int main(int argc, char *argv[])
     // The advertisement strip's web view needs contexts shared before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    warmUp.startWithApplication();
     QApplication::setApplicationVersion(QStringLiteral(ORVELLE_VERSION));
     // The installed desktop entry's name, by which desktops give the window its entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(ORVELLE_APP_ID));
@@ -72,9 +75,13 @@ int main(int argc, char *argv[])
         auto *quit = new QShortcut(QKeySequence::Quit, &window);
         QObject::connect(quit, &QShortcut::activated, &window, &QWidget::close);
         window.resize(480, 800);
+        // The first screen lays its text out as it is shown.
+        warmUp.waitForFonts();
+        warmUp.startNetworkAfterFirstPaint(&window);
         window.show();
         status = app.exec();
     }
+    warmUp.finish();
     ModuleShell::resetInstance();
     return status;
 }

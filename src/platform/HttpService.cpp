@@ -1,5 +1,7 @@
 #include "platform/HttpService.h"
 
+#include "platform/CurlLibrary.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -86,11 +88,20 @@ void HttpService::shutdown()
     delete std::exchange(theInstance(), nullptr);
 }
 
+void HttpService::prepareLibrary()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        CurlLibrary::load();
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        hasSystemCaDirectory();
+    });
+}
+
 HttpService::HttpService(QObject *parent)
     : QObject(parent)
 {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    prepareLibrary();
     m_multi = curl_multi_init();
     CURLM *multi = static_cast<CURLM *>(m_multi);
     curl_multi_setopt(multi, CURLMOPT_SOCKETFUNCTION, &HttpService::socketCallback);

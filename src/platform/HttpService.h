@@ -46,6 +46,12 @@ public:
     // Starts the request; the handlers run later, never inside this call.
     HttpCall::Ptr send(const HttpRequest &request, HttpHandlers handlers);
 
+    // Loads libcurl and sets it and its TLS library up, and looks for the system's CA
+    // directory, once per process, on any thread: the first service waits for a set-up under
+    // way elsewhere. The program does it on a thread of its own after its first frame, off the
+    // first request's road.
+    static void prepareLibrary();
+
     // The time-out of requests that set none (tests shorten it); <= 0 restores the default.
     static void setDefaultTimeoutMs(qint64 ms);
     static qint64 defaultTimeoutMs();

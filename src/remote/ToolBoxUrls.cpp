@@ -186,14 +186,24 @@ QString ToolBox::removeVarodadiIDFromURL(const QString &url)
     const qsizetype q = url.indexOf(u'?');
     if (q < 0)
         return url;
-    const QString head = url.left(q);
-    QStringList kept;
-    const QStringList pairs = url.mid(q + 1).split(u'&');
-    for (const QString &pair : pairs) {
-        if (!pair.contains(VARODADI_ID))
-            kept.append(pair);
+    // Pair by pair into one string: every picture's cache key goes through here.
+    const QStringView query = QStringView(url).mid(q + 1);
+    QString out;
+    out.reserve(url.size());
+    out.append(QStringView(url).left(q));
+    bool first = true;
+    for (qsizetype start = 0;;) {
+        const qsizetype end = query.indexOf(u'&', start);
+        const QStringView pair = end < 0 ? query.mid(start) : query.mid(start, end - start);
+        if (!pair.contains(VARODADI_ID)) {
+            out.append(first ? u'?' : u'&');
+            out.append(pair);
+            first = false;
+        }
+        if (end < 0)
+            return out;
+        start = end + 1;
     }
-    return kept.isEmpty() ? head : head + u'?' + kept.join(u'&');
 }
 
 void ToolBox::goToURL(const QString &url, const QString &window)

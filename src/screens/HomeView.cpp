@@ -5,6 +5,7 @@
 #include "screens/HomeViewInnerClass0.h"
 #include "screens/HomeViewMediator.h"
 #include "ui/OvList.h"
+#include "ui/OvPictures.h"
 #include "ui/OvViewHistoryPlaces.h"
 
 #include <QBoxLayout>
@@ -62,8 +63,8 @@ HomeView::HomeView(QWidget *parent) : OvView(parent)
 
     m_credit = new QLabel(contentArea());
     m_credit->setObjectName(QStringLiteral("credit"));
-    m_credit->setPixmap(QPixmap(QStringLiteral(":/images/home/credit.png"))
-                            .scaledToWidth(280, Qt::SmoothTransformation));
+    m_credit->setPixmap(
+        OvPictures::get(QStringLiteral(":/images/home/credit.png")).scaledToWidth(280, Qt::SmoothTransformation));
     m_credit->setAlignment(Qt::AlignCenter);
 
     auto *column = new QVBoxLayout(contentArea());

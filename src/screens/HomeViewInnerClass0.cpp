@@ -2,6 +2,7 @@
 
 #include "screens/HomeView.h"
 #include "ui/OvImage.h"
+#include "ui/OvPictures.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -14,9 +15,9 @@ constexpr int CARD_MARGIN_Y = 6;
 } // namespace
 
 HomeViewInnerClass0::HomeViewInnerClass0(QWidget *parent)
-    : OvItemRenderer(parent)
-    , m_albumIcon(QStringLiteral(":/images/home/albums.png"))
-    , m_folderIcon(QStringLiteral(":/images/home/folder.png"))
+    : OvItemRenderer(parent),
+      m_albumIcon(OvPictures::get(QStringLiteral(":/images/home/albums.png"))),
+                  m_folderIcon(OvPictures::get(QStringLiteral(":/images/home/folder.png")))
 {
     setObjectName(QStringLiteral("moduleEntry"));
     m_moduleIcon = new OvImage(this);

@@ -156,9 +156,13 @@ MediaCacheManager::~MediaCacheManager()
 
 QString MediaCacheManager::getEntryByURL(const QString &key) const
 {
+    return getEntryByURL(key, entryFileName(key));
+}
+
+QString MediaCacheManager::getEntryByURL(const QString &key, const QString &name) const
+{
     // The digest needs no encoding; the folder's URL was made once. Once the folder has been
     // listed, the names are known without asking the file system on this thread.
-    const QString name = entryFileName(key);
     const bool stored = m_namesKnown ? m_names.contains(name) : QFileInfo::exists(m_cacheDir + name);
     return stored ? m_cacheDirURL + name : key;
 }
@@ -166,7 +170,12 @@ QString MediaCacheManager::getEntryByURL(const QString &key) const
 QString MediaCacheManager::addCacheEntry(const QString &key, const QByteArray &bytes, WriteListener onSuccess,
                                          WriteListener onFault, Node node)
 {
-    const QString name = entryFileName(key);
+    return addNamedCacheEntry(entryFileName(key), bytes, std::move(onSuccess), std::move(onFault), std::move(node));
+}
+
+QString MediaCacheManager::addNamedCacheEntry(const QString &name, const QByteArray &bytes, WriteListener onSuccess,
+                                              WriteListener onFault, Node node)
+{
     const QString path = m_cacheDir + name;
     const QString url = m_cacheDirURL + name;
     auto responder = std::make_shared<WriteResponder>(url, std::move(onSuccess), std::move(onFault), std::move(node),

@@ -61,6 +61,11 @@ public:
     // One of the listeners is called with (file URL, node) when the write has ended.
     QString addCacheEntry(const QString &key, const QByteArray &bytes, WriteListener onSuccess = {},
                           WriteListener onFault = {}, Node node = {});
+    // The same two for a key whose file name (entryFileName) the caller already has, as the
+    // content cache does between a picture's look-up and its store: one digest per picture.
+    QString getEntryByURL(const QString &key, const QString &name) const;
+    QString addNamedCacheEntry(const QString &name, const QByteArray &bytes, WriteListener onSuccess = {},
+                               WriteListener onFault = {}, Node node = {});
     // Deletes the entry file of the key, after any write of it already issued.
     void removeCacheEntry(const QString &key);
     // The application went to the background: recount and trim when the limit was reached,

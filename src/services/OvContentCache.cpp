@@ -76,7 +76,8 @@ ContentRequest OvContentCache::load(const ContentSource &source, const QString &
     node->urlRequest = source.url();
     if (!source.isRequest()) {
         node->diskKey = ToolBox::removeVarodadiIDFromURL(source.url());
-        const QString stored = MediaCacheManager::instance().getEntryByURL(node->diskKey);
+        node->diskName = MediaCacheManager::entryFileName(node->diskKey);
+        const QString stored = MediaCacheManager::instance().getEntryByURL(node->diskKey, node->diskName);
         if (stored != node->diskKey) {
             node->urlRequest = stored;
             node->fromDiskCache = true;
@@ -240,7 +241,7 @@ void OvContentCache::processQueue()
 
 void OvContentCache::startNode(const NodePtr &node)
 {
-    if (node->urlRequest.contains(QLatin1String("file://")) || !MediaCacheManager::instance().newEntriesEnabled())
+    if (node->urlRequest.contains(u"file://") || !MediaCacheManager::instance().newEntriesEnabled())
         node->value->load(node->urlRequest, CHECK_POLICY);
     else
         preload(node);
@@ -385,10 +386,18 @@ void OvContentCache::onLoadComplete(ImageLoadHandle *handle, const NodePtr &node
         const QByteArray bytes = std::exchange(node->pendingBytes, {});
         // The write may end after this cache is gone.
         const QPointer<OvContentCache> self(this);
-        MediaCacheManager::instance().addCacheEntry(
-            node->diskKey, bytes,
-            [self](const QString &fileUrl, const std::shared_ptr<void> &n) { if (self) self->onWriteComplete(fileUrl, n); },
-            [self](const QString &fileUrl, const std::shared_ptr<void> &n) { if (self) self->onWriteFault(fileUrl, n); },
+        if (node->diskName.isEmpty())
+            node->diskName = MediaCacheManager::entryFileName(node->diskKey);
+        MediaCacheManager::instance().addNamedCacheEntry(
+            node->diskName, bytes,
+            [self](const QString &fileUrl, const std::shared_ptr<void> &n) {
+                if (self)
+                    self->onWriteComplete(fileUrl, n);
+            },
+            [self](const QString &fileUrl, const std::shared_ptr<void> &n) {
+                if (self)
+                    self->onWriteFault(fileUrl, n);
+            },
             node);
     }
     loadEnded(handle, node);

@@ -20,6 +20,7 @@ struct QueueEntryNode
     QString networkURL;
     // The session-free key of the disk entry the load reads or writes.
     QString diskKey;
+    QString diskName; // the entry file's name for diskKey, once taken
     // urlRequest is a file the disk cache had when the load was asked for.
     bool fromDiskCache = false;
     // The stored file was unreadable and the picture is being fetched again.

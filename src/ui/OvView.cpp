@@ -13,6 +13,7 @@
 #include "ui/IWebView.h"
 #include "ui/Orvelle.h"
 #include "ui/OvImage.h"
+#include "ui/OvPictures.h"
 #include "ui/OvViewMediator.h"
 #include "ui/PopUpManager.h"
 #include "ui/ViewNavigator.h"
@@ -131,7 +132,7 @@ QToolButton *OvView::buildTitleButton(QWidget *parent, const QString &name, cons
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(name);
-    button->setIcon(QIcon(icon));
+    button->setIcon(QIcon(OvPictures::get(icon)));
     button->setIconSize(QSize(iconSize, iconSize));
     button->setAutoRaise(true);
     button->setAccessibleName(text(accessibleKey));
@@ -315,7 +316,7 @@ void OvView::setActionContent(QWidget *content)
 
 QAction *OvView::addViewMenuItem(const QString &label, const QString &iconPath, std::function<void()> handler)
 {
-    auto *item = new QAction(QIcon(iconPath), label, this);
+    auto *item = new QAction(QIcon(OvPictures::get(iconPath)), label, this);
     connect(item, &QAction::triggered, this, [handler = std::move(handler)] {
         if (handler)
             handler();
@@ -402,7 +403,7 @@ void OvView::updateNowPlaying()
         m_nowPlaying->setAsset(player ? player->mediaSource() : nullptr);
         // Without a song the cover shows the generic picture.
         m_nowPlaying->setSource(m_nowPlayingSource.isEmpty()
-                                ? OvImageSource(QPixmap(QStringLiteral(":/images/ui/nowPlaying.png")))
+                                ? OvImageSource(OvPictures::get(QStringLiteral(":/images/ui/nowPlaying.png")))
                                 : OvImageSource::url(m_nowPlayingSource));
     } else {
         m_nowPlaying->setSource(OvImageSource());

@@ -113,6 +113,10 @@ private Q_SLOTS:
         QTest::newRow("only pair") << "http://d/f/src?VARODADIID=S" << "http://d/f/src";
         QTest::newRow("middle pair") << "/a?x=1&VARODADIID=S&y=2" << "/a?x=1&y=2";
         QTest::newRow("no query") << "http://d/f" << "http://d/f";
+        QTest::newRow("first pair") << "/a?VARODADIID=S&x=1"
+                                    << "/a?x=1";
+        QTest::newRow("empty pairs kept") << "/a?x=1&&VARODADIID=S&"
+                                          << "/a?x=1&&";
     }
     void removeVarodadiIDFromURL()
     {

@@ -41,6 +41,13 @@ QProcessEnvironment TimedLaunch::clientEnvironment(const QString &home)
 double TimedLaunch::toMark(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment,
                            const QByteArray &mark, QString *error, int timeoutMs)
 {
+    return toMark(program, arguments, environment, mark, error, {}, timeoutMs);
+}
+
+double TimedLaunch::toMark(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment,
+                           const QByteArray &mark, QString *error, const std::function<void(qint64 pid)> &atMark,
+                           int timeoutMs)
+{
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
@@ -65,6 +72,8 @@ double TimedLaunch::toMark(const QString &program, const QStringList &arguments,
     process.start(program, arguments);
     const bool marked = EventWait::until([&] { return markedNs >= 0 || process.state() == QProcess::NotRunning; }, timeoutMs)
                         && markedNs >= 0;
+    if (marked && atMark && process.state() != QProcess::NotRunning)
+        atMark(process.processId());
 
     if (process.state() != QProcess::NotRunning) {
         process.terminate();

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Starts a program that prints time marks, lines "<mark> <CLOCK_MONOTONIC nanoseconds> ...",
 // and measures from just before its start to one of them. The program takes the time itself,
 // so neither the pipe nor this process's scheduling is part of the measure.
@@ -26,4 +28,9 @@ public:
     // *error, when the mark does not come in time or the program ends before it.
     static double toMark(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment,
                          const QByteArray &mark, QString *error, int timeoutMs = DEFAULT_TIMEOUT_MS);
+    // The same, and `atMark` runs with the program's process id once the mark has come, before
+    // the program is ended.
+    static double toMark(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment,
+                         const QByteArray &mark, QString *error, const std::function<void(qint64 pid)> &atMark,
+                         int timeoutMs = DEFAULT_TIMEOUT_MS);
 };

@@ -1,0 +1,24 @@
+#!/bin/sh
+# Runs a benchmark short in a fresh home of its own and passes when it ended with status 0
+# after its figures: at least one line naming a target, and the closing line. Timings are not
+# judged. Usage: smoke.sh PROGRAM HOME
+program="$1"
+home="$2"
+rm -rf "$home" && mkdir -p "$home" || exit 1
+export HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache"
+out="$home/output.txt"
+"$program" --short >"$out" 2>&1
+status=$?
+cat "$out"
+if [ "$status" -ne 0 ]; then
+  echo "smoke: $program ended with status $status" >&2
+  exit 1
+fi
+if ! grep -qi 'target' "$out"; then
+  echo "smoke: $program printed no figures with their targets" >&2
+  exit 1
+fi
+if ! grep -q '^bench: ran to the end' "$out"; then
+  echo "smoke: $program did not print its closing line" >&2
+  exit 1
+fi
