@@ -610,10 +610,11 @@ private Q_SLOTS:
         // It closes with Escape, as desktop dialogs do.
         f->app->show();
         QVERIFY(QTest::qWaitForWindowActive(f->app.get()));
-        QWidget *dialog = f->popUps().last();
+        QWidget *dialog = MusicPlaybackErrorDialog::shown();
         dialog->setFocus();
         QTest::keyClick(dialog, Qt::Key_Escape);
-        QTRY_VERIFY(f->popUps().isEmpty());
+        QTRY_VERIFY(!f->popUps().contains(dialog));
+        QVERIFY(!MusicPlaybackErrorDialog::shown());
     }
 
     // When the device serves no song, each failure ends its song and the list moves on, but
