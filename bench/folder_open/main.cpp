@@ -16,15 +16,15 @@
 //
 // Usage: bench_folder_open [--short] [rounds]; exits with 1 when the target is missed.
 
+#include "common/Constants.h"
 #include "fakes/FakeDevice.h"
 #include "model/AssetCache.h"
 #include "model/FolderVO.h"
 #include "model/MarvossSessionVO.h"
 #include "model/UserVO.h"
-#include "common/Constants.h"
+#include "platform/HttpService.h"
 #include "platform/Mediator.h"
 #include "platform/Notification.h"
-#include "platform/HttpService.h"
 #include "remote/Marvoss.h"
 #include "remote/ToolBox.h"
 #include "screens/MediaCollectionView.h"
@@ -32,10 +32,10 @@
 #include "services/MediaCacheManager.h"
 #include "shell/ApplicationFacade.h"
 #include "shell/ModuleShell.h"
-#include "ui/Orvelle.h"
-#include "ui/OvIconItemRenderer.h"
-#include "ui/OvList.h"
-#include "ui/ViewNavigator.h"
+#include "ui/frame/Orvelle.h"
+#include "ui/frame/ViewNavigator.h"
+#include "ui/lists/OvIconItemRenderer.h"
+#include "ui/lists/OvList.h"
 
 #include "support/BenchDevice.h"
 #include "support/BenchRun.h"

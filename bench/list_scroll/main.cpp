@@ -11,6 +11,7 @@
 //
 // Usage: bench_list_scroll [--short] [step-pixels]; exits with 1 when a target is missed.
 
+#include "common/Constants.h"
 #include "fakes/FakeDevice.h"
 #include "model/AssetCache.h"
 #include "model/FolderVO.h"
@@ -28,15 +29,14 @@
 #include "services/MediaCacheManager.h"
 #include "services/OvContentCache.h"
 #include "shell/ApplicationFacade.h"
-#include "common/Constants.h"
 #include "shell/ModuleShell.h"
-#include "ui/OvList.h"
+#include "ui/lists/OvList.h"
 
 #include "support/BenchDevice.h"
 #include "support/BenchRun.h"
 #include "support/BenchStats.h"
 #include "support/BenchWait.h"
-#include "ui/ContentsRenderers.h"
+#include "ui/lists/ContentsRenderers.h"
 
 #include <QApplication>
 #include <QDateTime>

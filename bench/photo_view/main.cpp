@@ -31,8 +31,8 @@
 #include "support/BenchRun.h"
 #include "support/BenchStats.h"
 #include "support/BenchWait.h"
-#include "ui/Orvelle.h"
-#include "ui/OvImage.h"
+#include "ui/frame/Orvelle.h"
+#include "ui/pictures/OvImage.h"
 #include "viewers/PhotoView.h"
 
 #include <QApplication>

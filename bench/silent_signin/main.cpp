@@ -20,8 +20,8 @@
 #include "support/EventWait.h"
 #include "support/FakeDeviceProcess.h"
 #include "support/SignInBaseline.h"
-#include "ui/Orvelle.h"
-#include "ui/OvView.h" // LoginViewMediator.h needs it whole
+#include "ui/frame/Orvelle.h"
+#include "ui/frame/OvView.h" // LoginViewMediator.h needs it whole
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -19,8 +19,8 @@
 #include "support/BenchWait.h"
 #include "support/PhoneScreen.h"
 #include "support/RecordingKeepAwake.h"
-#include "ui/Orvelle.h"
-#include "ui/ViewNavigator.h"
+#include "ui/frame/Orvelle.h"
+#include "ui/frame/ViewNavigator.h"
 #include "viewers/OvVideoPlayer.h"
 #include "viewers/VideoView.h"
 

@@ -8,7 +8,7 @@
 #include "screens/MediaCollectionView.h"
 #include "screens/MediaSourcesView.h"
 #include "screens/SearchView.h"
-#include "ui/ViewRegistry.h"
+#include "ui/frame/ViewRegistry.h"
 #include "viewers/MusicView.h"
 #include "viewers/PhotoView.h"
 #include "viewers/VideoView.h"

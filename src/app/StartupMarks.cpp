@@ -2,7 +2,7 @@
 
 #include "screens/HomeView.h"
 #include "shell/ModuleShell.h"
-#include "ui/OvView.h"
+#include "ui/frame/OvView.h"
 
 #include <QApplication>
 #include <QEvent>

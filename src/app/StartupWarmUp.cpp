@@ -1,7 +1,7 @@
 #include "app/StartupWarmUp.h"
 
 #include "platform/HttpService.h"
-#include "ui/OvPictures.h"
+#include "ui/skins/OvPictures.h"
 
 #include <QApplication>
 #include <QEvent>

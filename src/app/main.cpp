@@ -4,8 +4,8 @@
 
 #include "services/DatabaseHelper.h"
 #include "shell/ModuleShell.h"
-#include "ui/Orvelle.h"
-#include "ui/ViewNavigator.h"
+#include "ui/frame/Orvelle.h"
+#include "ui/frame/ViewNavigator.h"
 
 #include <QApplication>
 #include <QIcon>

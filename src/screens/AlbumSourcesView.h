@@ -1,7 +1,7 @@
 #pragma once
 
 #include "services/AlbumsProxy.h"
-#include "ui/OvView.h"
+#include "ui/frame/OvView.h"
 
 class OvList;
 class QLabel;

@@ -2,7 +2,7 @@
 
 #include "model/UserAlbumVO.h"
 #include "screens/AlbumSourcesViewMediator.h"
-#include "ui/OvPictures.h"
+#include "ui/skins/OvPictures.h"
 
 namespace {
 std::shared_ptr<UserAlbumVO> sourceOf(const QVariant &item)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/OvIconItemRenderer.h"
+#include "ui/lists/OvIconItemRenderer.h"
 
 class UserAlbumVO;
 

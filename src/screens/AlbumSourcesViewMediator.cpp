@@ -9,7 +9,7 @@
 #include "screens/AlbumSourcesView.h"
 #include "shell/ApplicationFacade.h"
 #include "shell/ModuleShell.h"
-#include "ui/OvViewHistoryPlaces.h"
+#include "ui/popups/OvViewHistoryPlaces.h"
 
 #include <QLoggingCategory>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "services/AlbumsProxy.h"
-#include "ui/OvViewMediator.h"
+#include "ui/frame/OvViewMediator.h"
 
 class AlbumSourcesView;
 class UserAlbumVO;

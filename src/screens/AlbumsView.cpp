@@ -6,8 +6,8 @@
 #include "screens/AlbumsViewInnerClass0.h"
 #include "screens/AlbumsViewMediator.h"
 #include "screens/PromptedListLayout.h"
-#include "ui/OvList.h"
-#include "ui/Spinner.h"
+#include "ui/lists/OvList.h"
+#include "ui/skins/Spinner.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>

@@ -2,9 +2,9 @@
 
 #include "model/PropertyChangeEvent.h"
 #include "remote/ToolBox.h"
-#include "ui/AssetIconFactory.h"
-#include "ui/OvFillImage.h"
-#include "ui/OvImage.h"
+#include "ui/pictures/AssetIconFactory.h"
+#include "ui/pictures/OvFillImage.h"
+#include "ui/pictures/OvImage.h"
 
 #include <QLabel>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/AlbumVO.h"
-#include "ui/OvImageSource.h"
-#include "ui/OvItemRenderer.h"
+#include "ui/lists/OvItemRenderer.h"
+#include "ui/pictures/OvImageSource.h"
 
 #include <QList>
 #include <QMetaObject>

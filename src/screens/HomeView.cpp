@@ -4,9 +4,9 @@
 #include "platform/ResourceManager.h"
 #include "screens/HomeViewInnerClass0.h"
 #include "screens/HomeViewMediator.h"
-#include "ui/OvList.h"
-#include "ui/OvPictures.h"
-#include "ui/OvViewHistoryPlaces.h"
+#include "ui/lists/OvList.h"
+#include "ui/popups/OvViewHistoryPlaces.h"
+#include "ui/skins/OvPictures.h"
 
 #include <QBoxLayout>
 #include <QEvent>

@@ -1,8 +1,8 @@
 #include "screens/HomeViewInnerClass0.h"
 
 #include "screens/HomeView.h"
-#include "ui/OvImage.h"
-#include "ui/OvPictures.h"
+#include "ui/pictures/OvImage.h"
+#include "ui/skins/OvPictures.h"
 
 #include <QLabel>
 #include <QPainter>

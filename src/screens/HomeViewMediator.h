@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/OvViewMediator.h"
+#include "ui/frame/OvViewMediator.h"
 
 class HomeView;
 

@@ -7,9 +7,9 @@
 #include "services/HttpByteFetcher.h"
 #include "services/OvURLLoader.h"
 #include "shell/ApplicationFacade.h"
-#include "ui/Orvelle.h"
-#include "ui/OvImage.h"
-#include "ui/OvViewMediator.h"
+#include "ui/frame/Orvelle.h"
+#include "ui/frame/OvViewMediator.h"
+#include "ui/pictures/OvImage.h"
 
 #include <QBoxLayout>
 #include <QDir>

@@ -5,18 +5,18 @@
 #include "platform/Facade.h"
 #include "platform/Notification.h"
 #include "remote/Marvoss.h"
+#include "remote/Marvoss.h"
 #include "remote/ToolBox.h"
 #include "screens/LoginView.h"
 #include "screens/UnableToAuthenticateDialog.h"
 #include "services/AccountDAO.h"
 #include "services/DatabaseHelper.h"
-#include "remote/Marvoss.h"
 #include "services/MarvossSessionProxy.h"
 #include "shell/ApplicationFacade.h"
 #include "shell/ErrorPromptsMediator.h"
 #include "shell/ModuleShell.h"
-#include "ui/Orvelle.h"
-#include "ui/ViewNavigator.h"
+#include "ui/frame/Orvelle.h"
+#include "ui/frame/ViewNavigator.h"
 
 #include <QLineEdit>
 #include <QLoggingCategory>

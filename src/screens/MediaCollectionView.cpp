@@ -9,10 +9,10 @@
 #include "screens/MediaCollectionViewInnerClass1.h"
 #include "screens/MediaCollectionViewMediator.h"
 #include "services/OvContentCache.h"
-#include "ui/AssetIconFactory.h"
-#include "ui/Orvelle.h"
-#include "ui/OvList.h"
-#include "ui/Spinner.h"
+#include "ui/frame/Orvelle.h"
+#include "ui/lists/OvList.h"
+#include "ui/pictures/AssetIconFactory.h"
+#include "ui/skins/Spinner.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #include "screens/MediaCollectionViewInnerClass0.h"
 
-#include "ui/AssetIconFactory.h"
+#include "ui/pictures/AssetIconFactory.h"
 
 MediaCollectionViewInnerClass0::MediaCollectionViewInnerClass0(QWidget *parent) : OvIconItemRenderer(parent)
 {

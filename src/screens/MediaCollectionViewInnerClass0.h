@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/OvIconItemRenderer.h"
+#include "ui/lists/OvIconItemRenderer.h"
 
 // The photo tile of the contents screen: the 109-pixel thumbnail alone.
 class MediaCollectionViewInnerClass0 : public OvIconItemRenderer

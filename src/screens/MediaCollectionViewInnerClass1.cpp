@@ -4,8 +4,8 @@
 #include "common/ToolBoxFormatters.h"
 #include "model/FolderVO.h"
 #include "platform/ResourceManager.h"
-#include "ui/AssetIconFactory.h"
-#include "ui/FolderThumbnail.h"
+#include "ui/lists/FolderThumbnail.h"
+#include "ui/pictures/AssetIconFactory.h"
 
 MediaCollectionViewInnerClass1::MediaCollectionViewInnerClass1(QWidget *parent) : OvIconItemRenderer(parent)
 {

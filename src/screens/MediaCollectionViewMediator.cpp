@@ -16,8 +16,8 @@
 #include "services/MarvossMediaSourceProxy.h"
 #include "shell/ApplicationFacade.h"
 #include "shell/ModuleShell.h"
-#include "ui/AssetIconFactory.h"
-#include "ui/OvList.h"
+#include "ui/lists/OvList.h"
+#include "ui/pictures/AssetIconFactory.h"
 
 #include <QLoggingCategory>
 

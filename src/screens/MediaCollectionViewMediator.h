@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/MarvossError.h"
-#include "ui/OvViewMediator.h"
+#include "ui/frame/OvViewMediator.h"
 
 #include <memory>
 

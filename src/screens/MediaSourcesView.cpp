@@ -5,9 +5,9 @@
 #include "platform/ResourceManager.h"
 #include "screens/MediaSourcesViewInnerClass0.h"
 #include "screens/MediaSourcesViewMediator.h"
-#include "ui/AssetIconFactory.h"
-#include "ui/OvList.h"
-#include "ui/Spinner.h"
+#include "ui/lists/OvList.h"
+#include "ui/pictures/AssetIconFactory.h"
+#include "ui/skins/Spinner.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>

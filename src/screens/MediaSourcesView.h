@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/AssetVO.h"
-#include "ui/OvView.h"
+#include "ui/frame/OvView.h"
 
 #include <memory>
 

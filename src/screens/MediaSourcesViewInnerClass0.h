@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/FolderThumbnail.h"
+#include "ui/lists/FolderThumbnail.h"
 
 #include <QSize>
 

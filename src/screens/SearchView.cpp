@@ -5,10 +5,10 @@
 #include "platform/ResourceManager.h"
 #include "screens/SearchViewInnerClass0.h"
 #include "screens/SearchViewMediator.h"
-#include "ui/OvList.h"
-#include "ui/OvPictures.h"
-#include "ui/OvStyle.h"
-#include "ui/Spinner.h"
+#include "ui/lists/OvList.h"
+#include "ui/skins/OvPictures.h"
+#include "ui/skins/OvStyle.h"
+#include "ui/skins/Spinner.h"
 
 #include <QBoxLayout>
 #include <QEvent>

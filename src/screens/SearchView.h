@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/OvView.h"
+#include "ui/frame/OvView.h"
 
 #include <QStringList>
 

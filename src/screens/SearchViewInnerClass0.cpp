@@ -1,7 +1,7 @@
 #include "screens/SearchViewInnerClass0.h"
 
 #include "screens/MediaCollectionViewInnerClass1.h"
-#include "ui/AssetIconFactory.h"
+#include "ui/pictures/AssetIconFactory.h"
 
 SearchViewInnerClass0::SearchViewInnerClass0(QWidget *parent) : OvIconItemRenderer(parent)
 {

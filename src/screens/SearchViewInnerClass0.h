@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/OvIconItemRenderer.h"
+#include "ui/lists/OvIconItemRenderer.h"
 
 // One result row of the search screen, the same row as a folder's contents show: the item's
 // name, its message (a folder's counts, another file's type and size), and its 80 x 80

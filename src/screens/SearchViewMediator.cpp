@@ -14,7 +14,7 @@
 #include "screens/SearchView.h"
 #include "services/MarvossMediaSourceProxy.h"
 #include "shell/ApplicationFacade.h"
-#include "ui/AssetIconFactory.h"
+#include "ui/pictures/AssetIconFactory.h"
 
 #include <QLoggingCategory>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/AssetVO.h"
-#include "ui/OvViewMediator.h"
+#include "ui/frame/OvViewMediator.h"
 
 #include <QList>
 #include <QMetaObject>

@@ -3,7 +3,7 @@
 #include "common/Constants.h"
 #include "platform/ResourceManager.h"
 #include "shell/ModuleShell.h"
-#include "ui/DialogLayout.h"
+#include "ui/popups/DialogLayout.h"
 
 #include <QLabel>
 #include <QLoggingCategory>

@@ -10,7 +10,7 @@
 #include "services/AlbumsProxy.h"
 #include "services/ContentsRequestNumber.h"
 #include "services/DirectoryContentsProxy.h"
-#include "ui/Spinner.h"
+#include "ui/skins/Spinner.h"
 
 #include <QLoggingCategory>
 

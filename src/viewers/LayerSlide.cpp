@@ -1,6 +1,6 @@
 #include "viewers/LayerSlide.h"
 
-#include "ui/OvImage.h"
+#include "ui/pictures/OvImage.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QParallelAnimationGroup>

@@ -3,8 +3,8 @@
 #include "common/Constants.h"
 #include "platform/ResourceManager.h"
 #include "shell/ModuleShell.h"
-#include "ui/DialogLayout.h"
-#include "ui/Orvelle.h"
+#include "ui/frame/Orvelle.h"
+#include "ui/popups/DialogLayout.h"
 
 #include <QBoxLayout>
 #include <QLabel>

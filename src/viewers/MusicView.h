@@ -2,7 +2,7 @@
 
 #include "model/ArrayCollection.h"
 #include "model/AssetVO.h"
-#include "ui/OvView.h"
+#include "ui/frame/OvView.h"
 #include "viewers/LayerSlide.h"
 
 #include <QIcon>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/OvItemRenderer.h"
+#include "ui/lists/OvItemRenderer.h"
 
 class QLabel;
 

@@ -1,9 +1,9 @@
 #include "viewers/OvVideoPlayer.h"
 
 #include "remote/ToolBox.h"
-#include "ui/OvScrubBar.h"
-#include "ui/OvVideoDisplay.h"
-#include "ui/OvVideoPlayerSkin.h"
+#include "ui/media/OvScrubBar.h"
+#include "ui/media/OvVideoDisplay.h"
+#include "ui/media/OvVideoPlayerSkin.h"
 
 #include <QAudioDevice>
 #include <QAudioOutput>

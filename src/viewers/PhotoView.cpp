@@ -7,9 +7,9 @@
 #include "platform/DisplayState.h"
 #include "platform/ResourceManager.h"
 #include "remote/ToolBox.h"
-#include "ui/OvImage.h"
-#include "ui/OvSwipeRecognizer.h"
-#include "ui/Spinner.h"
+#include "ui/media/OvSwipeRecognizer.h"
+#include "ui/pictures/OvImage.h"
+#include "ui/skins/Spinner.h"
 #include "viewers/LayerSlide.h"
 #include "viewers/PhotoViewMediator.h"
 

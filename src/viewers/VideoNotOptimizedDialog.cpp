@@ -2,7 +2,7 @@
 
 #include "common/Constants.h"
 #include "platform/ResourceManager.h"
-#include "ui/DialogLayout.h"
+#include "ui/popups/DialogLayout.h"
 
 #include <QBoxLayout>
 #include <QLabel>

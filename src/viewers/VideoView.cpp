@@ -1,11 +1,11 @@
 #include "viewers/VideoView.h"
 
+#include "common/Constants.h"
 #include "model/VideoVO.h"
 #include "platform/ClockTimer.h"
 #include "platform/ResourceManager.h"
-#include "common/Constants.h"
-#include "ui/SkinPictures.h"
-#include "ui/Spinner.h"
+#include "ui/skins/SkinPictures.h"
+#include "ui/skins/Spinner.h"
 #include "viewers/OvVideoPlayer.h"
 #include "viewers/VideoViewMediator.h"
 

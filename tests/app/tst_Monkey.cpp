@@ -26,11 +26,11 @@
 #include "remote/ToolBox.h"
 #include "services/DatabaseHelper.h"
 #include "shell/ModuleShell.h"
-#include "ui/Orvelle.h"
-#include "ui/OvView.h"
-#include "ui/PopUpManager.h"
-#include "ui/Spinner.h"
-#include "ui/ViewNavigator.h"
+#include "ui/frame/Orvelle.h"
+#include "ui/frame/OvView.h"
+#include "ui/frame/ViewNavigator.h"
+#include "ui/popups/PopUpManager.h"
+#include "ui/skins/Spinner.h"
 
 #include "support/ManualClock.h"
 

@@ -3,8 +3,8 @@
 #include "platform/StyleManager.h"
 #include "remote/ToolBox.h"
 #include "screens/AlbumsViewInnerClass0.h"
-#include "ui/AssetIconFactory.h"
-#include "ui/OvFillImage.h"
+#include "ui/pictures/AssetIconFactory.h"
+#include "ui/pictures/OvFillImage.h"
 
 #include "ui/KitTestSupport.h"
 

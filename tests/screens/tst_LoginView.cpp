@@ -3,8 +3,8 @@
 #include "services/DatabaseHelper.h"
 #include "shell/ModuleShell.h"
 #include "support/widgets/ScreenRegistration.h"
-#include "ui/Orvelle.h"
-#include "ui/ViewNavigator.h"
+#include "ui/frame/Orvelle.h"
+#include "ui/frame/ViewNavigator.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -4,6 +4,7 @@
 // application at phone size on a phone-sized screen, a recording keep-awake, a chosen
 // operating system, and the demo library's videos as records of the identity map.
 
+#include "common/Constants.h"
 #include "fakes/FakeLibrary.h"
 #include "model/MediaCollectionVO.h"
 #include "model/UserVO.h"
@@ -11,12 +12,11 @@
 #include "platform/HttpService.h"
 #include "platform/KeepAwake.h"
 #include "platform/OperatingSystem.h"
-#include "shell/ApplicationFacade.h"
-#include "common/Constants.h"
-#include "shell/ModuleShell.h"
 #include "remote/ToolBox.h"
-#include "ui/Orvelle.h"
-#include "ui/ViewNavigator.h"
+#include "shell/ApplicationFacade.h"
+#include "shell/ModuleShell.h"
+#include "ui/frame/Orvelle.h"
+#include "ui/frame/ViewNavigator.h"
 #include "viewers/VideoView.h"
 
 #include "shell/ShellTestDoubles.h"

@@ -1,4 +1,4 @@
-#include "ui/OvImage.h"
+#include "ui/pictures/OvImage.h"
 #include "viewers/LayerSlide.h"
 
 #include <QAbstractAnimation>

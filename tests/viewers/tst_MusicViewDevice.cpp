@@ -2,9 +2,9 @@
 // device: a folder's songs played through, the background advance and the way back through
 // the now-playing cover, the logs, and how the screen looks.
 
-#include "ui/OvImage.h"
-#include "ui/OvList.h"
-#include "ui/OvMP3PositionControl.h"
+#include "ui/lists/OvList.h"
+#include "ui/media/OvMP3PositionControl.h"
+#include "ui/pictures/OvImage.h"
 #include "viewers/MP3AudioPlayer.h"
 
 #include "viewers/MusicScreenFixture.h"

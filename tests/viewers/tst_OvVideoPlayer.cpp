@@ -1,7 +1,7 @@
 #include "fakes/FakeMediaFactory.h"
 #include "remote/ToolBox.h"
-#include "ui/OvVideoDisplay.h"
-#include "ui/OvVideoPlayerSkin.h"
+#include "ui/media/OvVideoDisplay.h"
+#include "ui/media/OvVideoPlayerSkin.h"
 #include "viewers/OvVideoPlayer.h"
 
 #include "support/FakeServerFixture.h"

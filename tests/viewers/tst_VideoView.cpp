@@ -1,8 +1,8 @@
 #include "fakes/FakeMediaFactory.h"
 #include "platform/ClockTimer.h"
-#include "ui/OvVideoDisplay.h"
-#include "ui/OvVideoPlayerSkin.h"
-#include "ui/Spinner.h"
+#include "ui/media/OvVideoDisplay.h"
+#include "ui/media/OvVideoPlayerSkin.h"
+#include "ui/skins/Spinner.h"
 #include "viewers/OvVideoPlayer.h"
 
 #include "support/ManualClock.h"

@@ -1,9 +1,9 @@
 #include "viewers/VideoNotOptimizedDialog.h"
 #include "viewers/VideoViewMediator.h"
 
-#include "ui/Spinner.h"
+#include "ui/skins/Spinner.h"
 
-#include "ui/PopUpManager.h"
+#include "ui/popups/PopUpManager.h"
 #include "viewers/VideoScreenFixture.h"
 
 #include "support/PhoneScreen.h"

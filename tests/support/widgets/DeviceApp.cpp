@@ -6,8 +6,8 @@
 #include "remote/RemoteStubBase.h"
 #include "shell/ApplicationFacade.h"
 #include "shell/ModuleShell.h"
-#include "ui/Orvelle.h"
-#include "ui/ViewNavigator.h"
+#include "ui/frame/Orvelle.h"
+#include "ui/frame/ViewNavigator.h"
 
 #include <QCoreApplication>
 #include <QDir>

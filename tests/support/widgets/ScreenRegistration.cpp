@@ -1,7 +1,7 @@
 #include "support/widgets/ScreenRegistration.h"
 
 #include "app/OrvelleScreens.h"
-#include "ui/ViewRegistry.h"
+#include "ui/frame/ViewRegistry.h"
 
 ScreenRegistration::ScreenRegistration()
 {
