@@ -6,9 +6,7 @@
 #include "platform/StyleManager.h"
 #include "remote/ToolBox.h"
 #include "services/DatabaseHelper.h"
-#include "services/HttpByteFetcher.h"
 #include "services/MediaCacheManager.h"
-#include "services/OvContentCache.h"
 #include "services/ServerConfigProxy.h"
 #include "services/UserProxy.h"
 #include "shell/ApplicationFacade.h"
@@ -17,6 +15,7 @@
 #include "ui/frame/OvView.h"
 #include "ui/frame/ViewNavigator.h"
 #include "ui/frame/ViewRegistry.h"
+#include "ui/pictures/ApplicationContentCache.h"
 #include "ui/popups/ErrorDialog.h"
 #include "ui/popups/ErrorDialogMediator.h"
 #include "ui/popups/PopUpManager.h"
@@ -36,12 +35,6 @@ Q_LOGGING_CATEGORY(lcOrvelle, "Orvelle", QtCriticalMsg)
 
 namespace {
 Orvelle *g_instance = nullptr;
-
-std::unique_ptr<OvContentCache> &contentCacheSlot()
-{
-    static std::unique_ptr<OvContentCache> cache;
-    return cache;
-}
 } // namespace
 
 Orvelle::Orvelle(QWidget *parent, const QString &firstView) : QWidget(parent)
@@ -112,7 +105,7 @@ Orvelle::~Orvelle()
         g_instance = nullptr;
         Facade::removeCore(NAME);
         // The cache's loads belong to this run's screens.
-        contentCacheSlot().reset();
+        ApplicationContentCache::reset();
         MediaCacheManager::setApplicationIdSource({});
     }
     if (DisplayState::instance() == this)
@@ -126,15 +119,12 @@ Orvelle *Orvelle::instance()
 
 OvContentCache &Orvelle::contentCache()
 {
-    std::unique_ptr<OvContentCache> &cache = contentCacheSlot();
-    if (!cache)
-        cache = std::make_unique<OvContentCache>(HttpByteFetcher::shared(), OvContentCache::applicationSettings());
-    return *cache;
+    return ApplicationContentCache::get();
 }
 
 bool Orvelle::hasContentCache()
 {
-    return contentCacheSlot() != nullptr;
+    return ApplicationContentCache::exists();
 }
 
 void Orvelle::loadStyles()

@@ -45,8 +45,8 @@ public:
     // The application object while one exists.
     static Orvelle *instance();
 
-    // The one image content cache, made on first use (100 entries, caching on, 4 loads at
-    // once, queueing on).
+    // The one image content cache (ApplicationContentCache), made on first use (100 entries,
+    // caching on, 4 loads at once, queueing on).
     static OvContentCache &contentCache();
     static bool hasContentCache();
 

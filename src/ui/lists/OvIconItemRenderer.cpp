@@ -3,7 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/StyleManager.h"
 #include "services/OvContentCache.h"
-#include "ui/frame/Orvelle.h"
+#include "ui/pictures/ApplicationContentCache.h"
 #include "ui/pictures/AssetIconFactory.h"
 #include "ui/skins/OvPictures.h"
 
@@ -201,7 +201,7 @@ IContentLoader *OvIconItemRenderer::iconContentLoader() const
 {
     if (m_iconContentLoader)
         return m_iconContentLoader.data();
-    return &Orvelle::contentCache();
+    return &ApplicationContentCache::get();
 }
 
 void OvIconItemRenderer::setIconContentLoader(IContentLoader *loader)

@@ -4,7 +4,7 @@
 #include "services/IContentLoader.h"
 #include "services/ImageLoadHandle.h"
 #include "services/OvContentCache.h"
-#include "ui/frame/Orvelle.h"
+#include "ui/pictures/ApplicationContentCache.h"
 
 #include <QLoggingCategory>
 #include <QPainter>
@@ -23,7 +23,7 @@ IContentLoader *OvBitmapImage::contentLoader() const
 {
     if (m_loader)
         return m_loader.data();
-    return &Orvelle::contentCache();
+    return &ApplicationContentCache::get();
 }
 
 void OvBitmapImage::setScaleMode(ScaleMode mode)
