@@ -3,6 +3,7 @@
 #include "common/Constants.h"
 #include "model/VideoVO.h"
 #include "platform/ClockTimer.h"
+#include "platform/DisplayState.h"
 #include "platform/ResourceManager.h"
 #include "ui/skins/SkinPictures.h"
 #include "ui/skins/Spinner.h"
@@ -168,19 +169,12 @@ void VideoView::onViewDeactivate()
 
 void VideoView::setWindowFullScreen(bool fullScreen)
 {
-    if (fullScreen) {
-        QWidget *w = window();
-        if (!w || m_fullScreenWindow)
-            return;
-        m_fullScreenWindow = w;
-        m_windowStateBefore = w->windowState();
-        qCDebug(lcVideoView) << "window to full screen";
-        w->setWindowState(m_windowStateBefore | Qt::WindowFullScreen);
-    } else if (QWidget *w = m_fullScreenWindow) {
-        m_fullScreenWindow.clear();
-        qCDebug(lcVideoView) << "window back to its display state";
-        w->setWindowState(m_windowStateBefore);
-    }
+    // Only what this screen asked for is undone, also at its end.
+    if (fullScreen == m_fullScreen)
+        return;
+    m_fullScreen = fullScreen;
+    qCDebug(lcVideoView) << (fullScreen ? "window to full screen" : "window back to its display state");
+    DisplayState::setMode(fullScreen ? IDisplayState::Mode::FullScreenInteractive : IDisplayState::Mode::Normal);
 }
 
 void VideoView::startHideControlsTimer()

@@ -3,7 +3,6 @@
 #include "ui/frame/OvView.h"
 
 #include <QPixmap>
-#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -88,7 +87,6 @@ private:
     QPixmap m_pauseImage;
     ClockTimer *m_hideControlsTimer;
     QWidget *m_titleBar = nullptr;
-    QPointer<QWidget> m_fullScreenWindow;
-    Qt::WindowStates m_windowStateBefore;
+    bool m_fullScreen = false; // this screen has the window full screen
     ulong m_lastTapTimestamp = 0;
 };

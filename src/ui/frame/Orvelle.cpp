@@ -151,7 +151,13 @@ void Orvelle::setDisplayMode(Mode mode)
         return;
     m_displayMode = mode;
     const Qt::WindowStates state = windowState();
-    setWindowState(mode == Mode::FullScreenInteractive ? state | Qt::WindowFullScreen : state & ~Qt::WindowFullScreen);
+    if (mode == Mode::FullScreenInteractive) {
+        m_fullScreenBefore = state.testFlag(Qt::WindowFullScreen);
+        setWindowState(state | Qt::WindowFullScreen);
+    } else if (!m_fullScreenBefore) {
+        // A window the user had made full screen stays so; any other state it has now stays.
+        setWindowState(state & ~Qt::WindowFullScreen);
+    }
 }
 
 void Orvelle::showEvent(QShowEvent *event)

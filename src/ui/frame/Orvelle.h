@@ -81,6 +81,7 @@ public:
     void start();
 
     // Full screen or a normal window; the application object is the program's display state.
+    // Back to Normal gives the window back as full screen as it was before.
     void setDisplayMode(Mode mode) override;
     Mode displayMode() const override { return m_displayMode; }
 
@@ -124,4 +125,6 @@ private:
     bool m_windowShown = false;
     ApplicationPresence m_presence;
     Mode m_displayMode = Mode::Normal;
+    // Whether the window was full screen when the mode went full screen.
+    bool m_fullScreenBefore = false;
 };

@@ -264,6 +264,27 @@ private Q_SLOTS:
         m_app.reset();
         QCOMPARE(DisplayState::instance(), nullptr);
     }
+
+    void backToNormalTheWindowIsAsItWasBefore_data()
+    {
+        QTest::addColumn<Qt::WindowStates>("before");
+        QTest::newRow("a normal window") << Qt::WindowStates(Qt::WindowNoState);
+        QTest::newRow("maximised") << Qt::WindowStates(Qt::WindowMaximized);
+        QTest::newRow("made full screen by the user") << Qt::WindowStates(Qt::WindowFullScreen);
+    }
+
+    void backToNormalTheWindowIsAsItWasBefore()
+    {
+        QFETCH(Qt::WindowStates, before);
+        startWith(settings("<c/>"));
+        m_app->show();
+        m_app->setWindowState(before);
+        DisplayState::setMode(IDisplayState::Mode::FullScreenInteractive);
+        QVERIFY(m_app->windowState() & Qt::WindowFullScreen);
+        DisplayState::setMode(IDisplayState::Mode::Normal);
+        QCOMPARE(m_app->windowState(), before);
+        m_app.reset();
+    }
 };
 
 QTEST_MAIN(TestOrvelle)
