@@ -12,6 +12,7 @@
 #include "ui/lists/OvList.h"
 #include "ui/media/OvMP3PositionControl.h"
 #include "ui/media/OvSwipeRecognizer.h"
+#include "ui/media/TapListener.h"
 #include "ui/pictures/OvImage.h"
 #include "ui/skins/Spinner.h"
 #include "viewers/LayerSlide.h"
@@ -27,7 +28,6 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLoggingCategory>
-#include <QMouseEvent>
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
 #include <QToolButton>
@@ -127,7 +127,7 @@ QWidget *MusicView::buildTitleContent()
     m_parentTitle = plainLabel(titles, QStringLiteral("parentTitle"));
     for (QLabel *label : {m_songNameTitle, m_artistTitle, m_albumTitle, m_parentTitle}) {
         label->setAlignment(Qt::AlignCenter);
-        label->installEventFilter(this); // a tap on any line is a title tap
+        new TapListener(label, [this] { onTitleClick(); }); // a tap on any line is a title tap
         lines->addWidget(label);
     }
     return titles;
@@ -146,7 +146,7 @@ QWidget *MusicView::buildActionContent()
     m_songBtn->setScaleMode(OvBitmapImage::ScaleMode::Zoom);
     m_songBtn->setAccessibleName(text(QStringLiteral("mobile.music.showSong")));
     m_songBtn->setCursor(Qt::PointingHandCursor);
-    m_songBtn->installEventFilter(this);
+    new TapListener(m_songBtn, [this] { onListClick(); });
     m_songBtn->hide();
     m_listBtn =
         controlButton(actions, QStringLiteral("listBtn"), QStringLiteral(":/images/music/list.svg"), 40,
@@ -895,13 +895,6 @@ bool MusicView::eventFilter(QObject *watched, QEvent *event)
         // A change of size ends a slide where it would have ended.
         finishRunningSlide();
         placeCoverParts();
-    } else if (event->type() == QEvent::MouseButtonRelease
-               && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        if (watched == m_songBtn)
-            onListClick();
-        else if (watched == m_songNameTitle || watched == m_artistTitle || watched == m_albumTitle
-                 || watched == m_parentTitle)
-            onTitleClick();
     }
     return OvView::eventFilter(watched, event);
 }

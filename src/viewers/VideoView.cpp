@@ -5,17 +5,16 @@
 #include "platform/ClockTimer.h"
 #include "platform/DisplayState.h"
 #include "platform/ResourceManager.h"
+#include "ui/media/TapListener.h"
 #include "ui/skins/SkinPictures.h"
 #include "ui/skins/Spinner.h"
 #include "viewers/OvVideoPlayer.h"
 #include "viewers/VideoViewMediator.h"
 
-#include <QApplication>
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLoggingCategory>
-#include <QMouseEvent>
 #include <QToolButton>
 
 Q_LOGGING_CATEGORY(lcVideoView, "clients.mobile.common.view.components.VideoView", QtCriticalMsg)
@@ -107,7 +106,9 @@ VideoView::VideoView(QWidget *parent) : OvView(parent)
     m_hideControlsTimer->setInterval(HIDE_CONTROLS_DELAY_MS);
     connect(m_hideControlsTimer, &ClockTimer::timeout, this, &VideoView::onHideControlsAlarm);
 
-    qApp->installEventFilter(this);
+    // Every tap on the content: the picture, the controls bar, the loading prompt. Dialogs and
+    // the title bar lie outside it.
+    new TapListener(contentArea(), TapListener::Scope::Subtree, [this] { onTap(); });
     updatePlayButton();
 }
 
@@ -209,6 +210,8 @@ void VideoView::onHideControlsAlarm()
 
 void VideoView::onTap()
 {
+    if (!isActive())
+        return;
     showControls();
     startHideControlsTimer();
 }
@@ -238,23 +241,6 @@ void VideoView::updatePlayButton()
     const bool playing = m_videoPlayer->playing();
     m_playBtn->setIcon(playing ? m_pauseImage : m_playImage);
     m_playBtn->setAccessibleName(text(playing ? QStringLiteral("mobile.video.pause") : QStringLiteral("mobile.video.play")));
-}
-
-bool VideoView::eventFilter(QObject *watched, QEvent *event)
-{
-    // Every tap on the content: the picture, the controls bar, the loading prompt. Dialogs
-    // and the title bar lie outside it.
-    if (event->type() == QEvent::MouseButtonRelease && isActive()) {
-        auto *widget = qobject_cast<QWidget *>(watched);
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        // A release handed on to the parents arrives once per widget: one tap.
-        if (widget && mouse->button() == Qt::LeftButton && mouse->timestamp() != m_lastTapTimestamp
-            && (widget == contentArea() || contentArea()->isAncestorOf(widget))) {
-            m_lastTapTimestamp = mouse->timestamp();
-            onTap();
-        }
-    }
-    return OvView::eventFilter(watched, event);
 }
 
 void VideoView::resizeEvent(QResizeEvent *event)

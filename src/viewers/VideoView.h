@@ -65,7 +65,6 @@ Q_SIGNALS:
 protected:
     void onViewActivate() override;
     void onViewDeactivate() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -88,5 +87,4 @@ private:
     ClockTimer *m_hideControlsTimer;
     QWidget *m_titleBar = nullptr;
     bool m_fullScreen = false; // this screen has the window full screen
-    ulong m_lastTapTimestamp = 0;
 };

@@ -13,6 +13,7 @@
 #include "ui/frame/Orvelle.h"
 #include "ui/frame/OvViewMediator.h"
 #include "ui/frame/ViewNavigator.h"
+#include "ui/media/TapListener.h"
 #include "ui/pictures/OvImage.h"
 #include "ui/popups/PopUpManager.h"
 #include "ui/skins/OvPictures.h"
@@ -21,10 +22,8 @@
 
 #include <QAction>
 #include <QBoxLayout>
-#include <QEvent>
 #include <QLabel>
 #include <QLoggingCategory>
-#include <QMouseEvent>
 #include <QToolButton>
 
 #include <functional>
@@ -32,29 +31,6 @@
 Q_LOGGING_CATEGORY(lcOvView, "clients.mobile.common.view.components.OvView", QtCriticalMsg)
 
 namespace {
-
-// Hears taps on a widget of the base's own. Not the screen's eventFilter: a subclass's filter
-// would be called for the widget's first events while the subclass is still being built.
-class TapListener : public QObject
-{
-public:
-    TapListener(QWidget *target, std::function<void()> onTap) : QObject(target), m_onTap(std::move(onTap))
-    {
-        target->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonRelease
-            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
-            m_onTap();
-        return false;
-    }
-
-private:
-    std::function<void()> m_onTap;
-};
 
 OvView::WebViewFactory defaultWebViewFactory()
 {
