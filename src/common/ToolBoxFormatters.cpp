@@ -100,22 +100,12 @@ QString ToolBox::formatDuration(double seconds)
 
 QString ToolBox::formatDurationShort(double seconds)
 {
-    double s = std::isnan(seconds) || seconds < 0 ? 0 : seconds;
-    if (s == 0)
-        return QStringLiteral("0:00");
-    QString out;
-    if (s >= 3600) {
-        out += EcmaScript::numberToString(std::floor(s / 3600)) + u':';
-        s = std::fmod(s, 3600);
-    }
-    if (s >= 60) {
-        out += EcmaScript::numberToString(std::floor(s / 60)) + u':';
-        s = std::fmod(s, 60);
-    } else {
-        out += u"0:";
-    }
-    out += twoDigits(std::floor(s));
-    return out;
+    const double s = std::isfinite(seconds) && seconds > 0 ? std::floor(seconds) : 0;
+    const double minutes = std::floor(std::fmod(s, 3600) / 60);
+    const QString rest = u':' + twoDigits(std::fmod(s, 60));
+    if (s < 3600)
+        return EcmaScript::numberToString(minutes) + rest;
+    return EcmaScript::numberToString(std::floor(s / 3600)) + u':' + twoDigits(minutes) + rest;
 }
 
 QString ToolBox::convertDateForService(const QDate &date)

@@ -24,6 +24,8 @@ QString convertSize(const QString &size, bool rounded = false);
 QString convertDiskSize(const QString &size);
 QString convertDuration(const QString &seconds);
 QString formatDuration(double seconds);
+// The players' times (songs, positions, the sliders' tips): m:ss, from an hour on h:mm:ss, in
+// whole seconds; a negative time or no number reads 0:00.
 QString formatDurationShort(double seconds);
 QString convertDateForService(const QDate &date);
 QString convertType(const QString &type);

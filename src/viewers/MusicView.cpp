@@ -32,8 +32,6 @@
 #include <QPropertyAnimation>
 #include <QToolButton>
 
-#include <cmath>
-
 Q_LOGGING_CATEGORY(lcMusicView, "clients.mobile.common.view.components.MusicView", QtCriticalMsg)
 
 namespace {
@@ -836,17 +834,6 @@ void MusicView::updateTitle()
     setTitle(m_showParentTitle ? m_parentTitle->text() : songName);
 }
 
-QString MusicView::formatTime(double seconds)
-{
-    const qint64 whole = std::isfinite(seconds) && seconds > 0 ? qint64(seconds) : 0;
-    const qint64 hours = whole / 3600;
-    const QString minutesAndSeconds =
-        QStringLiteral("%1:%2")
-                           .arg(hours > 0 ? (whole % 3600) / 60 : whole / 60, hours > 0 ? 2 : 1, 10, QLatin1Char('0'))
-                           .arg(whole % 60, 2, 10, QLatin1Char('0'));
-    return hours > 0 ? QString::number(hours) + u':' + minutesAndSeconds : minutesAndSeconds;
-}
-
 void MusicView::refreshControls()
 {
     const bool playing = m_audioPlayer && m_audioPlayer->isPlaying();
@@ -858,12 +845,12 @@ void MusicView::refreshControls()
     m_positionSlider->setRange(0, qMax(0, int(duration)));
     if (!m_positionSlider->isSliderDown())
         m_positionSlider->setValue(int(position));
-    m_position->setText(formatTime(position));
+    m_position->setText(ToolBox::formatDurationShort(position));
     // Until the download is complete the player knows no duration; the listing's is shown.
     double shownDuration = duration;
     if (shownDuration <= 0 && m_shownSong)
         shownDuration = m_shownSong->duration().toDouble();
-    m_duration->setText(formatTime(shownDuration));
+    m_duration->setText(ToolBox::formatDurationShort(shownDuration));
     m_prev->setEnabled(hasPrevSong());
     m_next->setEnabled(hasNextSong());
 }

@@ -102,8 +102,6 @@ public:
 
     // The song's cover: its href + "/webview" with its modification time.
     static QString getImageSource(const AssetVO &song);
-    // Minutes and seconds, with hours in front from one hour on.
-    static QString formatTime(double seconds);
     // The covers come from this loader (null: the application's content cache).
     void setContentLoader(IContentLoader *loader);
     // Milliseconds of the effects; 0 changes at once.

@@ -1,7 +1,7 @@
 #include "viewers/MusicViewInnerClass0.h"
 
 #include "model/AudioVO.h"
-#include "viewers/MusicView.h"
+#include "remote/ToolBox.h"
 
 #include <QBoxLayout>
 #include <QIcon>
@@ -60,7 +60,7 @@ void MusicViewInnerClass0::showItem()
     m_label->setText(song ? song->songName() : label());
     m_artist->setText(song ? song->artist() : QString());
     m_artist->setVisible(!m_artist->text().isEmpty());
-    m_duration->setText(song ? MusicView::formatTime(song->duration().toDouble()) : QString());
+    m_duration->setText(song ? ToolBox::formatDurationShort(song->duration().toDouble()) : QString());
 }
 
 QSize MusicViewInnerClass0::sizeHint() const

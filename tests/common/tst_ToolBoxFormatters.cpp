@@ -133,16 +133,37 @@ private Q_SLOTS:
     {
         QCOMPARE(ToolBox::exportCSV({"a", "b"}), QStringLiteral("a,b"));
         QCOMPARE(ToolBox::exportCSV({}), QStringLiteral(""));
-        QCOMPARE(ToolBox::formatDurationShort(0), QStringLiteral("0:00"));
-        QCOMPARE(ToolBox::formatDurationShort(65), QStringLiteral("1:05"));
-        QCOMPARE(ToolBox::formatDurationShort(5), QStringLiteral("0:05"));
-        QCOMPARE(ToolBox::formatDurationShort(3605), QStringLiteral("1:0:05"));
         QCOMPARE(ToolBox::convertDateForService(QDate(2024, 3, 9)), QStringLiteral("2024-03-09"));
         QCOMPARE(ToolBox::convertType("image"), QStringLiteral("Photo"));
         QCOMPARE(ToolBox::convertType("x.tar.gz"), QStringLiteral("GZ File"));
         QCOMPARE(ToolBox::convertType("blob"), QStringLiteral("File"));
         QCOMPARE(ToolBox::convertDiskSize("1048576"), QStringLiteral("1GB"));
         QCOMPARE(ToolBox::convertDiskSize("2147483648"), QStringLiteral("2TB"));
+    }
+
+    // The players' times: the songs' and the positions of the music screen, the sliders' tips.
+    void formatDurationShort_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0") << 0.0 << "0:00";
+        QTest::newRow("5") << 5.0 << "0:05";
+        QTest::newRow("59.9") << 59.9 << "0:59";
+        QTest::newRow("65") << 65.0 << "1:05";
+        QTest::newRow("125") << 125.0 << "2:05";
+        QTest::newRow("an hour") << 3600.0 << "1:00:00";
+        QTest::newRow("1:00:05") << 3605.0 << "1:00:05";
+        QTest::newRow("1:02:05") << 3725.0 << "1:02:05";
+        QTest::newRow("negative") << -3.0 << "0:00";
+        QTest::newRow("not a number") << qQNaN() << "0:00";
+        QTest::newRow("infinite") << qInf() << "0:00";
+    }
+
+    void formatDurationShort()
+    {
+        QFETCH(double, seconds);
+        QFETCH(QString, text);
+        QCOMPARE(ToolBox::formatDurationShort(seconds), text);
     }
 
     void firstNullItemIndex_data()

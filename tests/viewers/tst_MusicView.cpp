@@ -846,25 +846,6 @@ private Q_SLOTS:
         QVERIFY(view->audioPlayer()->isPaused());
         QCOMPARE(view->findChild<QToolButton *>("playPause")->accessibleName(), QStringLiteral("Play"));
     }
-
-    void formatTime_data()
-    {
-        QTest::addColumn<double>("seconds");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("0") << 0.0 << "0:00";
-        QTest::newRow("59.9") << 59.9 << "0:59";
-        QTest::newRow("125") << 125.0 << "2:05";
-        QTest::newRow("1:02:05") << 3725.0 << "1:02:05";
-        QTest::newRow("negative") << -3.0 << "0:00";
-        QTest::newRow("not a number") << qQNaN() << "0:00";
-    }
-
-    void formatTime()
-    {
-        QFETCH(double, seconds);
-        QFETCH(QString, text);
-        QCOMPARE(MusicView::formatTime(seconds), text);
-    }
 };
 
 QTEST_MAIN(TestMusicView)

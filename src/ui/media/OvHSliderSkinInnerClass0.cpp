@@ -1,5 +1,6 @@
 #include "ui/media/OvHSliderSkinInnerClass0.h"
 
+#include "remote/ToolBox.h"
 #include "ui/media/OvHSliderSkin.h"
 
 #include <QLabel>
@@ -22,15 +23,9 @@ OvHSliderSkinInnerClass0::OvHSliderSkinInnerClass0(OvHSliderSkin *skin, QWidget 
     setSeconds(0);
 }
 
-QString OvHSliderSkinInnerClass0::formatSeconds(int seconds)
-{
-    const int s = qMax(0, seconds);
-    return QStringLiteral("%1:%2").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0'));
-}
-
 void OvHSliderSkinInnerClass0::setSeconds(int seconds)
 {
-    m_label->setText(formatSeconds(seconds));
+    m_label->setText(ToolBox::formatDurationShort(seconds));
     adjustSize();
 }
 

@@ -6,7 +6,8 @@
 class OvHSliderSkin;
 class QLabel;
 
-// The slider's data tip: a small box with the position as m:ss, shown above the slider.
+// The slider's data tip: a small box with the position (ToolBox::formatDurationShort), shown
+// above the slider.
 class OvHSliderSkinInnerClass0 : public QWidget
 {
     Q_OBJECT
@@ -22,7 +23,6 @@ public:
     OvHSliderSkin *skin() const { return m_skin; }
     QLabel *labelDisplay() const { return m_label; }
     void setSeconds(int seconds);
-    static QString formatSeconds(int seconds);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
