@@ -7,11 +7,9 @@
 #include "screens/AlbumsViewMediator.h"
 #include "screens/PromptedListLayout.h"
 #include "ui/lists/OvList.h"
-#include "ui/skins/Spinner.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
-#include <QVBoxLayout>
 
 namespace {
 QString text(const QString &key)
@@ -43,15 +41,7 @@ AlbumsView::AlbumsView(QWidget *parent) : OvView(parent)
             Q_EMIT albumSelected();
     });
 
-    m_loadingView = new QWidget(contentArea());
-    m_loadingView->setObjectName(QStringLiteral("loadingView"));
-    m_loadingView->setAttribute(Qt::WA_StyledBackground);
-    m_loadingAnimation = new Spinner(m_loadingView);
-    m_loadingAnimation->setObjectName(QStringLiteral("loadingAnimation"));
-    m_loadingAnimation->setAutoPlay(false);
-    auto *overlay = new QVBoxLayout(m_loadingView);
-    overlay->addWidget(m_loadingAnimation, 0, Qt::AlignCenter);
-    m_loadingView->hide();
+    m_loadingView = new LoadingOverlay(contentArea(), QStringLiteral("loadingView"), QMargins(20, 20, 20, 20));
 
     PromptedListLayout::apply(contentArea(), m_label, m_albumsList, m_loadingView);
 
@@ -86,17 +76,14 @@ void AlbumsView::showLoadingIndicator()
 {
     m_listOpacity->setOpacity(0.2);
     m_listOpacity->setEnabled(true);
-    m_loadingView->show();
-    m_loadingView->raise();
-    m_loadingAnimation->play();
+    m_loadingView->showLoading();
 }
 
 void AlbumsView::hideLoadingIndicator()
 {
     m_listOpacity->setOpacity(1.0);
     m_listOpacity->setEnabled(false);
-    m_loadingView->hide();
-    m_loadingAnimation->stop();
+    m_loadingView->hideLoading();
 }
 
 double AlbumsView::listAlpha() const

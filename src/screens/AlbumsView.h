@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/frame/LoadingOverlay.h"
 #include "ui/frame/OvView.h"
 
 class AlbumVO;
@@ -32,8 +33,8 @@ public:
     std::shared_ptr<AlbumVO> selectedAlbum() const;
 
     OvList *albumsList() const { return m_albumsList; }
-    QWidget *loadingView() const { return m_loadingView; }
-    Spinner *loadingAnimation() const { return m_loadingAnimation; }
+    LoadingOverlay *loadingView() const { return m_loadingView; }
+    Spinner *loadingAnimation() const { return m_loadingView->animation(); }
     // Shown: the list at alpha 0.2 under the overlay, the spinner turning. Hidden: the list
     // at alpha 1, no overlay, the spinner still.
     void showLoadingIndicator();
@@ -52,8 +53,7 @@ private:
 
     OvList *m_albumsList;
     QGraphicsOpacityEffect *m_listOpacity;
-    QWidget *m_loadingView;
-    Spinner *m_loadingAnimation;
+    LoadingOverlay *m_loadingView;
     QLabel *m_label;
     bool m_landscape = false;
 };

@@ -80,22 +80,9 @@ MediaCollectionView::MediaCollectionView(QWidget *parent) : OvView(parent)
     for (OvList *list : {m_tileList, m_verticalList})
         connect(list, &OvList::selectionChanged, this, [this, list](int index) { onListSelection(list, index); });
 
-    m_loadingPrompt = new QWidget(contentArea());
-    m_loadingPrompt->setObjectName(QStringLiteral("loadingPrompt"));
-    m_loadingPrompt->setAttribute(Qt::WA_StyledBackground);
-    auto *loadingColumn = new QVBoxLayout(m_loadingPrompt);
-    loadingColumn->setContentsMargins(24, 20, 24, 20);
-    loadingColumn->setSpacing(10);
-    m_loadingAnimation = new Spinner(m_loadingPrompt);
-    m_loadingAnimation->setObjectName(QStringLiteral("loadingAnimation"));
-    m_loadingAnimation->setAutoPlay(false);
-    m_loadingAnimation->stop();
-    loadingColumn->addWidget(m_loadingAnimation, 0, Qt::AlignHCenter);
-    auto *loadingText = new QLabel(text(QStringLiteral("mobile.mediaLibrary.loadingPrompt")), m_loadingPrompt);
-    loadingText->setObjectName(QStringLiteral("loadingText"));
-    loadingText->setAlignment(Qt::AlignCenter);
-    loadingColumn->addWidget(loadingText);
-    m_loadingPrompt->hide();
+    m_loadingPrompt = new LoadingOverlay(contentArea(), QStringLiteral("loadingPrompt"), QMargins(24, 20, 24, 20));
+    m_loadingPrompt->addPrompt(text(QStringLiteral("mobile.mediaLibrary.loadingPrompt")),
+                                    QStringLiteral("loadingText"), LoadingOverlay::PromptPlace::Below, 10);
 
     m_noAssetsPrompt = new QLabel(contentArea());
     m_noAssetsPrompt->setObjectName(QStringLiteral("noAssetsPrompt"));
@@ -263,9 +250,9 @@ void MediaCollectionView::setShowingLoadingIndicator(bool showing)
         return;
     m_showingLoadingIndicator = showing;
     if (showing)
-        m_loadingAnimation->play();
+        loadingAnimation()->play();
     else
-        m_loadingAnimation->stop();
+        loadingAnimation()->stop();
     updatePrompts();
     Q_EMIT showingLoadingIndicatorChanged();
 }
@@ -378,7 +365,7 @@ void MediaCollectionView::updateLists()
 
 void MediaCollectionView::onViewDeactivate()
 {
-    m_loadingAnimation->stop();
+    loadingAnimation()->stop();
     OvView::onViewDeactivate();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/AssetVO.h"
+#include "ui/frame/LoadingOverlay.h"
 #include "ui/frame/OvView.h"
 
 #include <QList>
@@ -85,8 +86,8 @@ public:
     QToolButton *filterButton(const QString &filterId) const;
     OvList *tileList() const { return m_tileList; }
     OvList *verticalList() const { return m_verticalList; }
-    QWidget *loadingPrompt() const { return m_loadingPrompt; }
-    Spinner *loadingAnimation() const { return m_loadingAnimation; }
+    LoadingOverlay *loadingPrompt() const { return m_loadingPrompt; }
+    Spinner *loadingAnimation() const { return m_loadingPrompt->animation(); }
     QLabel *noAssetsPrompt() const { return m_noAssetsPrompt; }
     QLabel *listingFailedPrompt() const { return m_listingFailedPrompt; }
     bool isLandscape() const { return m_landscape; }
@@ -130,8 +131,7 @@ private:
     QList<QToolButton *> m_filterButtons;
     OvList *m_tileList;
     OvList *m_verticalList;
-    QWidget *m_loadingPrompt;
-    Spinner *m_loadingAnimation;
+    LoadingOverlay *m_loadingPrompt;
     QLabel *m_noAssetsPrompt;
     QLabel *m_listingFailedPrompt;
 };

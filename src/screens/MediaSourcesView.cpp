@@ -7,13 +7,11 @@
 #include "screens/MediaSourcesViewMediator.h"
 #include "ui/lists/OvList.h"
 #include "ui/pictures/AssetIconFactory.h"
-#include "ui/skins/Spinner.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QLabel>
-#include <QVBoxLayout>
 
 namespace {
 QString text(const QString &key)
@@ -45,22 +43,9 @@ MediaSourcesView::MediaSourcesView(QWidget *parent) : OvView(parent)
     m_mediaSourceList->setGraphicsEffect(m_fade);
 
     // Over the list, in the same cell; hidden it takes no room.
-    m_loadingView = new QWidget(contentArea());
-    m_loadingView->setObjectName(QStringLiteral("loadingView"));
-    m_loadingView->setAttribute(Qt::WA_StyledBackground);
-    auto *loadingColumn = new QVBoxLayout(m_loadingView);
-    loadingColumn->setContentsMargins(24, 20, 24, 20);
-    loadingColumn->setSpacing(10);
-    m_loadingAnimation = new Spinner(m_loadingView);
-    m_loadingAnimation->setObjectName(QStringLiteral("loadingAnimation"));
-    m_loadingAnimation->setAutoPlay(false);
-    m_loadingAnimation->stop();
-    loadingColumn->addWidget(m_loadingAnimation, 0, Qt::AlignHCenter);
-    auto *loadingText = new QLabel(text(QStringLiteral("mobile.mediaLibrary.loadingPrompt")), m_loadingView);
-    loadingText->setObjectName(QStringLiteral("loadingText"));
-    loadingText->setAlignment(Qt::AlignCenter);
-    loadingColumn->addWidget(loadingText);
-    m_loadingView->hide();
+    m_loadingView = new LoadingOverlay(contentArea(), QStringLiteral("loadingView"), QMargins(24, 20, 24, 20));
+    m_loadingView->addPrompt(text(QStringLiteral("mobile.mediaLibrary.loadingPrompt")),
+                                  QStringLiteral("loadingText"), LoadingOverlay::PromptPlace::Below, 10);
 
     auto *grid = new QGridLayout(contentArea());
     grid->setContentsMargins(0, 0, 0, 0);
@@ -95,22 +80,19 @@ void MediaSourcesView::showLoadingOverlay()
 {
     m_fade->setOpacity(FADED_OPACITY);
     m_fade->setEnabled(true);
-    m_loadingView->show();
-    m_loadingView->raise();
-    m_loadingAnimation->play();
+    m_loadingView->showLoading();
 }
 
 void MediaSourcesView::hideLoadingOverlay()
 {
     m_fade->setOpacity(1);
     m_fade->setEnabled(false);
-    m_loadingView->hide();
-    m_loadingAnimation->stop();
+    m_loadingView->hideLoading();
 }
 
 bool MediaSourcesView::isLoadingOverlayShown() const
 {
-    return !m_loadingView->isHidden();
+    return m_loadingView->isLoadingShown();
 }
 
 double MediaSourcesView::listOpacity() const

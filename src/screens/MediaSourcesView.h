@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/AssetVO.h"
+#include "ui/frame/LoadingOverlay.h"
 #include "ui/frame/OvView.h"
 
 #include <memory>
@@ -37,8 +38,8 @@ public:
     bool isLoadingOverlayShown() const;
 
     OvList *mediaSourceList() const { return m_mediaSourceList; }
-    QWidget *loadingView() const { return m_loadingView; }
-    Spinner *loadingAnimation() const { return m_loadingAnimation; }
+    LoadingOverlay *loadingView() const { return m_loadingView; }
+    Spinner *loadingAnimation() const { return m_loadingView->animation(); }
     // The list's opacity: 1, or FADED_OPACITY under the overlay.
     double listOpacity() const;
     bool isLandscape() const { return m_landscape; }
@@ -55,7 +56,6 @@ private:
 
     OvList *m_mediaSourceList;
     QGraphicsOpacityEffect *m_fade;
-    QWidget *m_loadingView;
-    Spinner *m_loadingAnimation;
+    LoadingOverlay *m_loadingView;
     bool m_landscape = false;
 };

@@ -99,17 +99,8 @@ SearchView::SearchView(QWidget *parent) : OvView(parent)
         label->setWordWrap(true);
     }
 
-    m_loadingPrompt = new QWidget;
-    m_loadingPrompt->setObjectName(QStringLiteral("loadingPrompt"));
-    m_loadingPrompt->setAttribute(Qt::WA_StyledBackground);
-    auto *prompt = new QVBoxLayout(m_loadingPrompt);
-    prompt->setContentsMargins(20, 20, 20, 20);
-    m_loadingAnimation = new Spinner(m_loadingPrompt);
-    m_loadingAnimation->setObjectName(QStringLiteral("loadingAnimation"));
-    m_loadingAnimation->setAutoPlay(false);
-    m_loadingAnimation->setTickColor(Qt::white);
-    prompt->addWidget(m_loadingAnimation, 0, Qt::AlignCenter);
-    m_loadingPrompt->hide();
+    m_loadingPrompt = new LoadingOverlay(nullptr, QStringLiteral("loadingPrompt"), QMargins(20, 20, 20, 20));
+    loadingAnimation()->setTickColor(Qt::white);
 
     // The prompts and the loading panel lie over the list.
     auto *stack = new QGridLayout;
@@ -203,14 +194,10 @@ void SearchView::setShowLoadingIndicator(bool show)
     if (show == m_showLoadingIndicator)
         return;
     m_showLoadingIndicator = show;
-    if (show) {
-        m_loadingPrompt->show();
-        m_loadingPrompt->raise();
-        m_loadingAnimation->play();
-    } else {
-        m_loadingAnimation->stop();
-        m_loadingPrompt->hide();
-    }
+    if (show)
+        m_loadingPrompt->showLoading();
+    else
+        m_loadingPrompt->hideLoading();
     updatePrompts();
     Q_EMIT showLoadingIndicatorChanged();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/frame/LoadingOverlay.h"
 #include "ui/frame/OvView.h"
 
 #include <QStringList>
@@ -65,8 +66,8 @@ public:
     QToolButton *searchBtn() const { return m_searchBtn; }
     QToolButton *filterButton(const QString &filter) const;
     OvList *searchResultsList() const { return m_searchResultsList; }
-    QWidget *loadingPrompt() const { return m_loadingPrompt; }
-    Spinner *loadingAnimation() const { return m_loadingAnimation; }
+    LoadingOverlay *loadingPrompt() const { return m_loadingPrompt; }
+    Spinner *loadingAnimation() const { return m_loadingPrompt->animation(); }
 
 Q_SIGNALS:
     void performSearch();
@@ -104,6 +105,5 @@ private:
     OvList *m_searchResultsList;
     QLabel *m_searchHint;
     QLabel *m_noResultsLabel;
-    QWidget *m_loadingPrompt;
-    Spinner *m_loadingAnimation;
+    LoadingOverlay *m_loadingPrompt;
 };

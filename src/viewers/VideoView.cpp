@@ -7,7 +7,6 @@
 #include "platform/ResourceManager.h"
 #include "ui/media/TapListener.h"
 #include "ui/skins/SkinPictures.h"
-#include "ui/skins/Spinner.h"
 #include "viewers/OvVideoPlayer.h"
 #include "viewers/VideoViewMediator.h"
 
@@ -73,22 +72,10 @@ VideoView::VideoView(QWidget *parent) : OvView(parent)
     // Made with the screen, so that the stream starts the moment the details allow it.
     m_videoPlayer->prepare();
 
-    m_loadingPrompt = new QWidget(contentArea());
-    m_loadingPrompt->setObjectName(QStringLiteral("loadingPrompt"));
-    m_loadingPrompt->setAttribute(Qt::WA_StyledBackground);
-    auto *prompt = new QVBoxLayout(m_loadingPrompt);
-    prompt->setContentsMargins(16, 16, 16, 16);
-    prompt->setSpacing(12);
-    m_loadingLabel = new QLabel(text(QStringLiteral("mobile.video.loadingPrompt")), m_loadingPrompt);
-    m_loadingLabel->setObjectName(QStringLiteral("loadingLabel"));
-    m_loadingLabel->setTextFormat(Qt::PlainText);
-    m_loadingLabel->setAlignment(Qt::AlignCenter);
-    m_progressAnimation = new Spinner(m_loadingPrompt);
-    m_progressAnimation->setObjectName(QStringLiteral("progressAnimation"));
-    m_progressAnimation->setAutoPlay(false);
-    prompt->addWidget(m_loadingLabel, 0, Qt::AlignHCenter);
-    prompt->addWidget(m_progressAnimation, 0, Qt::AlignHCenter);
-    m_loadingPrompt->hide();
+    m_loadingPrompt = new LoadingOverlay(contentArea(), QStringLiteral("loadingPrompt"), QMargins(16, 16, 16, 16),
+                                                                       QStringLiteral("progressAnimation"));
+    m_loadingPrompt->addPrompt(text(QStringLiteral("mobile.video.loadingPrompt")),
+                                    QStringLiteral("loadingLabel"), LoadingOverlay::PromptPlace::Above, 12);
 
     auto *stack = new QGridLayout(contentArea());
     stack->setContentsMargins(0, 0, 0, 0);
@@ -134,19 +121,17 @@ std::shared_ptr<VideoVO> VideoView::video() const
 
 void VideoView::showLoadingPrompt()
 {
-    m_loadingPrompt->show();
-    m_progressAnimation->play();
+    m_loadingPrompt->showLoading();
 }
 
 void VideoView::hideLoadingPrompt()
 {
-    m_loadingPrompt->hide();
-    m_progressAnimation->stop();
+    m_loadingPrompt->hideLoading();
 }
 
 bool VideoView::isLoadingPromptShown() const
 {
-    return !m_loadingPrompt->isHidden();
+    return m_loadingPrompt->isLoadingShown();
 }
 
 void VideoView::onViewActivate()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/frame/LoadingOverlay.h"
 #include "ui/frame/OvView.h"
 
 #include <QPixmap>
@@ -43,8 +44,8 @@ public:
     std::shared_ptr<VideoVO> video() const;
 
     OvVideoPlayer *videoPlayer() const { return m_videoPlayer; }
-    QWidget *loadingPrompt() const { return m_loadingPrompt; }
-    Spinner *progressAnimation() const { return m_progressAnimation; }
+    LoadingOverlay *loadingPrompt() const { return m_loadingPrompt; }
+    Spinner *progressAnimation() const { return m_loadingPrompt->animation(); }
     QLabel *titleText() const { return m_titleText; }
     QToolButton *playBtn() const { return m_playBtn; }
     QPixmap playImage() const { return m_playImage; }
@@ -77,9 +78,7 @@ private:
     void setWindowFullScreen(bool fullScreen);
 
     OvVideoPlayer *m_videoPlayer;
-    QWidget *m_loadingPrompt;
-    QLabel *m_loadingLabel;
-    Spinner *m_progressAnimation;
+    LoadingOverlay *m_loadingPrompt;
     QLabel *m_titleText;
     QToolButton *m_playBtn;
     QPixmap m_playImage;
