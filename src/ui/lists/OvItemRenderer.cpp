@@ -27,40 +27,30 @@ constexpr StateRow STATE_TABLE[] = {
 
 OvItemRenderer::OvItemRenderer(QWidget *parent) : QWidget(parent)
 {
-    m_pointer = new OvPointerStateDetector(this, [this](OvPointerStateDetector::State state) { onPointer(state); });
+    watchPointer(this);
     invalidateProperties();
 }
 
-OvItemRenderer::~OvItemRenderer()
-{
-    // The widget's own destruction hides it; no report may reach this half-gone renderer.
-    delete m_pointer;
-}
-
-void OvItemRenderer::onPointer(OvPointerStateDetector::State state)
-{
-    setDown(state == OvPointerStateDetector::State::Pressed);
-    setHovered(state != OvPointerStateDetector::State::Away);
-}
+OvItemRenderer::~OvItemRenderer() = default;
 
 void OvItemRenderer::setData(const QVariant &data)
 {
-    m_data = data;
+    storeData(data);
     Q_EMIT dataChange();
 }
 
-void OvItemRenderer::flagChanged(bool redraw)
+void OvItemRenderer::flagChanged(Flag flag)
 {
     invalidateRendererState();
-    if (redraw && m_autoDrawBackground)
+    // Dragging changes the state only, not the fill.
+    if (flag != Flag::Dragging && m_autoDrawBackground)
         update();
 }
 
 void OvItemRenderer::setItemIndex(int index)
 {
-    if (m_itemIndex == index)
+    if (!storeItemIndex(index))
         return;
-    m_itemIndex = index;
     if (m_autoDrawBackground)
         update();
     Q_EMIT itemIndexChanged();
@@ -68,52 +58,11 @@ void OvItemRenderer::setItemIndex(int index)
 
 void OvItemRenderer::setLabel(const QString &label)
 {
-    if (m_label == label)
+    if (!storeLabel(label))
         return;
-    m_label = label;
     if (m_labelDisplay)
         m_labelDisplay->setText(label);
     Q_EMIT labelChanged();
-}
-
-void OvItemRenderer::setSelected(bool selected)
-{
-    if (m_selected == selected)
-        return;
-    m_selected = selected;
-    flagChanged(true);
-}
-
-void OvItemRenderer::setShowsCaret(bool showsCaret)
-{
-    if (m_showsCaret == showsCaret)
-        return;
-    m_showsCaret = showsCaret;
-    flagChanged(true);
-}
-
-void OvItemRenderer::setDragging(bool dragging)
-{
-    if (m_dragging == dragging)
-        return;
-    m_dragging = dragging;
-    flagChanged(false);
-}
-
-void OvItemRenderer::setDown(bool down)
-{
-    if (m_down == down)
-        return;
-    m_down = down;
-    flagChanged(true);
-}
-
-void OvItemRenderer::setHovered(bool hovered)
-{
-    if (m_hovered == hovered)
-        return;
-    m_hovered = hovered;
-    flagChanged(true);
 }
 
 void OvItemRenderer::setAutoDrawBackground(bool on)
@@ -129,7 +78,7 @@ void OvItemRenderer::setLabelDisplay(QLabel *label)
 {
     m_labelDisplay = label;
     if (label)
-        label->setText(m_label);
+        label->setText(this->label());
 }
 
 void OvItemRenderer::setDeclaredStates(const QStringList &states)
@@ -150,7 +99,7 @@ QString OvItemRenderer::getCurrentRendererState() const
 {
     for (const StateRow &row : STATE_TABLE) {
         const QString state = QString::fromLatin1(row.state);
-        if (row.holds(m_dragging, m_selected, m_down, m_hovered, m_showsCaret) && m_declaredStates.contains(state))
+        if (row.holds(dragging(), selected(), down(), hovered(), showsCaret()) && m_declaredStates.contains(state))
             return state;
     }
     return m_currentState;
@@ -193,29 +142,9 @@ int OvItemRenderer::baselinePosition() const
     return corner.y() + text.top() + m_labelDisplay->fontMetrics().ascent();
 }
 
-QColor OvItemRenderer::stateFill(const OvStyleClient &styles, bool down, bool selected, bool hovered, bool showsCaret,
-                                 bool caretFills, int itemIndex)
-{
-    const QColor transparent(0, 0, 0, 0);
-    if (down) {
-        if (const auto color = styles.colorStyle(QStringLiteral("downColor")))
-            return *color;
-    }
-    if (selected)
-        return styles.colorStyle(QStringLiteral("selectionColor")).value_or(transparent);
-    if (hovered)
-        return styles.colorStyle(QStringLiteral("rollOverColor")).value_or(transparent);
-    if (showsCaret && caretFills)
-        return styles.colorStyle(QStringLiteral("selectionColor")).value_or(transparent);
-    const QList<QColor> alternating = styles.colorListStyle(QStringLiteral("alternatingItemColors"));
-    if (alternating.size() >= 2 && itemIndex >= 0)
-        return alternating[itemIndex % alternating.size()];
-    return transparent;
-}
-
 QColor OvItemRenderer::backgroundFill() const
 {
-    return stateFill(*this, m_down, m_selected, m_hovered, m_showsCaret, false, m_itemIndex);
+    return stateFill(*this, false);
 }
 
 void OvItemRenderer::drawBackground(QPainter &painter)
@@ -225,7 +154,7 @@ void OvItemRenderer::drawBackground(QPainter &painter)
     const QColor fill = backgroundFill();
     if (fill.alpha() > 0)
         painter.fillRect(rect(), fill);
-    if (m_showsCaret) {
+    if (showsCaret()) {
         if (const auto outline = colorStyle(QStringLiteral("selectionColor"))) {
             painter.setPen(QPen(*outline, 1));
             painter.setBrush(Qt::NoBrush);

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "ui/lists/IItemRenderer.h"
-#include "ui/lists/OvPointerStateDetector.h"
+#include "ui/lists/ItemRendererState.h"
 #include "ui/skins/OvStyleClient.h"
 
 #include <QLabel>
@@ -20,7 +19,7 @@
 //
 // A change of a flag marks the state for the next properties pass, which runs after the
 // current event (or at validateNow()) and switches to getCurrentRendererState().
-class OvItemRenderer : public QWidget, public IItemRenderer, public OvStyleClient
+class OvItemRenderer : public QWidget, public ItemRendererState, public OvStyleClient
 {
     Q_OBJECT
     Q_PROPERTY(int itemIndex READ itemIndex WRITE setItemIndex NOTIFY itemIndexChanged)
@@ -30,28 +29,16 @@ public:
     explicit OvItemRenderer(QWidget *parent = nullptr);
     ~OvItemRenderer() override;
 
-    // IItemRenderer
+    // IItemRenderer (QWidget has a member named data too)
+    using ItemRendererState::data;
     QWidget *rendererWidget() override { return this; }
-    QVariant data() const override { return m_data; }
     void setData(const QVariant &data) override;
-    int itemIndex() const override { return m_itemIndex; }
     void setItemIndex(int index) override;
-    QString label() const override { return m_label; }
     void setLabel(const QString &label) override;
-    bool selected() const override { return m_selected; }
-    void setSelected(bool selected) override;
-    bool showsCaret() const override { return m_showsCaret; }
-    void setShowsCaret(bool showsCaret) override;
-    bool dragging() const override { return m_dragging; }
-    void setDragging(bool dragging) override;
-    bool includeInLayout() const override { return m_includeInLayout; }
-    void setIncludeInLayout(bool included) override { m_includeInLayout = included; }
     void validateNow() override;
 
     bool autoDrawBackground() const { return m_autoDrawBackground; }
     void setAutoDrawBackground(bool on);
-    bool down() const { return m_down; }
-    bool hovered() const { return m_hovered; }
 
     // The visual states the renderer declares; none by default, so the state stays "".
     QStringList declaredStates() const { return m_declaredStates; }
@@ -67,11 +54,6 @@ public:
     // The background's fill (alpha 0: transparent), as drawBackground paints it.
     QColor backgroundFill() const;
 
-    // The fill rule shared with the lightweight renderer; with caretFills, the caret alone
-    // fills with "selectionColor" (after hovered) instead of outlining.
-    static QColor stateFill(const OvStyleClient &styles, bool down, bool selected, bool hovered, bool showsCaret,
-                            bool caretFills, int itemIndex);
-
 Q_SIGNALS:
     void itemIndexChanged();
     void labelChanged();
@@ -82,8 +64,7 @@ protected:
     // The optional text part that a subclass declares; the label is copied into it.
     QLabel *labelDisplay() const { return m_labelDisplay; }
     void setLabelDisplay(QLabel *label);
-    void setDown(bool down);
-    void setHovered(bool hovered);
+    void flagChanged(Flag flag) override;
 
     void invalidateProperties();
     virtual void commitProperties();
@@ -94,20 +75,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void flagChanged(bool redraw);
-    void onPointer(OvPointerStateDetector::State state);
-
-    QVariant m_data;
-    int m_itemIndex = -1;
-    QString m_label;
-    bool m_selected = false;
-    bool m_showsCaret = false;
-    bool m_dragging = false;
-    bool m_down = false;
-    bool m_hovered = false;
     bool m_autoDrawBackground = true;
-    bool m_includeInLayout = true;
-    OvPointerStateDetector *m_pointer = nullptr;
     QPointer<QLabel> m_labelDisplay;
     QStringList m_declaredStates;
     QString m_currentState;

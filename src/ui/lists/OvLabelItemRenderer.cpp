@@ -1,6 +1,5 @@
 #include "ui/lists/OvLabelItemRenderer.h"
 
-#include "ui/lists/OvItemRenderer.h"
 #include "ui/skins/OvDensity.h"
 
 #include <QLinearGradient>
@@ -12,15 +11,11 @@
 OvLabelItemRenderer::OvLabelItemRenderer(QWidget *parent) : QWidget(parent)
 {
     setMinimumHeight(minimumHeightForDensity(applicationDPI()));
-    m_pointer = new OvPointerStateDetector(this, [this](OvPointerStateDetector::State state) { onPointer(state); });
+    watchPointer(this);
     createLabelDisplay();
 }
 
-OvLabelItemRenderer::~OvLabelItemRenderer()
-{
-    // The widget's own destruction hides it; no report may reach this half-gone renderer.
-    delete m_pointer;
-}
+OvLabelItemRenderer::~OvLabelItemRenderer() = default;
 
 int OvLabelItemRenderer::applicationDPI()
 {
@@ -32,69 +27,36 @@ int OvLabelItemRenderer::minimumHeightForDensity(int dpi)
     return dpi == 320 ? 88 : dpi == 240 ? 66 : 44;
 }
 
-void OvLabelItemRenderer::onPointer(OvPointerStateDetector::State state)
-{
-    setDown(state == OvPointerStateDetector::State::Pressed);
-    setHovered(state != OvPointerStateDetector::State::Away);
-}
-
 void OvLabelItemRenderer::setData(const QVariant &data)
 {
-    m_data = data;
+    storeData(data);
     invalidateProperties();
     Q_EMIT dataChange();
 }
 
 void OvLabelItemRenderer::setItemIndex(int index)
 {
-    if (m_itemIndex == index)
+    if (!storeItemIndex(index))
         return;
-    m_itemIndex = index;
     if (getStyle(QStringLiteral("alternatingItemColors")))
         update();
 }
 
 void OvLabelItemRenderer::setLabel(const QString &label)
 {
-    if (m_label == label)
+    if (!storeLabel(label))
         return;
-    m_label = label;
     if (m_labelDisplay)
         m_labelDisplay->setText(label);
     invalidateLayout();
     updateGeometry();
 }
 
-void OvLabelItemRenderer::setSelected(bool selected)
+void OvLabelItemRenderer::flagChanged(Flag flag)
 {
-    if (m_selected == selected)
-        return;
-    m_selected = selected;
-    update();
-}
-
-void OvLabelItemRenderer::setShowsCaret(bool showsCaret)
-{
-    if (m_showsCaret == showsCaret)
-        return;
-    m_showsCaret = showsCaret;
-    update();
-}
-
-void OvLabelItemRenderer::setDown(bool down)
-{
-    if (m_down == down)
-        return;
-    m_down = down;
-    update();
-}
-
-void OvLabelItemRenderer::setHovered(bool hovered)
-{
-    if (m_hovered == hovered)
-        return;
-    m_hovered = hovered;
-    update();
+    // Dragging draws nothing of its own.
+    if (flag != Flag::Dragging)
+        update();
 }
 
 void OvLabelItemRenderer::invalidateProperties()
@@ -129,7 +91,7 @@ void OvLabelItemRenderer::createLabelDisplay()
         return;
     m_labelDisplay = std::make_unique<OvTextField>(false);
     styleTextField(*m_labelDisplay, *this);
-    m_labelDisplay->setText(m_label);
+    m_labelDisplay->setText(label());
     invalidateLayout();
 }
 
@@ -205,7 +167,7 @@ void OvLabelItemRenderer::layoutContents(int width, int height)
     const int bottom = padding(QStringLiteral("paddingBottom"));
     OvTextField &label = *m_labelDisplay;
     const int labelWidth = qMax(width - left - right, 0);
-    const int labelHeight = m_label.isEmpty() ? 0 : label.preferredSize().height();
+    const int labelHeight = this->label().isEmpty() ? 0 : label.preferredSize().height();
     const double y = top + verticalAlignFactor() * (height - top - bottom - labelHeight);
     label.setGeometry(QRect(left, int(std::floor(y + 0.5)), labelWidth, labelHeight));
     label.truncateToFit();
@@ -213,7 +175,7 @@ void OvLabelItemRenderer::layoutContents(int width, int height)
 
 QColor OvLabelItemRenderer::backgroundFill() const
 {
-    return OvItemRenderer::stateFill(*this, m_down, m_selected, m_hovered, m_showsCaret, true, m_itemIndex);
+    return stateFill(*this, true);
 }
 
 void OvLabelItemRenderer::drawBackground(QPainter &painter, int width, int height)

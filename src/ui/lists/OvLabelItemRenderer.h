@@ -1,7 +1,6 @@
 #pragma once
 
-#include "ui/lists/IItemRenderer.h"
-#include "ui/lists/OvPointerStateDetector.h"
+#include "ui/lists/ItemRendererState.h"
 #include "ui/lists/OvTextField.h"
 #include "ui/skins/OvStyleClient.h"
 
@@ -18,7 +17,7 @@
 // hovered: "rollOverColor"; the caret: "selectionColor"; two or more
 // "alternatingItemColors": the one of the item's index; else transparent. While selected
 // or pressed a dark gradient lies over it (black at 0.2 at the top to 0.1 at the bottom).
-class OvLabelItemRenderer : public QWidget, public IItemRenderer, public OvStyleClient
+class OvLabelItemRenderer : public QWidget, public ItemRendererState, public OvStyleClient
 {
     Q_OBJECT
 
@@ -26,26 +25,14 @@ public:
     explicit OvLabelItemRenderer(QWidget *parent = nullptr);
     ~OvLabelItemRenderer() override;
 
-    // IItemRenderer
+    // IItemRenderer (QWidget has a member named data too)
+    using ItemRendererState::data;
     QWidget *rendererWidget() override { return this; }
-    QVariant data() const override { return m_data; }
     void setData(const QVariant &data) override;
-    int itemIndex() const override { return m_itemIndex; }
     void setItemIndex(int index) override;
-    QString label() const override { return m_label; }
     void setLabel(const QString &label) override;
-    bool selected() const override { return m_selected; }
-    void setSelected(bool selected) override;
-    bool showsCaret() const override { return m_showsCaret; }
-    void setShowsCaret(bool showsCaret) override;
-    bool dragging() const override { return m_dragging; }
-    void setDragging(bool dragging) override { m_dragging = dragging; }
-    bool includeInLayout() const override { return m_includeInLayout; }
-    void setIncludeInLayout(bool included) override { m_includeInLayout = included; }
     void validateNow() override;
 
-    bool down() const { return m_down; }
-    bool hovered() const { return m_hovered; }
     static int applicationDPI();
     static int minimumHeightForDensity(int dpi);
 
@@ -55,7 +42,7 @@ public:
     double baselinePosition() const;
     // The background's fill (alpha 0: transparent) and whether the gradient lies over it.
     QColor backgroundFill() const;
-    bool showsOverlay() const { return m_selected || m_down; }
+    bool showsOverlay() const { return selected() || down(); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -75,8 +62,7 @@ protected:
     // Applies the renderer's text styles ("color", "fontSize", "fontWeight") to a field.
     void styleTextField(OvTextField &field, const OvStyleClient &styles) const;
 
-    void setDown(bool down);
-    void setHovered(bool hovered);
+    void flagChanged(Flag flag) override;
     void invalidateProperties();
     void invalidateLayout();
     virtual void commitProperties() {}
@@ -94,18 +80,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void onPointer(OvPointerStateDetector::State state);
-
-    QVariant m_data;
-    int m_itemIndex = -1;
-    QString m_label;
-    bool m_selected = false;
-    bool m_showsCaret = false;
-    bool m_dragging = false;
-    bool m_down = false;
-    bool m_hovered = false;
-    bool m_includeInLayout = true;
-    OvPointerStateDetector *m_pointer = nullptr;
     bool m_propertiesPending = false;
     bool m_layoutPending = true;
     std::unique_ptr<OvTextField> m_labelDisplay;
