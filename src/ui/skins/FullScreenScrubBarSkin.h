@@ -15,7 +15,6 @@ public:
 
     int trackHeight() const override { return 4; }
     QSize thumbSize() const override { return {THUMB_SIZE, THUMB_SIZE}; }
-    QWidget *createDataTip(QWidget *parent) override;
     QSize sizeHint() const override { return {160, THUMB_SIZE + 6}; }
     QSize minimumSizeHint() const override { return {40, THUMB_SIZE}; }
 };

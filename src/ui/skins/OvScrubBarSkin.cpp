@@ -1,27 +1,10 @@
 #include "ui/skins/OvScrubBarSkin.h"
 
-#include "ui/skins/OvScrubBarSkinInnerClass0.h"
-#include "ui/skins/SkinPictures.h"
-
-#include <QAbstractButton>
-
 OvScrubBarSkin::OvScrubBarSkin(QWidget *parent) : ScrubBarSkin(parent)
 {
     setObjectName(QStringLiteral("ovScrubBarSkin"));
-    buildParts();
-    track()->setStyleSheet(QStringLiteral("background: #3b4652; border: 1px solid #56636f; border-radius: 3px;"));
-    thumb()->setStyleSheet(QStringLiteral("border: none; background: transparent; padding: 0;"));
-    thumb()->setIcon(SkinPictures::sliderThumb(THUMB_SIZE));
-    thumb()->setIconSize(thumbSize());
-    loadedRangeArea()->setProperty(CHROME_ALPHA, 110);
-    setDeclaredChromeColor(QColor(0x4F9BE0));
-    setCurrentState(QStringLiteral("normal"));
-    initializationComplete();
-}
-
-QWidget *OvScrubBarSkin::createDataTip(QWidget *parent)
-{
-    return new OvScrubBarSkinInnerClass0(this, parent);
+    const QString track = QStringLiteral("background: #3b4652; border: 1px solid #56636f; border-radius: 3px;");
+    build({.trackStyleSheet = track, .thumbSize = THUMB_SIZE, .loadedRangeAlpha = 110, .chrome = QColor(0x4F9BE0)});
 }
 
 QSize OvScrubBarSkin::minimumSizeHint() const

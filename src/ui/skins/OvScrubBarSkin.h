@@ -18,8 +18,6 @@ public:
 
     int trackHeight() const override { return 6; }
     QSize thumbSize() const override { return {THUMB_SIZE, THUMB_SIZE}; }
-    // An OvScrubBarSkinInnerClass0 that refers to this skin.
-    QWidget *createDataTip(QWidget *parent) override;
     QSize minimumSizeHint() const override;
     QSize sizeHint() const override;
 };

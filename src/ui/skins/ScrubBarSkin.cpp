@@ -1,5 +1,7 @@
 #include "ui/skins/ScrubBarSkin.h"
 
+#include "ui/skins/OvScrubBarSkinInnerClass0.h"
+
 #include <QGraphicsOpacityEffect>
 #include <QToolButton>
 
@@ -19,7 +21,12 @@ QStringList ScrubBarSkin::colorizeExclusions() const
     return {QStringLiteral("track"), QStringLiteral("thumb")};
 }
 
-void ScrubBarSkin::buildParts()
+QWidget *ScrubBarSkin::createDataTip(QWidget *parent)
+{
+    return new OvScrubBarSkinInnerClass0(this, parent);
+}
+
+void ScrubBarSkin::build(const Look &look)
 {
     auto *track = new QToolButton(this);
     track->setObjectName(QStringLiteral("track"));
@@ -36,6 +43,15 @@ void ScrubBarSkin::buildParts()
     thumb->setFocusPolicy(Qt::NoFocus);
     thumb->setAutoRaise(true);
     m_thumb = thumb;
+
+    track->setStyleSheet(look.trackStyleSheet);
+    thumb->setStyleSheet(QStringLiteral("border: none; background: transparent; padding: 0;"));
+    thumb->setIcon(SkinPictures::sliderThumb(look.thumbSize, look.thumbFill));
+    thumb->setIconSize(QSize(look.thumbSize, look.thumbSize));
+    m_loadedRangeArea->setProperty(CHROME_ALPHA, look.loadedRangeAlpha);
+    setDeclaredChromeColor(look.chrome);
+    setCurrentState(QStringLiteral("normal"));
+    initializationComplete();
 }
 
 void ScrubBarSkin::applyState(const QString &state)

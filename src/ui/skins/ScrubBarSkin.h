@@ -1,6 +1,10 @@
 #pragma once
 
 #include "ui/skins/SkinBase.h"
+#include "ui/skins/SkinPictures.h"
+
+#include <QColor>
+#include <QString>
 
 class QAbstractButton;
 class QWidget;
@@ -27,14 +31,26 @@ public:
 
     virtual int trackHeight() const = 0;
     virtual QSize thumbSize() const = 0;
-    // A new data tip over `parent`; the caller owns it.
-    virtual QWidget *createDataTip(QWidget *parent) = 0;
+    // A new data tip over `parent` (an OvScrubBarSkinInnerClass0 that refers to this skin); the
+    // caller owns it.
+    virtual QWidget *createDataTip(QWidget *parent);
 
 protected:
+    // What sets one skin's look apart; the thumb shows the slider-thumb picture.
+    struct Look
+    {
+        QString trackStyleSheet;
+        int thumbSize = 0;
+        QColor thumbFill = SkinPictures::THUMB_FILL;
+        // The loaded range's share of the chrome colour (CHROME_ALPHA).
+        int loadedRangeAlpha = 255;
+        QColor chrome;
+    };
+
     void applyState(const QString &state) override;
-    // Makes the four parts in their stacking order; subclasses style them, then call
-    // initializationComplete().
-    void buildParts();
+    // Makes the four parts in their stacking order, gives them the look and completes the skin
+    // in the state "normal"; a subclass's constructor calls it once it has its object name.
+    void build(const Look &look);
 
 private:
     QAbstractButton *m_track = nullptr;

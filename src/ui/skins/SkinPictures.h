@@ -8,8 +8,10 @@
 class SkinPictures
 {
 public:
+    static inline const QColor THUMB_FILL = QColor(0xF4F7FA);
+
     // A disc with a light rim, `size` pixels across.
-    static QPixmap sliderThumb(int size, const QColor &fill = QColor(0xF4F7FA));
+    static QPixmap sliderThumb(int size, const QColor &fill = THUMB_FILL);
     static QPixmap play(int size, const QColor &colour = Qt::white);
     static QPixmap pause(int size, const QColor &colour = Qt::white);
     // A warning triangle with an exclamation mark.
