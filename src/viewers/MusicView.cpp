@@ -136,13 +136,7 @@ QWidget *MusicView::buildActionContent()
                                                               QStringLiteral(":/images/music/list.svg"), 40,
                                                                              QStringLiteral("mobile.music.showList"));
     connect(m_listBtn, &QToolButton::clicked, this, &MusicView::onListClick);
-    m_animation = new Spinner(actions);
-    m_animation->setObjectName(QStringLiteral("animation"));
-    m_animation->setAutoPlay(false);
-    m_animation->setSpinnerSize(32);
-    m_animation->setTickWidth(4);
-    m_animation->setTickColor(Qt::white);
-    m_animation->hide();
+    m_animation = buildActionAnimation(actions);
     row->addWidget(m_songBtn);
     row->addWidget(m_listBtn);
     row->addWidget(m_animation);

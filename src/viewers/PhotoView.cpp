@@ -47,13 +47,7 @@ PhotoView::PhotoView(QWidget *parent) : OvView(parent)
     auto *row = new QHBoxLayout(actions);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
-    m_animation = new Spinner(actions);
-    m_animation->setObjectName(QStringLiteral("animation"));
-    m_animation->setAutoPlay(false);
-    m_animation->setSpinnerSize(32);
-    m_animation->setTickWidth(4);
-    m_animation->setTickColor(Qt::white);
-    m_animation->setVisible(false);
+    m_animation = buildActionAnimation(actions);
     m_playImage = QIcon(QStringLiteral(":/images/viewers/play.svg"));
     m_pauseImage = QIcon(QStringLiteral(":/images/viewers/pause.svg"));
     m_playBtn = new QToolButton(actions);

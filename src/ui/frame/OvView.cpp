@@ -17,6 +17,7 @@
 #include "ui/pictures/OvImage.h"
 #include "ui/popups/PopUpManager.h"
 #include "ui/skins/OvPictures.h"
+#include "ui/skins/Spinner.h"
 #include "ui/webview/IWebView.h"
 #include "ui/webview/WebViewModule.h"
 
@@ -101,6 +102,18 @@ QWidget *OvView::buildTitleBar()
     m_titleBarLayout->addWidget(buildActionContent());
     m_titleBarLayout->addWidget(buildMenuButton());
     return m_titleBar;
+}
+
+Spinner *OvView::buildActionAnimation(QWidget *parent)
+{
+    auto *animation = new Spinner(parent);
+    animation->setObjectName(QStringLiteral("animation"));
+    animation->setAutoPlay(false);
+    animation->setSpinnerSize(32);
+    animation->setTickWidth(4);
+    animation->setTickColor(Qt::white);
+    animation->hide();
+    return animation;
 }
 
 QToolButton *OvView::buildTitleButton(QWidget *parent, const QString &name, const QString &icon, int iconSize,

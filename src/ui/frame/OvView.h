@@ -18,6 +18,7 @@ class QBoxLayout;
 class QVBoxLayout;
 class QLabel;
 class QToolButton;
+class Spinner;
 class ViewNavigator;
 
 // The base of every screen: a title bar (navigation, title and action content), a content
@@ -154,6 +155,9 @@ protected:
     QAction *addSearchMenuItem();
     QAction *addRefreshMenuItem();
     QAction *addLogoutMenuItem();
+    // The busy indicator the viewers show in their action content (`animation`): a small white
+    // ring, still and hidden until they show it.
+    static Spinner *buildActionAnimation(QWidget *parent);
 
     virtual void onPreInitialize();
     virtual void onViewActivate();
