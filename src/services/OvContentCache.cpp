@@ -34,15 +34,15 @@ OvContentCache::OvContentCache(std::shared_ptr<IByteFetcher> fetcher, QObject *p
 }
 
 OvContentCache::OvContentCache(std::shared_ptr<IByteFetcher> fetcher, const Settings &settings, QObject *parent)
-    : IContentLoader(parent)
-    , m_fetcher(std::move(fetcher))
-    , m_enableCaching(settings.enableCaching)
-    , m_enableQueueing(settings.enableQueueing)
-    , m_maxActiveRequests(settings.maxActiveRequests)
-    , m_maxCacheEntries(settings.maxCacheEntries)
-    , m_maxActiveDecodes(settings.maxActiveDecodes)
-    , m_maxDecodingBytes(settings.maxDecodingBytes)
-    , m_maxPendingStoreBytes(settings.maxPendingStoreBytes)
+    : IContentLoader(parent),
+      m_fetcher(std::move(fetcher)),
+      m_enableCaching(settings.enableCaching),
+      m_enableQueueing(settings.enableQueueing),
+      m_maxActiveRequests(settings.maxActiveRequests),
+      m_maxCacheEntries(settings.maxCacheEntries),
+      m_maxActiveDecodes(settings.maxActiveDecodes),
+      m_maxDecodingBytes(settings.maxDecodingBytes),
+      m_maxPendingStoreBytes(settings.maxPendingStoreBytes)
 {
 }
 
