@@ -80,12 +80,13 @@ for file in "$settings" "$desktop" "$metainfo" "$root/share/icons/hicolor/scalab
     [ -f "$file" ] || fail "not installed: ${file#"$destdir"}"
 done
 for name in liborvelle_webview.so liborvelle_media.so; do
-    module="$(find "$root" -name "$name")"
-    case "$module" in
+    found="$(find "$root" -name "$name")"
+    case "$found" in
     "$root"/lib*/orvelle/"$name") ;;
-    *) fail "the module $name is not installed once in <libdir>/orvelle: $module" ;;
+    *) fail "the module $name is not installed once in <libdir>/orvelle: $found" ;;
     esac
 done
+module="$(find "$root" -name liborvelle_webview.so)"
 
 # Nothing installed names the source or build tree, neither in 8-bit nor in UTF-16 strings
 # (QStringLiteral).
