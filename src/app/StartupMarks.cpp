@@ -30,6 +30,14 @@ OvView *screenOf(QObject *object)
 
 } // namespace
 
+void StartupMarks::mark(const char *name)
+{
+    if (qEnvironmentVariableIsEmpty(VARIABLE))
+        return;
+    std::printf("%s %s %lld\n", PREFIX, name, static_cast<long long>(monotonicNs()));
+    std::fflush(stdout);
+}
+
 void StartupMarks::installIfAsked(QApplication &app)
 {
     if (qEnvironmentVariableIsEmpty(VARIABLE))

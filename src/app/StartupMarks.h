@@ -11,6 +11,9 @@ class QApplication;
 //     orvelle-mark first-screen <ns> <screen class>
 //     orvelle-mark signed-in-home <ns>
 //
+// and, as main() passes them, the steps before (mark()): main, application, window,
+// fonts, shown.
+//
 // <ns> is CLOCK_MONOTONIC in nanoseconds, the clock a benchmark reads as it starts the
 // program. Without the variable nothing is installed.
 class StartupMarks : public QObject
@@ -20,6 +23,8 @@ public:
     static constexpr const char *PREFIX = "orvelle-mark";
 
     static void installIfAsked(QApplication &app);
+    // Prints the mark `name` now, when asked for.
+    static void mark(const char *name);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -51,6 +51,7 @@ void quitOnTerminationSignals(QApplication &app)
 
 int main(int argc, char *argv[])
 {
+    StartupMarks::mark("main");
     StartupWarmUp warmUp;
     // Named first: the account store's folder and settings follow the name.
     QApplication::setApplicationName(QStringLiteral("Orvelle"));
@@ -60,6 +61,7 @@ int main(int argc, char *argv[])
     // The advertisement strip's web view needs contexts shared before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    StartupMarks::mark("application");
     warmUp.startWithApplication();
     QApplication::setApplicationVersion(QStringLiteral(ORVELLE_VERSION));
     // The installed desktop entry's name, by which desktops give the window its entry and icon.
@@ -75,10 +77,13 @@ int main(int argc, char *argv[])
         auto *quit = new QShortcut(QKeySequence::Quit, &window);
         QObject::connect(quit, &QShortcut::activated, &window, &QWidget::close);
         window.resize(480, 800);
+        StartupMarks::mark("window");
         // The first screen lays its text out as it is shown.
         warmUp.waitForFonts();
+        StartupMarks::mark("fonts");
         warmUp.startNetworkAfterFirstPaint(&window);
         window.show();
+        StartupMarks::mark("shown");
         status = app.exec();
     }
     warmUp.finish();

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibrary>
 
 namespace {
 // installedFolder is relative to the installed program's folder (CMake's ORVELLE_*_FROM_PROGRAM).
@@ -22,4 +23,14 @@ QString InstallLayout::dataFile(const QString &name)
 QString InstallLayout::moduleFile(const QString &name)
 {
     return locate(QStringLiteral(ORVELLE_MODULE_FROM_PROGRAM), name);
+}
+
+QFunctionPointer InstallLayout::moduleEntryPoint(const QString &name, const char *symbol, QString *error)
+{
+    // A QLibrary does not unload its library when it goes: the module stays for the run.
+    QLibrary library(moduleFile(name));
+    const QFunctionPointer entry = library.resolve(symbol);
+    if (!entry && error)
+        *error = library.errorString();
+    return entry;
 }

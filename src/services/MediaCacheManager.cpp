@@ -9,11 +9,14 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMutexLocker>
-#include <QSaveFile>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QUrl>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <utility>
 
 Q_LOGGING_CATEGORY(lcMediaCacheManager, "clients.mobile.common.model.MediaCacheManager", QtCriticalMsg)
@@ -64,25 +67,29 @@ struct WriteResult
     QString error;
 };
 
-// QSaveFile writes to a temporary file and renames it over the entry only when every byte
-// is on disk.
+// Written under a temporary name and renamed over the entry once every byte is written, so
+// that a crash of the program never leaves part of a file under an entry's name. Not flushed
+// to the disk (QSaveFile would, once per file): a cache can lose its newest files to a power
+// failure, and a stored file cut short does not decode and is fetched again (OvContentCache),
+// while a flush per thumbnail kept the file thread, and the pictures waiting for it, seconds
+// behind on a busy disk.
 WriteResult writeFile(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
     auto failed = [&path](const QString &error) { return WriteResult{false, QFileInfo::exists(path), error}; };
-    if (!file.open(QIODevice::WriteOnly)) {
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    file.setAutoRemove(true);
+    if (!file.open()) {
         // The folder may have been removed behind the cache's back.
         QDir().mkpath(QFileInfo(path).absolutePath());
-        if (!file.open(QIODevice::WriteOnly))
+        if (!file.open())
             return failed(file.errorString());
     }
-    if (file.write(bytes) != bytes.size()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return failed(error);
-    }
-    if (!file.commit())
+    if (file.write(bytes) != bytes.size() || !file.flush())
         return failed(file.errorString());
+    file.close();
+    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return failed(QString::fromLocal8Bit(std::strerror(errno)));
+    file.setAutoRemove(false);
     return {true, true, {}};
 }
 
@@ -180,8 +187,10 @@ QString MediaCacheManager::addNamedCacheEntry(const QString &name, const QByteAr
     const QString url = m_cacheDirURL + name;
     auto responder = std::make_shared<WriteResponder>(url, std::move(onSuccess), std::move(onFault), std::move(node),
                                                       [this] { m_newEntriesEnabled = false; });
+    m_pendingWriteBytes += bytes.size();
     runFileTask([path, bytes] { return writeFile(path, bytes); },
-                [this, responder, name](const WriteResult &result) {
+                [this, responder, name, size = bytes.size()](const WriteResult &result) {
+                    m_pendingWriteBytes -= size;
                     // A failed write leaves an earlier file of the entry as it was.
                     if (result.stored)
                         m_names.insert(name);

@@ -24,8 +24,8 @@
 //
 // File work runs on one worker thread, in the order it was issued (a delete never overtakes
 // an earlier write of the same file); its results are handled on the thread that owns the
-// cache, in order and in batches. Files are committed atomically, so a crash never leaves
-// part of a file under an entry's name.
+// cache, in order and in batches. Files are renamed into place once written, so a crash of
+// the program never leaves part of a file under an entry's name.
 class MediaCacheManager : public QObject
 {
     Q_OBJECT
@@ -82,6 +82,8 @@ public:
     QFileInfoList getCurrentCachedEntries() const;
     // File operations issued whose results have not been handled yet.
     int pendingOperations() const { return m_pendingOperations; }
+    // The bytes of the writes among them.
+    qint64 pendingWriteBytes() const { return m_pendingWriteBytes; }
 
 Q_SIGNALS:
     // A listing arrived and its trim, if one was due, has issued its deletions.
@@ -124,6 +126,7 @@ private:
     bool m_cleaningCache = false;
     bool m_newEntriesEnabled = true;
     int m_pendingOperations = 0;
+    qint64 m_pendingWriteBytes = 0;
     // The entry files, from the last listing and the file work handled since.
     QSet<QString> m_names;
     bool m_namesKnown = false;

@@ -34,14 +34,15 @@ OvContentCache::OvContentCache(std::shared_ptr<IByteFetcher> fetcher, QObject *p
 }
 
 OvContentCache::OvContentCache(std::shared_ptr<IByteFetcher> fetcher, const Settings &settings, QObject *parent)
-    : IContentLoader(parent)
-    , m_fetcher(std::move(fetcher))
-    , m_enableCaching(settings.enableCaching)
-    , m_enableQueueing(settings.enableQueueing)
-    , m_maxActiveRequests(settings.maxActiveRequests)
-    , m_maxCacheEntries(settings.maxCacheEntries)
-    , m_maxActiveDecodes(settings.maxActiveDecodes)
-    , m_maxDecodingBytes(settings.maxDecodingBytes)
+    : IContentLoader(parent),
+      m_fetcher(std::move(fetcher)),
+      m_enableCaching(settings.enableCaching),
+      m_enableQueueing(settings.enableQueueing),
+      m_maxActiveRequests(settings.maxActiveRequests),
+      m_maxCacheEntries(settings.maxCacheEntries),
+      m_maxActiveDecodes(settings.maxActiveDecodes),
+      m_maxDecodingBytes(settings.maxDecodingBytes),
+      m_maxPendingStoreBytes(settings.maxPendingStoreBytes)
 {
 }
 
@@ -341,12 +342,13 @@ void OvContentCache::onPreloadError(OvURLLoader *loader)
     node->value->load(node->urlRequest, CHECK_POLICY);
 }
 
-void OvContentCache::onWriteComplete(const QString &fileUrl, const std::shared_ptr<void> &node)
+void OvContentCache::onWriteComplete(const QString &fileUrl, const NodePtr &node)
 {
-    std::static_pointer_cast<QueueEntryNode>(node)->urlRequest = fileUrl;
+    if (node)
+        node->urlRequest = fileUrl;
 }
 
-void OvContentCache::onWriteFault(const QString &fileUrl, const std::shared_ptr<void> &)
+void OvContentCache::onWriteFault(const QString &, const NodePtr &)
 {
     // The picture is already shown; the disk cache stops taking new entries by itself.
     qCDebug(lcOvContentCache) << "a picture could not be stored";
@@ -382,25 +384,37 @@ void OvContentCache::onLoadComplete(ImageLoadHandle *handle, const NodePtr &node
             Q_EMIT contentInvalidated(shared);
         }
     }
-    if (node && !node->pendingBytes.isEmpty()) {
-        const QByteArray bytes = std::exchange(node->pendingBytes, {});
-        // The write may end after this cache is gone.
-        const QPointer<OvContentCache> self(this);
-        if (node->diskName.isEmpty())
-            node->diskName = MediaCacheManager::entryFileName(node->diskKey);
-        MediaCacheManager::instance().addNamedCacheEntry(
-            node->diskName, bytes,
-            [self](const QString &fileUrl, const std::shared_ptr<void> &n) {
-                if (self)
-                    self->onWriteComplete(fileUrl, n);
-            },
-            [self](const QString &fileUrl, const std::shared_ptr<void> &n) {
-                if (self)
-                    self->onWriteFault(fileUrl, n);
-            },
-            node);
-    }
+    if (node && !node->pendingBytes.isEmpty())
+        store(node);
     loadEnded(handle, node);
+}
+
+void OvContentCache::store(const NodePtr &node)
+{
+    const QByteArray bytes = std::exchange(node->pendingBytes, {});
+    MediaCacheManager &disk = MediaCacheManager::instance();
+    // A disk far behind would hold every picture shown meanwhile in memory: this one is
+    // fetched again the next time instead.
+    if (disk.pendingWriteBytes() + bytes.size() > m_maxPendingStoreBytes) {
+        qCDebug(lcOvContentCache) << "a picture not stored: the disk cache is behind";
+        return;
+    }
+    if (node->diskName.isEmpty())
+        node->diskName = MediaCacheManager::entryFileName(node->diskKey);
+    // Neither the write nor its result hold the load: it may end, and its picture go, first.
+    // The write may end after this cache is gone.
+    const QPointer<OvContentCache> self(this);
+    const std::weak_ptr<QueueEntryNode> weak = node;
+    disk.addNamedCacheEntry(
+        node->diskName, bytes,
+        [self, weak](const QString &fileUrl, const std::shared_ptr<void> &) {
+            if (self)
+                self->onWriteComplete(fileUrl, weak.lock());
+        },
+        [self, weak](const QString &fileUrl, const std::shared_ptr<void> &) {
+            if (self)
+                self->onWriteFault(fileUrl, weak.lock());
+        });
 }
 
 void OvContentCache::onLoadError(ImageLoadHandle *handle, const NodePtr &node)

@@ -33,7 +33,8 @@ class OvURLLoader;
 // decoded from the stored file without a request.
 //
 // Only a download with status 200, all the bytes its Content-Length announced and bytes
-// that decode as a picture is stored. A stored file that does not decode is deleted and the
+// that decode as a picture is stored, and only while the disk cache is not far behind
+// (maxPendingStoreBytes). A stored file that does not decode is deleted and the
 // picture fetched again.
 //
 // A load that its last display gives up (release with giveUp) before its bytes are in stops:
@@ -54,6 +55,8 @@ public:
         int maxCacheEntries = 100; // 0 or less: no bound
         int maxActiveDecodes = 8;
         qint64 maxDecodingBytes = 64 * 1024 * 1024;
+        // A picture is not stored while the disk cache has this many bytes still to write.
+        qint64 maxPendingStoreBytes = 16 * 1024 * 1024;
     };
     // What the application's one instance uses: 100 entries, caching on, 4 loads, queueing on.
     static Settings applicationSettings();
@@ -121,8 +124,10 @@ private:
     // Starts the next downloads and the decodes of downloaded bytes that the bound allows.
     void startDecodes();
     void onPreloadError(OvURLLoader *loader);
-    void onWriteComplete(const QString &fileUrl, const std::shared_ptr<void> &node);
-    void onWriteFault(const QString &fileUrl, const std::shared_ptr<void> &node);
+    // Writes a downloaded picture's bytes to the disk cache once it has decoded.
+    void store(const NodePtr &node);
+    void onWriteComplete(const QString &fileUrl, const NodePtr &node);
+    void onWriteFault(const QString &fileUrl, const NodePtr &node);
     bool refetchUnreadableFile(const NodePtr &node);
     void onLoadComplete(ImageLoadHandle *handle, const NodePtr &node);
     void onLoadError(ImageLoadHandle *handle, const NodePtr &node);
@@ -137,6 +142,7 @@ private:
     int m_maxCacheEntries;
     int m_maxActiveDecodes;
     qint64 m_maxDecodingBytes;
+    qint64 m_maxPendingStoreBytes;
     QString m_priorityGroup = DEFAULT_PRIORITY_GROUP;
 
     // cacheEntries: most recently used at the front.

@@ -1,11 +1,11 @@
 #include "viewers/HttpSoundChannel.h"
 
 #include "viewers/HttpSound.h"
+#include "viewers/IPlayback.h"
+#include "viewers/MediaModule.h"
 #include "viewers/SoundStreamDevice.h"
 
-#include <QAudioOutput>
 #include <QLoggingCategory>
-#include <QMediaPlayer>
 #include <QUrl>
 
 Q_LOGGING_CATEGORY(lcHttpSoundChannel, "common.view.components.HttpSoundChannel", QtCriticalMsg)
@@ -53,18 +53,23 @@ void HttpSoundChannel::start(qint64 offset, double frameStartMs)
     m_device = std::make_unique<SoundStreamDevice>(m_sound->bytes(), offset);
     // The end of the stream: the player sees its device go.
     connect(m_device.get(), &SoundStreamDevice::drained, this, [this] { m_device.reset(); });
-    m_output = std::make_unique<QAudioOutput>();
-    m_output->setVolume(float(m_volume));
-    m_player = std::make_unique<QMediaPlayer>();
-    m_player->setAudioOutput(m_output.get());
-    connect(m_player.get(), &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-        if (status == QMediaPlayer::EndOfMedia || status == QMediaPlayer::InvalidMedia)
+    m_player = MediaModule::create(MediaModule::Kind::Sound);
+    if (!m_player) {
+        finish();
+        return;
+    }
+    m_player->setVolume(m_volume);
+    IPlayback::Listener listener;
+    listener.statusChanged = [this] {
+        const IPlayback::Status status = m_player->status();
+        if (status == IPlayback::Status::EndOfMedia || status == IPlayback::Status::Invalid)
             finish();
-    });
-    connect(m_player.get(), &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error) {
+    };
+    listener.failed = [this](int error) {
         qCDebug(lcHttpSoundChannel) << "playback error" << error;
         finish();
-    });
+    };
+    m_player->setListener(std::move(listener));
     // A name for the stream without the session id: the media framework logs it.
     m_player->setSourceDevice(m_device.get(), QUrl(QStringLiteral("song.mp3")));
     m_player->play();
@@ -74,7 +79,7 @@ qint64 HttpSoundChannel::positionMs() const
 {
     if (!m_player)
         return m_startMs;
-    return qint64(m_frameStartMs) + m_player->position();
+    return qint64(m_frameStartMs) + m_player->positionMs();
 }
 
 void HttpSoundChannel::stop()
@@ -86,8 +91,8 @@ void HttpSoundChannel::stop()
 void HttpSoundChannel::setVolume(double volume)
 {
     m_volume = qBound(0.0, volume, 1.0);
-    if (m_output)
-        m_output->setVolume(float(m_volume));
+    if (m_player)
+        m_player->setVolume(m_volume);
 }
 
 bool HttpSoundChannel::isWaiting() const
@@ -111,15 +116,7 @@ void HttpSoundChannel::finish()
 
 void HttpSoundChannel::release()
 {
-    if (m_player) {
-        disconnect(m_player.get(), nullptr, this, nullptr);
-        // Qt 6.4's GStreamer player leaves its "pad-removed" handler on the decoder when it
-        // is destroyed with a source, and the pipeline's teardown then calls it on the freed
-        // player. Without a source the decoder is gone before the player is.
-        m_player->stop();
-        m_player->setSourceDevice(nullptr);
-    }
+    // The player goes first, its stream let go before it (QtPlayback), then the device it read.
     m_player.reset();
-    m_output.reset();
     m_device.reset();
 }

@@ -7,11 +7,10 @@
 #include <memory>
 
 class HttpSound;
-class QAudioOutput;
-class QMediaPlayer;
+class IPlayback;
 class SoundStreamDevice;
 
-// One playback of an HttpSound through a QMediaPlayer of its own. It starts reading at the
+// One playback of an HttpSound through a player of the media module of its own. It starts reading at the
 // frame that plays at its start time, once the sound holds the buffer time beyond that frame
 // or the download has ended.
 //
@@ -48,6 +47,5 @@ private:
     bool m_finished = false;
     // The player reads the device: it goes first.
     std::unique_ptr<SoundStreamDevice> m_device;
-    std::unique_ptr<QAudioOutput> m_output;
-    std::unique_ptr<QMediaPlayer> m_player;
+    std::unique_ptr<IPlayback> m_player;
 };

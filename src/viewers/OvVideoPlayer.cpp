@@ -4,17 +4,12 @@
 #include "ui/media/OvScrubBar.h"
 #include "ui/media/OvVideoDisplay.h"
 #include "ui/media/OvVideoPlayerSkin.h"
+#include "viewers/IPlayback.h"
+#include "viewers/MediaModule.h"
 
-#include <QAudioDevice>
-#include <QAudioOutput>
 #include <QEvent>
 #include <QLabel>
 #include <QLoggingCategory>
-#include <QMediaDevices>
-#include <QMediaPlayer>
-#include <QMediaTimeRange>
-#include <QVideoFrame>
-#include <QVideoSink>
 
 Q_LOGGING_CATEGORY(lcOvVideoPlayer, "clients.mobile.common.view.components.OvVideoPlayer", QtCriticalMsg)
 
@@ -26,28 +21,15 @@ OvVideoPlayer::OvVideoPlayer(QWidget *parent) : QWidget(parent)
     OvScrubBar *scrubBar = m_skin->scrubBar();
     connect(scrubBar, &OvScrubBar::changeEnd, this, [this](double seconds) {
         if (m_player)
-            m_player->setPosition(qint64(seconds * 1000));
+            m_player->setPositionMs(qint64(seconds * 1000));
     });
     applySkinState();
 }
 
 OvVideoPlayer::~OvVideoPlayer()
 {
-    // Gone before this stops being a player: taking the sink off the pipeline hands it one
-    // last (empty) frame.
-    if (m_sink)
-        disconnect(m_sink, nullptr, this, nullptr);
-    if (m_player) {
-        disconnect(m_player, nullptr, this, nullptr);
-        // Without a source first, as the songs' players go (HttpSoundChannel::release): Qt
-        // 6.4's GStreamer player destroyed with one may leave its "pad-removed" handler on
-        // the decoder for the pipeline's teardown to call on the freed player.
-        m_player->stop();
-        m_player->setSource(QUrl());
-    }
-    delete m_player;
-    delete m_audio;
-    delete m_sink;
+    // Stopped and without its stream before it goes, and silent meanwhile (QtPlayback).
+    m_player.reset();
 }
 
 QWidget *OvVideoPlayer::playerControls() const
@@ -59,36 +41,29 @@ void OvVideoPlayer::ensurePlayer()
 {
     if (m_player)
         return;
-    m_player = new QMediaPlayer(this);
-    m_sink = new QVideoSink(this);
-    m_player->setVideoSink(m_sink);
-    // Without an output device (a server, a CI machine) the video plays without sound.
-    if (!QMediaDevices::audioOutputs().isEmpty()) {
-        m_audio = new QAudioOutput(this);
-        m_player->setAudioOutput(m_audio);
-    } else {
-        qCDebug(lcOvVideoPlayer) << "no audio output device; videos play without sound";
-    }
-    connect(m_sink, &QVideoSink::videoFrameChanged, this, &OvVideoPlayer::onFrame);
-    connect(m_player, &QMediaPlayer::mediaStatusChanged, this, &OvVideoPlayer::onMediaStatusChanged);
-    connect(m_player, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState state) {
+    m_player = MediaModule::create(MediaModule::Kind::Video);
+    if (!m_player)
+        return;
+    IPlayback::Listener listener;
+    listener.frame = [this](const QImage &frame) { m_skin->videoDisplay()->setFrame(frame); };
+    listener.statusChanged = [this] { onMediaStatusChanged(); };
+    listener.stateChanged = [this] {
         updateMediaState();
-        Q_EMIT playingChanged(state == QMediaPlayer::PlayingState);
-    });
-    connect(m_player, &QMediaPlayer::positionChanged, this, [this](qint64) {
+        Q_EMIT playingChanged(playing());
+    };
+    listener.positionChanged = [this] {
         updateTimes(currentTime(), duration());
         Q_EMIT currentTimeChanged(currentTime());
-    });
-    connect(m_player, &QMediaPlayer::durationChanged, this, [this](qint64) { updateTimes(currentTime(), duration()); });
-    connect(m_player, &QMediaPlayer::bufferProgressChanged, this, [this](float) { updateMediaState(); });
-    connect(m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error, const QString &) {
-        if (error == QMediaPlayer::NoError)
-            return;
+    };
+    listener.durationChanged = [this] { updateTimes(currentTime(), duration()); };
+    listener.bufferChanged = [this] { updateMediaState(); };
+    listener.failed = [this](int error) {
         m_failed = true;
         // Only the kind: the framework's text may quote the address, and with it the session id.
         qCWarning(lcOvVideoPlayer) << "playback failed:" << error;
         updateMediaState();
-    });
+    };
+    m_player->setListener(std::move(listener));
 }
 
 void OvVideoPlayer::prepare()
@@ -103,16 +78,18 @@ void OvVideoPlayer::setSource(const QUrl &source)
     m_skin->videoDisplay()->setFrame({});
     updateTimes(0, 0);
     if (source.isEmpty()) {
-        if (m_player) {
-            m_player->stop();
+        if (m_player)
             m_player->setSource(QUrl());
-        }
         updateMediaState();
         return;
     }
     ensurePlayer();
-    m_player->setSource(source);
-    m_player->play();
+    // Without the media module the video cannot play: the skin shows the playback error.
+    m_failed = !m_player;
+    if (m_player) {
+        m_player->setSource(source);
+        m_player->play();
+    }
     updateMediaState();
 }
 
@@ -136,17 +113,17 @@ void OvVideoPlayer::stop()
 
 bool OvVideoPlayer::playing() const
 {
-    return m_player && m_player->playbackState() == QMediaPlayer::PlayingState;
+    return m_player && m_player->state() == IPlayback::State::Playing;
 }
 
 double OvVideoPlayer::currentTime() const
 {
-    return m_player ? double(m_player->position()) / 1000.0 : 0.0;
+    return m_player ? double(m_player->positionMs()) / 1000.0 : 0.0;
 }
 
 double OvVideoPlayer::duration() const
 {
-    return m_player ? double(m_player->duration()) / 1000.0 : 0.0;
+    return m_player ? double(m_player->durationMs()) / 1000.0 : 0.0;
 }
 
 QImage OvVideoPlayer::currentFrame() const
@@ -164,43 +141,36 @@ void OvVideoPlayer::setFullScreen(bool fullScreen)
 
 void OvVideoPlayer::onMediaStatusChanged()
 {
-    const QMediaPlayer::MediaStatus status = m_player->mediaStatus();
-    if (status == QMediaPlayer::InvalidMedia)
+    const IPlayback::Status status = m_player->status();
+    if (status == IPlayback::Status::Invalid)
         m_failed = true;
     updateMediaState();
-    if (status == QMediaPlayer::EndOfMedia) {
+    if (status == IPlayback::Status::EndOfMedia) {
         updateTimes(duration(), duration());
         Q_EMIT complete();
     }
 }
 
-void OvVideoPlayer::onFrame(const QVideoFrame &frame)
-{
-    if (!frame.isValid())
-        return;
-    const QImage image = frame.toImage();
-    if (!image.isNull())
-        m_skin->videoDisplay()->setFrame(image);
-}
-
 void OvVideoPlayer::updateMediaState()
 {
     QString state;
-    if (m_source.isEmpty() || !m_player) {
+    if (m_source.isEmpty()) {
         state = QStringLiteral("uninitialized");
     } else if (m_failed) {
         state = QStringLiteral("playbackError");
+    } else if (!m_player) {
+        state = QStringLiteral("uninitialized");
     } else {
-        const QMediaPlayer::MediaStatus status = m_player->mediaStatus();
-        const QMediaPlayer::PlaybackState playback = m_player->playbackState();
-        if (status == QMediaPlayer::LoadingMedia)
+        const IPlayback::Status status = m_player->status();
+        const IPlayback::State playback = m_player->state();
+        if (status == IPlayback::Status::Loading)
             state = QStringLiteral("loading");
-        else if ((status == QMediaPlayer::BufferingMedia || status == QMediaPlayer::StalledMedia)
-                 && playback == QMediaPlayer::PlayingState)
+        else if ((status == IPlayback::Status::Buffering || status == IPlayback::Status::Stalled)
+                 && playback == IPlayback::State::Playing)
             state = QStringLiteral("buffering");
-        else if (playback == QMediaPlayer::PlayingState)
+        else if (playback == IPlayback::State::Playing)
             state = QStringLiteral("playing");
-        else if (playback == QMediaPlayer::PausedState)
+        else if (playback == IPlayback::State::Paused)
             state = QStringLiteral("paused");
         else
             state = QStringLiteral("ready");
@@ -231,9 +201,8 @@ void OvVideoPlayer::updateTimes(double current, double total)
     // Progressive download: what has arrived is at least what has played.
     double loaded = current;
     if (m_player) {
-        const QMediaTimeRange buffered = m_player->bufferedTimeRange();
-        if (!buffered.isEmpty())
-            loaded = qMax(loaded, double(buffered.latestTime()) / 1000.0);
+        if (const qint64 buffered = m_player->bufferedEndMs(); buffered >= 0)
+            loaded = qMax(loaded, double(buffered) / 1000.0);
     }
     scrubBar->setLoadedRangeEnd(loaded);
     m_skin->currentTimeDisplay()->setText(ToolBox::formatDurationShort(current));

@@ -4,14 +4,13 @@
 #include <QUrl>
 #include <QWidget>
 
-class OvVideoPlayerSkin;
-class QAudioOutput;
-class QMediaPlayer;
-class QVideoFrame;
-class QVideoSink;
+#include <memory>
 
-// The video player: progressive playback of an HTTP stream through Qt Multimedia, its frames
-// taken from a video sink and painted by the skin's picture (no native video window), with
+class IPlayback;
+class OvVideoPlayerSkin;
+
+// The video player: progressive playback of an HTTP stream through Qt Multimedia (a player of
+// the media module), its frames painted by the skin's picture (no native video window), with
 // the skin's state following the media state. Setting a source starts playback at once;
 // clearing it releases the stream. Sound goes to the system's default output; without any
 // output device the video plays silently.
@@ -29,8 +28,8 @@ public:
     // The skin's controls bar.
     QWidget *playerControls() const;
 
-    // Makes the media framework's player now (setSource() would otherwise), so that the
-    // first source starts without that cost.
+    // Makes the media framework's player now (setSource() would otherwise), and loads the
+    // media module with the first one, so that the first source starts without that cost.
     virtual void prepare();
     virtual QUrl source() const { return m_source; }
     // Starts playing the address from its beginning; an empty one stops and releases the stream.
@@ -52,7 +51,7 @@ public:
     QString mediaState() const { return m_mediaState; }
     QImage currentFrame() const;
     // The media framework's player (null until a source was set), for tests and benchmarks.
-    QMediaPlayer *mediaPlayer() const { return m_player; }
+    IPlayback *playback() const { return m_player.get(); }
 
 Q_SIGNALS:
     // The stream played to its end.
@@ -73,15 +72,12 @@ protected:
 private:
     void ensurePlayer();
     void onMediaStatusChanged();
-    void onFrame(const QVideoFrame &frame);
     void updateMediaState();
     void applySkinState();
 
     OvVideoPlayerSkin *m_skin;
-    // Children of the player, made with the first source.
-    QMediaPlayer *m_player = nullptr;
-    QVideoSink *m_sink = nullptr;
-    QAudioOutput *m_audio = nullptr;
+    // Made with the first source.
+    std::unique_ptr<IPlayback> m_player;
     QUrl m_source;
     QString m_mediaState = QStringLiteral("uninitialized");
     bool m_fullScreen = false;

@@ -137,12 +137,15 @@ private Q_SLOTS:
         // As on Quit: the event loop ends and everything is torn down in order.
         const qint64 pid = programPid(process.processId());
         QVERIFY(pid > 0);
-        // The web engine stays out of the start: it loads when the advertisement strip wants it.
+        // The web engine stays out of the start: it loads when the advertisement strip wants it;
+        // so does the media framework, until the first song or video.
         QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
         QVERIFY(maps.open(QIODevice::ReadOnly));
         const QByteArray mapped = maps.readAll();
         QVERIFY(mapped.contains("libQt6Widgets"));
         QVERIFY(!mapped.contains("libQt6WebEngine"));
+        QVERIFY(!mapped.contains("libQt6Multimedia"));
+        QVERIFY(!mapped.contains("libpulse"));
         ::kill(pid_t(pid), SIGTERM);
         QVERIFY(process.waitForFinished(30000));
         output += process.readAll();

@@ -43,7 +43,7 @@ package)
     [ "$(dpkg-deb --field "$deb" Version)" = "$version" ] || fail "the package's version is not $version"
     [ "$(dpkg-deb --field "$deb" Architecture)" = "$(dpkg --print-architecture)" ] ||
         fail "the package is not for $(dpkg --print-architecture)"
-    # Found by dpkg-shlibdeps from the program and from the web view module.
+    # Found by dpkg-shlibdeps from the program and from the web view and media modules.
     depends="$(dpkg-deb --field "$deb" Depends)"
     for library in libqt6widgets6 libqt6multimedia6 libcurl4 libsqlcipher0 libqt6webenginewidgets6; do
         echo "$depends" | tr ',' '\n' | grep -q "^ *$library " || fail "Depends lacks $library: $depends"
@@ -54,6 +54,7 @@ package)
         sed -E 's|^\./usr/lib[^/]*(/[^/]+)?/orvelle/|./usr/LIBDIR/orvelle/|' | sort >"$work/files"
     sort >"$work/expected" <<EOF
 ./usr/bin/orvelle
+./usr/LIBDIR/orvelle/liborvelle_media.so
 ./usr/LIBDIR/orvelle/liborvelle_webview.so
 ./usr/share/orvelle/Orvelle-settings.xml
 ./usr/share/applications/$id.desktop
@@ -78,11 +79,14 @@ metainfo="$root/share/metainfo/$id.metainfo.xml"
 for file in "$settings" "$desktop" "$metainfo" "$root/share/icons/hicolor/scalable/apps/$id.svg"; do
     [ -f "$file" ] || fail "not installed: ${file#"$destdir"}"
 done
+for name in liborvelle_webview.so liborvelle_media.so; do
+    found="$(find "$root" -name "$name")"
+    case "$found" in
+    "$root"/lib*/orvelle/"$name") ;;
+    *) fail "the module $name is not installed once in <libdir>/orvelle: $found" ;;
+    esac
+done
 module="$(find "$root" -name liborvelle_webview.so)"
-case "$module" in
-"$root"/lib*/orvelle/liborvelle_webview.so) ;;
-*) fail "the web view module is not installed once in <libdir>/orvelle: $module" ;;
-esac
 
 # Nothing installed names the source or build tree, neither in 8-bit nor in UTF-16 strings
 # (QStringLiteral).

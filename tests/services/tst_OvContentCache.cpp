@@ -71,6 +71,9 @@ private Q_SLOTS:
     void newEntriesOffLoadsFromNetwork();
     void brokenReplyIsNotStored_data();
     void brokenReplyIsNotStored();
+    void aWriteUnderWayHoldsNoPicture();
+    void aDiskFarBehindStoresNothing_data();
+    void aDiskFarBehindStoresNothing();
     void removeAllQueueEntriesDropsEveryLoad();
     void unshareablePictureBecomesUntrusted();
     void unreadableStoredFileIsFetchedAgain();
@@ -363,6 +366,52 @@ void TestOvContentCache::brokenReplyIsNotStored()
     QVERIFY(!again.shared);
     QVERIFY(loadEnded(again.handle));
     QVERIFY(again.handle->isComplete());
+}
+
+void TestOvContentCache::aWriteUnderWayHoldsNoPicture()
+{
+    OvContentCache &cache = makeCache(OvContentCache::applicationSettings());
+    m_fetcher->responder = [](const QString &) { return FakeByteFetcher::ok(pictureBytes(Qt::blue)); };
+    const ContentRequest request = cache.load(picture(1));
+    const QByteArray bytes = pictureBytes(Qt::blue);
+    qint64 writing = -1;
+    long holders = -1;
+    // Where a display hears of its picture: the picture's write has just been issued.
+    connect(request.handle.get(), &ImageLoadHandle::completed, this, [&] {
+        writing = MediaCacheManager::instance().pendingWriteBytes();
+        cache.removeAllCacheEntries();
+        holders = request.handle.use_count();
+    });
+    QVERIFY(loadEnded(request.handle));
+    QCOMPARE(writing, bytes.size());
+    // The display alone: a disk far behind keeps no decoded picture that nothing shows.
+    QCOMPARE(holders, 1L);
+    QVERIFY(diskSettled());
+    QCOMPARE(MediaCacheManager::instance().getCurrentCachedEntries().size(), 1);
+}
+
+void TestOvContentCache::aDiskFarBehindStoresNothing_data()
+{
+    QTest::addColumn<qint64>("bound");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("bytes waiting within the bound") << OvContentCache::Settings().maxPendingStoreBytes << 1;
+    QTest::newRow("more than the bound") << qint64(0) << 0;
+}
+
+void TestOvContentCache::aDiskFarBehindStoresNothing()
+{
+    QFETCH(qint64, bound);
+    QFETCH(int, stored);
+    OvContentCache::Settings settings = OvContentCache::applicationSettings();
+    settings.maxPendingStoreBytes = bound;
+    OvContentCache &cache = makeCache(settings);
+    m_fetcher->responder = [](const QString &) { return FakeByteFetcher::ok(pictureBytes(Qt::blue)); };
+    const ContentRequest request = cache.load(picture(1));
+    QVERIFY(loadEnded(request.handle));
+    // Shown either way; a picture not stored is fetched again the next time.
+    QVERIFY(request.handle->isComplete());
+    QVERIFY(diskSettled());
+    QCOMPARE(MediaCacheManager::instance().getCurrentCachedEntries().size(), stored);
 }
 
 void TestOvContentCache::removeAllQueueEntriesDropsEveryLoad()

@@ -8,7 +8,6 @@
 
 #include <QLabel>
 #include <QLoggingCategory>
-#include <QMediaPlayer>
 #include <QSignalSpy>
 #include <QTemporaryFile>
 #include <QtTest>

@@ -3,6 +3,7 @@
 #include "ui/media/OvVideoDisplay.h"
 #include "ui/media/OvVideoPlayerSkin.h"
 #include "ui/skins/Spinner.h"
+#include "viewers/IPlayback.h"
 #include "viewers/OvVideoPlayer.h"
 
 #include "support/ManualClock.h"
@@ -12,7 +13,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
-#include <QMediaPlayer>
 #include <QToolButton>
 #include <QWindow>
 
@@ -256,7 +256,7 @@ private Q_SLOTS:
         QSignalSpy painted(player, &OvVideoPlayer::framePainted);
         QSignalSpy complete(player, &OvVideoPlayer::complete);
         QVERIFY(painted.wait(15000));
-        QCOMPARE(player->mediaPlayer()->source().toString(), f->streamAddress(video));
+        QCOMPARE(player->playback()->source().toString(), f->streamAddress(video));
         QTRY_VERIFY_WITH_TIMEOUT(player->currentTime() > 1.0, 10000);
 
         const QImage shot = f->app->grab().toImage();

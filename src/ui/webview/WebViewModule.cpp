@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLibrary>
 #include <QLibraryInfo>
 #include <QLoggingCategory>
 
@@ -22,18 +21,17 @@ using CreateWebView = IWebView *(*)();
 // Loaded once and never unloaded: the web engine cannot be torn down and brought up again.
 CreateWebView entryPoint()
 {
-    static const CreateWebView create = []() -> CreateWebView {
-        const QString path = InstallLayout::moduleFile(QStringLiteral(ORVELLE_WEBVIEW_MODULE_NAME));
-        // Static so that the loaded module stays reachable; QLibrary never unloads on destruction.
-        static QLibrary library;
-        library.setFileName(path);
-        if (auto entry = reinterpret_cast<CreateWebView>(library.resolve(WebViewModule::ENTRY_POINT))) {
-            qCDebug(lcWebViewModule) << "web view module loaded from" << path;
-            return entry;
-        }
-        qCWarning(lcWebViewModule) << "web view module" << path << "not usable:" << library.errorString()
-                                   << "- the advertisement strip stays empty";
-        return nullptr;
+    static const CreateWebView create = [] {
+        QString error;
+        const auto entry = reinterpret_cast<CreateWebView>(InstallLayout::moduleEntryPoint(
+            QStringLiteral(ORVELLE_WEBVIEW_MODULE_NAME), WebViewModule::ENTRY_POINT, &error));
+        if (entry)
+            qCDebug(lcWebViewModule) << "web view module loaded from"
+                                     << InstallLayout::moduleFile(QStringLiteral(ORVELLE_WEBVIEW_MODULE_NAME));
+        else
+            qCWarning(lcWebViewModule) << "web view module not usable:" << error
+                                       << "- the advertisement strip stays empty";
+        return entry;
     }();
     return create;
 }
