@@ -63,7 +63,7 @@ struct Device
               song.seconds = 20;
               lib.add(music, song);
               device.setLibrary(std::move(lib));
-            device.server().setLogging(true); // the song's downloads are counted
+              device.server().setLogging(true); // the song's downloads are counted
               songSize = device.library().content(SONG).size();
           })
     {

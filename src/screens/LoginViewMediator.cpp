@@ -5,7 +5,6 @@
 #include "platform/Facade.h"
 #include "platform/Notification.h"
 #include "remote/Marvoss.h"
-#include "remote/Marvoss.h"
 #include "remote/ToolBox.h"
 #include "screens/LoginView.h"
 #include "screens/UnableToAuthenticateDialog.h"

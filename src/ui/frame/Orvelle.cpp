@@ -60,9 +60,8 @@ Orvelle::Orvelle(QWidget *parent, const QString &firstView) : QWidget(parent)
         m_navigator->setFirstView(first);
     else
         qCWarning(lcOrvelle) << "no screen registered as" << firstView << "; the stack starts empty";
-    connect(m_navigator, &ViewNavigator::viewCreated, this, [this](OvView *view) {
-        connect(view, &OvView::showSearchView, this, &Orvelle::showSearchView);
-    });
+    connect(m_navigator, &ViewNavigator::viewCreated, this,
+            [this](OvView *view) { connect(view, &OvView::showSearchView, this, &Orvelle::showSearchView); });
 
     m_viewMenu = new ViewMenu(this);
     connect(m_viewMenu, &ViewMenu::closeRequested, this, [this] { setViewMenuOpen(false); });
@@ -85,7 +84,8 @@ Orvelle::Orvelle(QWidget *parent, const QString &firstView) : QWidget(parent)
         connect(app, &QGuiApplication::applicationStateChanged, this, &Orvelle::onApplicationStateChanged);
     }
     if (g_instance == this) {
-        MediaCacheManager::setApplicationIdSource([] { return g_instance ? g_instance->getApplicationID() : QString(); });
+        MediaCacheManager::setApplicationIdSource(
+            [] { return g_instance ? g_instance->getApplicationID() : QString(); });
         DisplayState::setInstance(this);
     }
 }

@@ -23,8 +23,8 @@ Q_LOGGING_CATEGORY(lcOrvelleMediator, "OrvelleMediator", QtCriticalMsg)
 OrvelleMediator::OrvelleMediator(Orvelle *application) : Mediator(NAME, application)
 {
     if (application)
-        m_searchConnection = QObject::connect(application, &Orvelle::showSearchView, application,
-                                              [this] { onShowSearchView(); });
+        m_searchConnection =
+            QObject::connect(application, &Orvelle::showSearchView, application, [this] { onShowSearchView(); });
 }
 
 OrvelleMediator::~OrvelleMediator()
@@ -50,21 +50,13 @@ Orvelle *OrvelleMediator::application() const
 
 QStringList OrvelleMediator::listNotificationInterests() const
 {
-    return {Constants::VALIDATE_LOGIN,
-            Constants::SHOW_PROGRESS_DIALOG,
-            Constants::HIDE_PROGRESS_DIALOG,
-            Constants::MODULE_SHELL_PROXY_INITIALIZED,
-            Constants::SERVER_CONFIG_PROXY_INITIALIZED,
-            Constants::USER_PROXY_INITIALIZED,
-            ApplicationFacade::INITIALIZE_MOBILE_MODULE_SHELL,
-            ApplicationFacade::PUSH_VIEW,
-            ApplicationFacade::POP_VIEW,
-            ApplicationFacade::POP_ALL_VIEWS,
+    return {Constants::VALIDATE_LOGIN, Constants::SHOW_PROGRESS_DIALOG, Constants::HIDE_PROGRESS_DIALOG,
+            Constants::MODULE_SHELL_PROXY_INITIALIZED, Constants::SERVER_CONFIG_PROXY_INITIALIZED,
+            Constants::USER_PROXY_INITIALIZED, ApplicationFacade::INITIALIZE_MOBILE_MODULE_SHELL,
+            ApplicationFacade::PUSH_VIEW, ApplicationFacade::POP_VIEW, ApplicationFacade::POP_ALL_VIEWS,
             ApplicationFacade::POP_TO_FIRST_VIEW,
             // A failure while the chain runs must not leave the user behind its modal dialog.
-            Constants::FATAL_SYSTEM_ERROR,
-            Constants::SYSTEM_ERROR,
-            Constants::SERVER_MISMATCH};
+            Constants::FATAL_SYSTEM_ERROR, Constants::SYSTEM_ERROR, Constants::SERVER_MISMATCH};
 }
 
 void OrvelleMediator::handleNotification(const Notification &notification)
@@ -112,7 +104,8 @@ void OrvelleMediator::handleNotification(const Notification &notification)
     } else if (name == Constants::SERVER_MISMATCH) {
         // A release mismatch calls back no one: reported, it stops the chain as any failure does.
         if (m_chainRunning)
-            ModuleShell::getInstance()->reportSystemErrors({MarvossError(QString(), MarvossError::RELEASE_VERSION)}, true);
+            ModuleShell::getInstance()->reportSystemErrors({MarvossError(QString(), MarvossError::RELEASE_VERSION)},
+                                                           true);
     } else if (name == Constants::FATAL_SYSTEM_ERROR || name == Constants::SYSTEM_ERROR) {
         if (m_chainRunning) {
             qCDebug(lcOrvelleMediator) << "post-login chain stopped by an error";
@@ -163,9 +156,8 @@ void OrvelleMediator::startChain()
     m_userProxyRegistered = false;
     m_chainRunning = true;
     const std::shared_ptr<ModuleShell> shell = ModuleShell::getInstance();
-    shell->showProgressDialog(
-        ResourceManager::instance().getString(Constants::BUNDLE_NAME, QStringLiteral("mobile.moduleShell.initializingPrompt")),
-        true);
+    shell->showProgressDialog(ResourceManager::instance().getString(
+        Constants::BUNDLE_NAME, QStringLiteral("mobile.moduleShell.initializingPrompt")), true);
     shell->loadClientConfig();
     // The client-configuration request leaves first; the server configuration's proxy asks
     // for its record as it is registered.

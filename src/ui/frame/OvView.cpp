@@ -134,8 +134,9 @@ QWidget *OvView::buildNavigationContent()
     m_navigationContent = new QWidget(m_titleBar);
     auto *navigation = new QHBoxLayout(m_navigationContent);
     navigation->setContentsMargins(0, 0, 0, 0);
-    m_back = buildTitleButton(m_navigationContent, QStringLiteral("back"), QStringLiteral(":/images/ui/back.png"),
-                              BACK_ICON_SIZE, QStringLiteral("mobile.view.back"));
+    m_back = buildTitleButton(m_navigationContent,
+                              QStringLiteral("back"), QStringLiteral(":/images/ui/back.png"), BACK_ICON_SIZE,
+                                                                     QStringLiteral("mobile.view.back"));
     navigation->addWidget(m_back);
     connect(m_back, &QToolButton::clicked, this, [this] { onBackClick(); });
     return m_navigationContent;
@@ -184,8 +185,9 @@ QWidget *OvView::buildActionContent()
 QWidget *OvView::buildMenuButton()
 {
     // Shown once the screen has view-menu items.
-    m_menuButton = buildTitleButton(m_titleBar, QStringLiteral("menuButton"), QStringLiteral(":/images/ui/menu.png"), 32,
-                                    QStringLiteral("mobile.view.menu"));
+    m_menuButton =
+        buildTitleButton(m_titleBar, QStringLiteral("menuButton"), QStringLiteral(":/images/ui/menu.png"), 32,
+                                                                                  QStringLiteral("mobile.view.menu"));
     connect(m_menuButton, &QToolButton::clicked, this, [] {
         if (Orvelle *app = Orvelle::instance())
             app->setViewMenuOpen(!app->viewMenuOpen());
@@ -319,19 +321,19 @@ QAction *OvView::addViewMenuItem(const QString &label, const QString &iconPath, 
 QAction *OvView::addSearchMenuItem()
 {
     return addViewMenuItem(text(QStringLiteral("mobile.viewMenu.search")), QStringLiteral(":/images/ui/search.png"),
-                           [this] { onMenuSearch(); });
+                                                                                          [this] { onMenuSearch(); });
 }
 
 QAction *OvView::addRefreshMenuItem()
 {
     return addViewMenuItem(text(QStringLiteral("mobile.viewMenu.refresh")), QStringLiteral(":/images/ui/refresh.png"),
-                           [this] { onMenuRefresh(); });
+                                                                                           [this] { onMenuRefresh(); });
 }
 
 QAction *OvView::addLogoutMenuItem()
 {
     return addViewMenuItem(text(QStringLiteral("mobile.viewMenu.logout")), QStringLiteral(":/images/ui/logout.png"),
-                           [this] { onMenuLogout(); });
+                                                                                          [this] { onMenuLogout(); });
 }
 
 void OvView::onPreInitialize()
@@ -413,7 +415,8 @@ QString OvView::playingAudioCoverSource(const std::shared_ptr<MediaCollectionVO>
     const std::shared_ptr<MultimediaAssetVO> song = player ? player->mediaSource() : nullptr;
     if (!song)
         return {};
-    return ToolBox::buildURL(song->href() + QStringLiteral("/webview"), {{QStringLiteral("lastModified"), song->lastModified()}});
+    return ToolBox::buildURL(song->href()
+                             + QStringLiteral("/webview"), {{QStringLiteral("lastModified"), song->lastModified()}});
 }
 
 bool OvView::webViewsSupported()
@@ -478,8 +481,8 @@ void OvView::releaseAdWebView()
 void OvView::showAdMob()
 {
     Orvelle *app = Orvelle::instance();
-    const bool allowed = webViewsSupported() && app && app->isAdMobEnabled() && m_enableAds
-                         && ModuleShell::getInstance()->user();
+    const bool allowed =
+        webViewsSupported() && app && app->isAdMobEnabled() && m_enableAds && ModuleShell::getInstance()->user();
     // Without an ad page no web view is made at all; the room stays as the switch says.
     const QUrl page = allowed ? adMobUri() : QUrl();
     if (page.isEmpty()) {

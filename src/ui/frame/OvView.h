@@ -31,7 +31,8 @@ class OvView : public QWidget
 {
     Q_OBJECT
     Q_PROPERTY(bool backButtonVisible READ backButtonVisible WRITE setBackButtonVisible NOTIFY flagsChanged)
-    Q_PROPERTY(bool nowPlayingButtonEnabled READ nowPlayingButtonEnabled WRITE setNowPlayingButtonEnabled NOTIFY flagsChanged)
+    Q_PROPERTY(
+        bool nowPlayingButtonEnabled READ nowPlayingButtonEnabled WRITE setNowPlayingButtonEnabled NOTIFY flagsChanged)
     Q_PROPERTY(bool enableTitleNavigation READ enableTitleNavigation WRITE setEnableTitleNavigation NOTIFY flagsChanged)
     Q_PROPERTY(bool enableAds READ enableAds WRITE setEnableAds NOTIFY flagsChanged)
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged)
@@ -50,7 +51,8 @@ public:
     ~OvView() override;
 
     // The mediator class, made with the screen as its one argument at each activation.
-    template<class M> void setViewMediatorClass()
+    template<class M>
+    void setViewMediatorClass()
     {
         m_mediatorFactory = [](OvView *view) { return std::make_shared<M>(view); };
     }

@@ -177,8 +177,8 @@ void ViewNavigator::changeTo(const QList<Entry> &stack, Direction direction)
     m_stack = next;
     m_activeView.clear();
 
-    const bool slide = m_transitionDuration > 0 && outgoing && incoming && direction != Direction::None
-                       && isVisible() && outgoing->animatedTransitions() && incoming->animatedTransitions();
+    const bool slide = m_transitionDuration > 0 && outgoing && incoming && direction != Direction::None && isVisible()
+                       && outgoing->animatedTransitions() && incoming->animatedTransitions();
     if (!slide) {
         finishChange(outgoing, incoming);
         return;

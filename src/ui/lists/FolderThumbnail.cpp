@@ -50,9 +50,11 @@ QString FolderThumbnail::getDetails(const FolderVO &folder)
         return {};
     const ResourceManager &texts = ResourceManager::instance();
     return u'(' + QString::number(folder.numberFiles()) + u' '
-        + texts.getString(Constants::BUNDLE_NAME, QStringLiteral("common.views.folderThumbnail.files"))
-        + QStringLiteral(", ") + QString::number(folder.numberFolders()) + u' '
-        + texts.getString(Constants::BUNDLE_NAME, QStringLiteral("common.views.folderThumbnail.folders")) + u')';
+           + texts.getString(Constants::BUNDLE_NAME, QStringLiteral("common.views.folderThumbnail.files"))
+                             + QStringLiteral(", ") + QString::number(folder.numberFolders()) + u' '
+                                              + texts.getString(Constants::BUNDLE_NAME,
+                                                                QStringLiteral("common.views.folderThumbnail.folders"))
+                                                                + u')';
 }
 
 void FolderThumbnail::release()

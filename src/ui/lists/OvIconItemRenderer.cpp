@@ -19,17 +19,17 @@ const QHash<QString, AssetField> &assetFields()
 {
     static const QHash<QString, AssetField> fields{
         {QStringLiteral("name"), [](const AssetVO &a) { return QVariant(a.name()); }},
-        {QStringLiteral("type"), [](const AssetVO &a) { return QVariant(a.type()); }},
-        {QStringLiteral("href"), [](const AssetVO &a) { return QVariant(a.href()); }},
-        {QStringLiteral("path"), [](const AssetVO &a) { return QVariant(a.path()); }},
-        {QStringLiteral("parentHref"), [](const AssetVO &a) { return QVariant(a.parentHref()); }},
-        {QStringLiteral("lastModified"), [](const AssetVO &a) { return QVariant(a.lastModified()); }},
-        {QStringLiteral("size"), [](const AssetVO &a) { return QVariant(a.size()); }},
-        {QStringLiteral("mimeType"), [](const AssetVO &a) { return QVariant(a.mimeType()); }},
-        {QStringLiteral("numberFiles"), [](const AssetVO &a) { return QVariant(a.numberFiles()); }},
-        {QStringLiteral("numberFolders"), [](const AssetVO &a) { return QVariant(a.numberFolders()); }},
-        {QStringLiteral("totalChildren"), [](const AssetVO &a) { return QVariant(a.totalChildren()); }},
-    };
+         {QStringLiteral("type"), [](const AssetVO &a) { return QVariant(a.type()); }},
+          {QStringLiteral("href"), [](const AssetVO &a) { return QVariant(a.href()); }},
+           {QStringLiteral("path"), [](const AssetVO &a) { return QVariant(a.path()); }},
+            {QStringLiteral("parentHref"), [](const AssetVO &a) { return QVariant(a.parentHref()); }},
+             {QStringLiteral("lastModified"), [](const AssetVO &a) { return QVariant(a.lastModified()); }},
+              {QStringLiteral("size"), [](const AssetVO &a) { return QVariant(a.size()); }},
+               {QStringLiteral("mimeType"), [](const AssetVO &a) { return QVariant(a.mimeType()); }},
+                {QStringLiteral("numberFiles"), [](const AssetVO &a) { return QVariant(a.numberFiles()); }},
+                 {QStringLiteral("numberFolders"), [](const AssetVO &a) { return QVariant(a.numberFolders()); }},
+                  {QStringLiteral("totalChildren"), [](const AssetVO &a) { return QVariant(a.totalChildren()); }},
+                 };
     return fields;
 }
 
@@ -55,8 +55,7 @@ protected:
 } // namespace
 
 OvIconItemRenderer::OvIconItemRenderer(QWidget *parent)
-    : OvLabelItemRenderer(parent)
-    , m_messageMeasuringWidth(measuringWidthForDensity(applicationDPI()))
+    : OvLabelItemRenderer(parent), m_messageMeasuringWidth(measuringWidthForDensity(applicationDPI()))
 {
 }
 
@@ -463,8 +462,8 @@ QSize OvIconItemRenderer::iconSize() const
 OvIconItemRenderer::Measure OvIconItemRenderer::measureParts() const
 {
     Measure m;
-    const int parts = (m_iconDisplay ? 1 : 0) + (m_decoratorDisplay ? 1 : 0)
-        + (labelDisplay() || m_messageDisplay ? 1 : 0);
+    const int parts =
+        (m_iconDisplay ? 1 : 0) + (m_decoratorDisplay ? 1 : 0) + (labelDisplay() || m_messageDisplay ? 1 : 0);
     m.hspace = padding(QStringLiteral("paddingLeft")) + padding(QStringLiteral("paddingRight"));
     if (parts > 0)
         m.hspace += int(numberStyle(QStringLiteral("horizontalGap"), 0)) * (parts - 1);
@@ -531,10 +530,11 @@ void OvIconItemRenderer::layoutContents(int width, int height)
 
     m_iconRect = m_iconDisplay ? QRect(left, roundHalfUp(top + factor * (inner - m.iconH)), m.iconW, m.iconH) : QRect();
     m_decoratorRect = m_decoratorDisplay
-        ? QRect(width - right - m.decoW, roundHalfUp(top + 0.5 * (inner - m.decoH)), m.decoW, m.decoH)
-        : QRect();
+                          ? QRect(width - right - m.decoW, roundHalfUp(top + 0.5 * (inner - m.decoH)), m.decoW, m.decoH)
+                          : QRect();
 
-    const int column = width - left - right - m.iconW - m.decoW - (m_iconDisplay ? gap : 0) - (m_decoratorDisplay ? gap : 0);
+    const int column =
+        width - left - right - m.iconW - m.decoW - (m_iconDisplay ? gap : 0) - (m_decoratorDisplay ? gap : 0);
     const int textX = left + (m_iconDisplay ? m.iconW + gap : 0);
 
     int labelHeight = 0;

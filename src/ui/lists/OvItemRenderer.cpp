@@ -110,7 +110,8 @@ void OvItemRenderer::invalidateProperties()
     if (m_propertiesPending)
         return;
     m_propertiesPending = true;
-    QMetaObject::invokeMethod(this, [this] { validateNow(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { validateNow(); }, Qt::QueuedConnection);
 }
 
 void OvItemRenderer::validateNow()
@@ -165,8 +166,9 @@ void OvItemRenderer::drawBackground(QPainter &painter)
 
 void OvItemRenderer::styleChanged(const QString &name)
 {
-    static const QStringList redrawing{QStringLiteral("alternatingItemColors"), QStringLiteral("rollOverColor"),
-                                       QStringLiteral("downColor"), QStringLiteral("selectionColor")};
+    static const QStringList redrawing{
+        QStringLiteral("alternatingItemColors"),
+                       QStringLiteral("rollOverColor"), QStringLiteral("downColor"), QStringLiteral("selectionColor")};
     if (m_autoDrawBackground && (name.isEmpty() || redrawing.contains(name)))
         update();
 }

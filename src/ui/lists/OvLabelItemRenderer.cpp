@@ -64,7 +64,8 @@ void OvLabelItemRenderer::invalidateProperties()
     if (m_propertiesPending)
         return;
     m_propertiesPending = true;
-    QMetaObject::invokeMethod(this, [this] { validateNow(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { validateNow(); }, Qt::QueuedConnection);
 }
 
 void OvLabelItemRenderer::invalidateLayout()

@@ -126,20 +126,17 @@ QSize OvList::itemSize() const
 {
     const QSize area = viewport()->size();
     switch (m_layout) {
-    case Layout::Vertical:
-        return QSize(area.width(), m_rowHeight > 0 ? m_rowHeight : m_measured.height());
-    case Layout::Tile:
-        return m_tileSize.isValid() ? m_tileSize : m_measured;
-    case Layout::Horizontal:
-        return QSize(m_columnWidth > 0 ? m_columnWidth : area.width(), area.height());
+    case Layout::Vertical: return QSize(area.width(), m_rowHeight > 0 ? m_rowHeight : m_measured.height());
+    case Layout::Tile: return m_tileSize.isValid() ? m_tileSize : m_measured;
+    case Layout::Horizontal: return QSize(m_columnWidth > 0 ? m_columnWidth : area.width(), area.height());
     }
     return {};
 }
 
 QSize OvList::measuredItemSize()
 {
-    const bool measures = (m_layout == Layout::Vertical && m_rowHeight <= 0)
-        || (m_layout == Layout::Tile && !m_tileSize.isValid());
+    const bool measures =
+        (m_layout == Layout::Vertical && m_rowHeight <= 0) || (m_layout == Layout::Tile && !m_tileSize.isValid());
     if (!measures || m_measured.isValid() || !m_factory || count() == 0)
         return itemSize();
     // A filled item tells the size of the tiles, and of the rows not measured yet; an empty
@@ -258,9 +255,7 @@ OvList::Geometry OvList::geometry(const QSize &item) const
         g.cellWidth = qMax(g.item.width(), area.width() / g.columns);
         g.stride = g.item.height() + m_verticalGap;
         break;
-    case Layout::Horizontal:
-        g.stride = g.item.width();
-        break;
+    case Layout::Horizontal: g.stride = g.item.width(); break;
     }
     const int lines = (n + g.columns - 1) / g.columns;
     g.extent = lines > 0 ? lines * g.stride - (m_layout == Layout::Horizontal ? 0 : m_verticalGap) : 0;
@@ -286,11 +281,10 @@ QRect OvList::itemRect(int index) const
     case Layout::Tile: {
         const int row = index / g.columns;
         const int column = index % g.columns;
-        return QRect(column * g.cellWidth + (g.cellWidth - g.item.width()) / 2, row * g.stride - offset,
-                     g.item.width(), g.item.height());
+        return QRect(column * g.cellWidth + (g.cellWidth - g.item.width()) / 2, row * g.stride - offset, g.item.width(),
+                     g.item.height());
     }
-    case Layout::Horizontal:
-        return QRect(index * g.stride - offset, 0, g.item.width(), g.item.height());
+    case Layout::Horizontal: return QRect(index * g.stride - offset, 0, g.item.width(), g.item.height());
     }
     return {};
 }
@@ -409,7 +403,8 @@ void OvList::scheduleLayout()
     if (m_layoutScheduled)
         return;
     m_layoutScheduled = true;
-    QMetaObject::invokeMethod(this, [this] { layoutNow(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { layoutNow(); }, Qt::QueuedConnection);
 }
 
 void OvList::layoutNow()
@@ -602,42 +597,22 @@ void OvList::keyPressEvent(QKeyEvent *event)
     const Geometry g = geometry(itemSize());
     const int caret = caretIndex();
     const int step = m_layout == Layout::Tile ? g.columns : 1;
-    const int page = qMax(1, (m_layout == Layout::Horizontal ? viewport()->width() : viewport()->height()) / g.stride)
-        * g.columns;
+    const int page =
+        qMax(1, (m_layout == Layout::Horizontal ? viewport()->width() : viewport()->height()) / g.stride) * g.columns;
     int next = caret;
     switch (event->key()) {
-    case Qt::Key_Down:
-        next = caret < 0 ? 0 : caret + step;
-        break;
-    case Qt::Key_Up:
-        next = caret < 0 ? 0 : caret - step;
-        break;
-    case Qt::Key_Right:
-        next = caret < 0 ? 0 : caret + 1;
-        break;
-    case Qt::Key_Left:
-        next = caret < 0 ? 0 : caret - 1;
-        break;
-    case Qt::Key_PageDown:
-        next = caret + page;
-        break;
-    case Qt::Key_PageUp:
-        next = caret - page;
-        break;
-    case Qt::Key_Home:
-        next = 0;
-        break;
-    case Qt::Key_End:
-        next = n - 1;
-        break;
+    case Qt::Key_Down: next = caret < 0 ? 0 : caret + step; break;
+    case Qt::Key_Up: next = caret < 0 ? 0 : caret - step; break;
+    case Qt::Key_Right: next = caret < 0 ? 0 : caret + 1; break;
+    case Qt::Key_Left: next = caret < 0 ? 0 : caret - 1; break;
+    case Qt::Key_PageDown: next = caret + page; break;
+    case Qt::Key_PageUp: next = caret - page; break;
+    case Qt::Key_Home: next = 0; break;
+    case Qt::Key_End: next = n - 1; break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Space:
-        select(caret);
-        return;
-    default:
-        QAbstractScrollArea::keyPressEvent(event);
-        return;
+    case Qt::Key_Space: select(caret); return;
+    default: QAbstractScrollArea::keyPressEvent(event); return;
     }
     setCaretIndex(qBound(0, next, n - 1));
 }
@@ -655,7 +630,8 @@ bool OvList::eventFilter(QObject *watched, QEvent *event)
         }
     } else if (event->type() == QEvent::MouseButtonRelease) {
         auto *mouse = static_cast<QMouseEvent *>(event);
-        const bool tap = mouse->button() == Qt::LeftButton && m_pressed == widget
+        const bool tap =
+            mouse->button() == Qt::LeftButton && m_pressed == widget
             && (mouse->globalPosition().toPoint() - m_pressPos).manhattanLength() < QApplication::startDragDistance()
             && widget->rect().contains(mouse->position().toPoint());
         m_pressed = nullptr;

@@ -41,7 +41,8 @@ public:
     explicit OvList(QWidget *parent = nullptr);
     ~OvList() override;
 
-    template<class R> void setItemRenderer()
+    template<class R>
+    void setItemRenderer()
     {
         setItemRendererFactory([](QWidget *parent) -> IItemRenderer * { return new R(parent); });
     }
@@ -50,7 +51,10 @@ public:
 
     OvListModel *model() const { return m_model; }
     QItemSelectionModel *selectionModel() const { return m_selection; }
-    void setCollection(std::shared_ptr<ListCollectionView> collection) { m_model->setCollection(std::move(collection)); }
+    void setCollection(std::shared_ptr<ListCollectionView> collection)
+    {
+        m_model->setCollection(std::move(collection));
+    }
     void setStrings(const QStringList &texts) { m_model->setStrings(texts); }
     int count() const { return m_model->count(); }
 

@@ -4,9 +4,7 @@
 #include <QWidget>
 
 OvPointerStateDetector::OvPointerStateDetector(QWidget *target, Report report)
-    : QObject(target)
-    , m_target(target)
-    , m_report(std::move(report))
+    : QObject(target), m_target(target), m_report(std::move(report))
 {
     target->installEventFilter(this);
 }
@@ -39,13 +37,10 @@ bool OvPointerStateDetector::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonRelease:
         if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
             set(m_target->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint()) ? State::Over
-                                                                                                : State::Away);
+                                                                                                   : State::Away);
         break;
-    case QEvent::Hide:
-        set(State::Away);
-        break;
-    default:
-        break;
+    case QEvent::Hide: set(State::Away); break;
+    default: break;
     }
     return false;
 }

@@ -84,8 +84,8 @@ bool OvTextField::truncateToFit()
         return false;
     const QFontMetrics metrics(m_font);
     const QString fitted = metrics.horizontalAdvance(m_text) <= m_geometry.width()
-        ? m_text
-        : metrics.elidedText(m_text, Qt::ElideRight, qMax(0, m_geometry.width()));
+                               ? m_text
+                               : metrics.elidedText(m_text, Qt::ElideRight, qMax(0, m_geometry.width()));
     if (fitted != m_shown) {
         m_shown = fitted;
         updateStatic();

@@ -122,7 +122,8 @@ void OvHSliderSkin::setDataTipFactory(std::function<OvHSliderSkinInnerClass0 *(O
 
 QColor OvHSliderSkin::progressColor() const
 {
-    if (const auto style = StyleManager::instance().getStyle(QStringLiteral("OvHSliderSkin"), QStringLiteral("progressColor"))) {
+    if (const auto style =
+            StyleManager::instance().getStyle(QStringLiteral("OvHSliderSkin"), QStringLiteral("progressColor"))) {
         const QColor fromStyle(style->toString());
         if (fromStyle.isValid())
             return fromStyle;

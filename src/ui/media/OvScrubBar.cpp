@@ -89,7 +89,9 @@ void OvScrubBar::layoutParts()
         return;
     m_skin->setGeometry(rect());
     const QRect track = trackRect();
-    const auto share = [this, &track](double v) { return m_maximum > 0 ? int(std::floor(track.width() * v / m_maximum)) : 0; };
+    const auto share = [this, &track](double v) {
+        return m_maximum > 0 ? int(std::floor(track.width() * v / m_maximum)) : 0;
+    };
     m_skin->track()->setGeometry(track);
     m_skin->loadedRangeArea()->setGeometry(track.x(), track.y(), share(m_loadedRangeEnd), track.height());
     m_skin->playedArea()->setGeometry(track.x(), track.y(), share(m_value), track.height());

@@ -65,7 +65,8 @@ bool OvSwipeRecognizer::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonRelease: {
         auto *mouse = static_cast<QMouseEvent *>(event);
         // Touches are taken as touches; the mouse events made from them would count twice.
-        const bool fromTouch = mouse->source() != Qt::MouseEventNotSynthesized
+        const bool fromTouch =
+            mouse->source() != Qt::MouseEventNotSynthesized
             || (mouse->pointingDevice() && mouse->pointingDevice()->type() == QInputDevice::DeviceType::TouchScreen);
         if (mouse->button() != Qt::LeftButton || fromTouch)
             break;
@@ -94,8 +95,7 @@ bool OvSwipeRecognizer::eventFilter(QObject *watched, QEvent *event)
         if (m_source == Source::Touch)
             m_source = Source::None;
         return true;
-    default:
-        break;
+    default: break;
     }
     return QObject::eventFilter(watched, event);
 }

@@ -13,10 +13,10 @@
 #include <QLabel>
 
 namespace {
-const QStringList MEDIA_STATES{QStringLiteral("uninitialized"), QStringLiteral("loading"),
-                               QStringLiteral("ready"),         QStringLiteral("playing"),
-                               QStringLiteral("paused"),        QStringLiteral("buffering"),
-                               QStringLiteral("playbackError"), QStringLiteral("disabled")};
+const QStringList MEDIA_STATES{
+    QStringLiteral("uninitialized"), QStringLiteral("loading"), QStringLiteral("ready"),
+                                                                               QStringLiteral("playing"),       QStringLiteral("paused"),  QStringLiteral("buffering"),
+                                                                                                                                                          QStringLiteral("playbackError"), QStringLiteral("disabled")};
 
 constexpr int NORMAL_CONTROLS_ALPHA = 235;
 constexpr int CONTROLS_MARGIN = 10;
@@ -87,13 +87,17 @@ QStringList OvVideoPlayerSkin::stateGroups(const QString &state) const
     const QString media = fullScreen ? state.chopped(FULL_SCREEN_SUFFIX.size()) : state;
     if (!MEDIA_STATES.contains(media))
         return {};
-    return {media + QStringLiteral("States"), fullScreen ? QStringLiteral("fullScreenStates") : QStringLiteral("normalStates")};
+    return {media
+            + QStringLiteral("States"),
+                             fullScreen ? QStringLiteral("fullScreenStates") : QStringLiteral("normalStates")};
 }
 
 QStringList OvVideoPlayerSkin::colorizeExclusions() const
 {
-    return {QStringLiteral("videoDisplay"), QStringLiteral("scrubBar"), QStringLiteral("currentTimeDisplay"),
-            QStringLiteral("timeDivider"), QStringLiteral("durationDisplay")};
+    return {QStringLiteral("videoDisplay"),
+                           QStringLiteral("scrubBar"), QStringLiteral("currentTimeDisplay"),
+                                                                      QStringLiteral("timeDivider"),
+                                                                                     QStringLiteral("durationDisplay")};
 }
 
 void OvVideoPlayerSkin::applyState(const QString &state)
@@ -160,9 +164,8 @@ void OvVideoPlayerSkin::showErrorPanel(bool show)
     icon->setPixmap(SkinPictures::attention(ERROR_ICON_SIZE));
     icon->setFixedSize(ERROR_ICON_SIZE, ERROR_ICON_SIZE);
     column->addWidget(icon, 0, Qt::AlignHCenter);
-    auto *text = new QLabel(ResourceManager::instance().getString(Constants::BUNDLE_NAME,
-                                                                  QStringLiteral("mobile.video.playbackError")),
-                            panel);
+    auto *text = new QLabel(ResourceManager::instance().getString(
+        Constants::BUNDLE_NAME, QStringLiteral("mobile.video.playbackError")), panel);
     text->setObjectName(QStringLiteral("errorLabel"));
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);

@@ -30,8 +30,8 @@ public:
     static constexpr int FULL_SCREEN_CONTROLS_BOTTOM = 150;
     static constexpr int FULL_SCREEN_MAX_WIDTH = 755;
     static constexpr int ERROR_ICON_SIZE = 48;
-    static constexpr quint32 FULL_SCREEN_CHROME = 13421772;  // 0xCCCCCC
-    static constexpr quint32 FULL_SCREEN_TEXT = 16777215;    // white
+    static constexpr quint32 FULL_SCREEN_CHROME = 13421772; // 0xCCCCCC
+    static constexpr quint32 FULL_SCREEN_TEXT = 16777215;   // white
 
     explicit OvVideoPlayerSkin(QWidget *parent = nullptr);
 

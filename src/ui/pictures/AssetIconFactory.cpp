@@ -70,8 +70,8 @@ AssetVO::Ptr AssetIconFactory::toAsset(const QVariant &item)
 
 QString AssetIconFactory::thumbnailURL(const AssetVO &asset)
 {
-    return ToolBox::buildURL(asset.href() + QStringLiteral("/thumbnail"),
-                             {{QStringLiteral("lastModified"), asset.lastModified()}});
+    return ToolBox::buildURL(asset.href()
+                             + QStringLiteral("/thumbnail"), {{QStringLiteral("lastModified"), asset.lastModified()}});
 }
 
 QPixmap AssetIconFactory::folderIcon()

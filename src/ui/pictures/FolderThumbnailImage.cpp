@@ -98,12 +98,13 @@ std::optional<FolderThumbnailLayoutProperties> FolderThumbnailImage::getThumbnai
 {
     if (size == SIZE_SMALL)
         return FolderThumbnailLayoutProperties(THUMB_SMALL_WIDTH, THUMB_SMALL_HEIGHT, THUMB_1_SMALL_MASK_WIDTH,
-                                               THUMB_2_SMALL_MASK_WIDTH, THUMB_1_SMALL_X, THUMB_2_SMALL_X, THUMB_SMALL_Y,
-                                               THUMB_1_SMALL_MASK_X, THUMB_2_SMALL_MASK_X, THUMB_MASK_Y);
+                                               THUMB_2_SMALL_MASK_WIDTH, THUMB_1_SMALL_X, THUMB_2_SMALL_X,
+                                               THUMB_SMALL_Y, THUMB_1_SMALL_MASK_X, THUMB_2_SMALL_MASK_X, THUMB_MASK_Y);
     if (size == SIZE_MEDIUM)
         return FolderThumbnailLayoutProperties(THUMB_MEDIUM_WIDTH, THUMB_MEDIUM_HEIGHT, THUMB_1_MEDIUM_MASK_WIDTH,
                                                THUMB_2_MEDIUM_MASK_WIDTH, THUMB_1_MEDIUM_X, THUMB_2_MEDIUM_X,
-                                               THUMB_MEDIUM_Y, THUMB_1_MEDIUM_MASK_X, THUMB_2_MEDIUM_MASK_X, THUMB_MASK_Y);
+                                               THUMB_MEDIUM_Y, THUMB_1_MEDIUM_MASK_X, THUMB_2_MEDIUM_MASK_X,
+                                               THUMB_MASK_Y);
     return std::nullopt;
 }
 
@@ -159,11 +160,10 @@ void FolderThumbnailImage::watch(const std::shared_ptr<FolderVO> &folder)
     m_watching << connect(children, &QAbstractItemModel::modelReset, this, recompute)
                << connect(children, &QAbstractItemModel::rowsInserted, this, recompute)
                << connect(children, &QAbstractItemModel::rowsRemoved, this, recompute)
-               << connect(children, &QAbstractItemModel::dataChanged, this,
-                          [this](const QModelIndex &from) {
-                              if (from.row() <= 1)
-                                  updateSlots();
-                          });
+               << connect(children, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &from) {
+                      if (from.row() <= 1)
+                          updateSlots();
+                  });
 }
 
 OvImageSource FolderThumbnailImage::slotPicture(const std::shared_ptr<FolderVO> &folder, int slot)
@@ -221,9 +221,9 @@ void FolderThumbnailImage::updateLayers()
     const int bottom = whole.height() * 9 / 10;
     const int top[2] = {layout->thumbnailYPos, layout->thumbnailYPos + layout->thumbnailYPos * 4 / 5};
     const int wall = width / 16; // the folder's side, which the front print stays within
-    const int left[2] = {layout->thumbnail1MaskXPos,
-                         qMax(0, layout->thumbnail2XPos + width - layout->thumbnail2MaskXPos - layout->thumbnail2MaskWidth)
-                             + wall};
+    const int left[2] = {
+        layout->thumbnail1MaskXPos,
+        qMax(0, layout->thumbnail2XPos + width - layout->thumbnail2MaskXPos - layout->thumbnail2MaskWidth) + wall};
     const int printWidth[2] = {layout->thumbnail1MaskWidth, layout->thumbnail2MaskWidth};
     for (int i = 0; i < 2; ++i) {
         const int y = top[i] + layout->thumbnailMaskYPos;

@@ -10,19 +10,19 @@ public:
     FolderThumbnailLayoutProperties() = default;
     FolderThumbnailLayoutProperties(std::int32_t thumbnailWidth, std::int32_t thumbnailHeight,
                                     std::int32_t thumbnail1MaskWidth, std::int32_t thumbnail2MaskWidth,
-                                    std::int32_t thumbnail1XPos, std::int32_t thumbnail2XPos, std::int32_t thumbnailYPos,
-                                    std::int32_t thumbnail1MaskXPos, std::int32_t thumbnail2MaskXPos,
-                                    std::int32_t thumbnailMaskYPos)
-        : thumbnailWidth(thumbnailWidth)
-        , thumbnailHeight(thumbnailHeight)
-        , thumbnail1MaskWidth(thumbnail1MaskWidth)
-        , thumbnail2MaskWidth(thumbnail2MaskWidth)
-        , thumbnail1XPos(thumbnail1XPos)
-        , thumbnail2XPos(thumbnail2XPos)
-        , thumbnailYPos(thumbnailYPos)
-        , thumbnail1MaskXPos(thumbnail1MaskXPos)
-        , thumbnail2MaskXPos(thumbnail2MaskXPos)
-        , thumbnailMaskYPos(thumbnailMaskYPos)
+                                    std::int32_t thumbnail1XPos, std::int32_t thumbnail2XPos,
+                                    std::int32_t thumbnailYPos, std::int32_t thumbnail1MaskXPos,
+                                    std::int32_t thumbnail2MaskXPos, std::int32_t thumbnailMaskYPos)
+        : thumbnailWidth(thumbnailWidth),
+          thumbnailHeight(thumbnailHeight),
+          thumbnail1MaskWidth(thumbnail1MaskWidth),
+          thumbnail2MaskWidth(thumbnail2MaskWidth),
+          thumbnail1XPos(thumbnail1XPos),
+          thumbnail2XPos(thumbnail2XPos),
+          thumbnailYPos(thumbnailYPos),
+          thumbnail1MaskXPos(thumbnail1MaskXPos),
+          thumbnail2MaskXPos(thumbnail2MaskXPos),
+          thumbnailMaskYPos(thumbnailMaskYPos)
     {
     }
 

@@ -197,8 +197,8 @@ QRectF OvBitmapImage::pictureRect(const QRectF &box) const
         return QRectF(box.topLeft(), natural);
     if (m_scaleMode == ScaleMode::Stretch)
         return box;
-    const QSizeF fitted = natural.scaled(box.size(), m_scaleMode == ScaleMode::Letterbox ? Qt::KeepAspectRatio
-                                                                                         : Qt::KeepAspectRatioByExpanding);
+    const QSizeF fitted = natural.scaled(
+        box.size(), m_scaleMode == ScaleMode::Letterbox ? Qt::KeepAspectRatio : Qt::KeepAspectRatioByExpanding);
     return QRectF(box.center().x() - fitted.width() / 2, box.center().y() - fitted.height() / 2, fitted.width(),
                   fitted.height());
 }
@@ -224,8 +224,8 @@ void OvBitmapImage::draw(QPainter &painter, const QRectF &box) const
                                             : m_image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         else
             scaled = m_picture.size() == pixels
-                ? m_picture
-                : m_picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                         ? m_picture
+                         : m_picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         scaled.setDevicePixelRatio(ratio);
         QPixmapCache::insert(cacheKey, scaled);
     }

@@ -66,18 +66,10 @@ void OvImage::updateSkinState()
         state = DISABLED;
     } else {
         switch (m_imageDisplay->status()) {
-        case OvBitmapImage::Status::Empty:
-            state = UNINITIALIZED;
-            break;
-        case OvBitmapImage::Status::Loading:
-            state = LOADING;
-            break;
-        case OvBitmapImage::Status::Ready:
-            state = READY;
-            break;
-        case OvBitmapImage::Status::Failed:
-            state = INVALID;
-            break;
+        case OvBitmapImage::Status::Empty: state = UNINITIALIZED; break;
+        case OvBitmapImage::Status::Loading: state = LOADING; break;
+        case OvBitmapImage::Status::Ready: state = READY; break;
+        case OvBitmapImage::Status::Failed: state = INVALID; break;
         }
     }
     if (state == m_skinState)

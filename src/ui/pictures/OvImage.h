@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <QWidget>
 
-
 // The image control: it shows a picture at hand or loads one from a URL (through its content
 // loader, by default the application's content cache), carries the asset whose picture it
 // shows, and moves through the skin states "uninitialized", "loading", "ready", "invalid"

@@ -30,13 +30,10 @@ bool OvImageSource::operator==(const OvImageSource &other) const
     if (m_kind != other.m_kind)
         return false;
     switch (m_kind) {
-    case Kind::None:
-        return true;
-    case Kind::Picture:
-        return m_picture.cacheKey() == other.m_picture.cacheKey();
+    case Kind::None: return true;
+    case Kind::Picture: return m_picture.cacheKey() == other.m_picture.cacheKey();
     case Kind::Url:
-    case Kind::Request:
-        return m_url == other.m_url;
+    case Kind::Request: return m_url == other.m_url;
     }
     return false;
 }

@@ -54,8 +54,8 @@ void ErrorDialog::setError(const MarvossError &error)
     m_error = error;
     m_message->setText(messageText());
     m_code->setText(error.errorID() != 0
-                        ? text(QStringLiteral("mobile.errorDialog.code"), {QString::number(error.errorID())})
-                        : QString());
+                    ? text(QStringLiteral("mobile.errorDialog.code"), {QString::number(error.errorID())})
+                    : QString());
     m_code->setVisible(error.errorID() != 0);
     adjustSize();
 }

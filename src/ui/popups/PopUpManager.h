@@ -20,8 +20,7 @@ public:
     ~PopUpManager() override;
 
     void addPopUp(QObject *popUp, QObject *parent, bool modal, const QString &childList) override;
-    QObject *createPopUp(QObject *parent, const QMetaObject *popUpClass, bool modal,
-                         const QString &childList) override;
+    QObject *createPopUp(QObject *parent, const QMetaObject *popUpClass, bool modal, const QString &childList) override;
     void centerPopUp(QObject *popUp) override;
     void setGlow(QObject *popUp, const Glow &glow) override;
     void removePopUp(QObject *popUp) override;

@@ -58,8 +58,8 @@ QPixmap draw(const QString &path, const QSize &size)
         QImage image = takePreloaded(path);
         const QPixmap picture = QPixmap::fromImage(image.isNull() ? readBitmap(path) : std::move(image));
         return size.isValid() && !picture.isNull() && picture.size() != size
-            ? picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-            : picture;
+                   ? picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                   : picture;
     }
     QSvgRenderer renderer(path);
     if (!renderer.isValid())

@@ -1,7 +1,7 @@
 #include "ui/skins/OvStyleClient.h"
 
-#include "platform/StyleManager.h"
 #include "common/Constants.h"
+#include "platform/StyleManager.h"
 
 #include <QMetaObject>
 

@@ -16,7 +16,8 @@ void Tick::fade(double milliseconds)
         m_fade = new QVariantAnimation(this);
         m_fade->setStartValue(1.0);
         m_fade->setEndValue(DIMMED);
-        connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { setOpacity(v.toDouble()); });
+        connect(m_fade, &QVariantAnimation::valueChanged, this,
+                [this](const QVariant &v) { setOpacity(v.toDouble()); });
     }
     m_fade->stop();
     m_fade->setDuration(qMax(0, int(milliseconds)));

@@ -11,8 +11,7 @@ namespace {
 class GuardedPage : public QWebEnginePage
 {
 public:
-    GuardedPage(IWebView::LocationChanging *handler, QObject *parent)
-        : QWebEnginePage(parent), m_handler(handler) {}
+    GuardedPage(IWebView::LocationChanging *handler, QObject *parent) : QWebEnginePage(parent), m_handler(handler) {}
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override

@@ -50,7 +50,8 @@ bool WebViewModule::isAvailable()
         return false;
     QString helper = qEnvironmentVariable("QTWEBENGINEPROCESS_PATH");
     if (helper.isEmpty())
-        helper = QDir(QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath)).filePath(QStringLiteral("QtWebEngineProcess"));
+        helper = QDir(QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath))
+                     .filePath(QStringLiteral("QtWebEngineProcess"));
     const QFileInfo process(helper);
     if (!process.isFile() || !process.isExecutable()) {
         qCDebug(lcWebViewModule) << "no web engine helper at" << helper;

@@ -37,8 +37,8 @@ private Q_SLOTS:
         QTest::newRow("window minimised") << shown() << minimized() << Edge::ToBackground;
         QTest::newRow("window hidden") << shown() << hidden() << Edge::ToBackground;
         QTest::newRow("minimised, then inactive") << minimized() << minimized(Qt::ApplicationInactive) << Edge::None;
-        QTest::newRow("restored but not yet active") << minimized(Qt::ApplicationInactive)
-                                                     << shown(Qt::ApplicationInactive) << Edge::None;
+        QTest::newRow("restored but not yet active")
+            << minimized(Qt::ApplicationInactive) << shown(Qt::ApplicationInactive) << Edge::None;
         QTest::newRow("active again") << shown(Qt::ApplicationInactive) << shown() << Edge::ToForeground;
         QTest::newRow("restored while active") << minimized() << shown() << Edge::ToForeground;
         QTest::newRow("first shown") << hidden(Qt::ApplicationInactive) << shown() << Edge::ToForeground;
@@ -46,8 +46,8 @@ private Q_SLOTS:
         // What phones report.
         QTest::newRow("suspended") << shown() << shown(Qt::ApplicationSuspended) << Edge::ToBackground;
         QTest::newRow("application hidden") << shown() << shown(Qt::ApplicationHidden) << Edge::ToBackground;
-        QTest::newRow("inactive, then suspended") << shown(Qt::ApplicationInactive) << shown(Qt::ApplicationSuspended)
-                                                  << Edge::None;
+        QTest::newRow("inactive, then suspended")
+            << shown(Qt::ApplicationInactive) << shown(Qt::ApplicationSuspended) << Edge::None;
     }
 
     void whatTheDesktopReportsMapsToEdges()

@@ -70,12 +70,17 @@ private Q_SLOTS:
         QTest::addColumn<bool>("ads");
         QTest::addColumn<QString>("portal");
         QTest::addColumn<QString>("adHost");
-        QTest::newRow("shipped") << QByteArray(R"(<clientConfig enableRoaming="false" portalURL="p.example" enableAdMob="false" adMobHost=""/>)")
-                                 << false << false << "p.example" << "";
-        QTest::newRow("capitals and one") << QByteArray(R"(<settings enableRoaming="TRUE" enableAdMob="1" adMobHost="ads.example"/>)")
-                                          << true << true << "" << "ads.example";
-        QTest::newRow("other texts are off") << QByteArray(R"(<c enableRoaming="yes" enableAdMob=" true"/>)") << false
-                                             << false << "" << "";
+        QTest::newRow("shipped") << QByteArray(
+            R"(<clientConfig enableRoaming="false" portalURL="p.example" enableAdMob="false" adMobHost=""/>)")
+                                 << false << false << "p.example"
+                                 << "";
+        QTest::newRow("capitals and one")
+            << QByteArray(R"(<settings enableRoaming="TRUE" enableAdMob="1" adMobHost="ads.example"/>)") << true << true
+            << ""
+            << "ads.example";
+        QTest::newRow("other texts are off")
+            << QByteArray(R"(<c enableRoaming="yes" enableAdMob=" true"/>)") << false << false << ""
+            << "";
     }
 
     void theSwitchesAndThePortal()
@@ -125,9 +130,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("first"); // the class of the first entry; empty for none
-        QTest::newRow("the home screen") << "HomeView" << "HomeView";
-        QTest::newRow("another registered screen") << "SearchView" << "SearchView";
-        QTest::newRow("a name not registered") << "NoSuchView" << "";
+        QTest::newRow("the home screen") << "HomeView"
+                                         << "HomeView";
+        QTest::newRow("another registered screen") << "SearchView"
+                                                   << "SearchView";
+        QTest::newRow("a name not registered") << "NoSuchView"
+                                               << "";
     }
 
     void theFirstScreenIsTheRegisteredScreenNamed()

@@ -65,7 +65,8 @@ private:
     {
         return facade()->retrieveMediatorAs<OrvelleMediator>(OrvelleMediator::NAME);
     }
-    template<class T> QList<T *> popUps() const
+    template<class T>
+    QList<T *> popUps() const
     {
         QList<T *> out;
         for (QWidget *w : m_app->popUpManager()->popUps())
@@ -89,12 +90,12 @@ private:
         m_app->resize(480, 800);
         nav()->setTransitionDuration(0);
         m_app->start();
-        m_recorder = std::make_shared<RecordingMediator>(
-            QStringLiteral("recorder"), QStringList{Constants::SET_LOCALE, ApplicationFacade::MOBILE_MODULE_SHELL_INITIALIZED,
-                                                    Constants::MODULE_SHELL_PROXY_INITIALIZED});
+        m_recorder = std::make_shared<RecordingMediator>(QStringLiteral("recorder"), QStringList{Constants::SET_LOCALE, ApplicationFacade::MOBILE_MODULE_SHELL_INITIALIZED,
+                                     Constants::MODULE_SHELL_PROXY_INITIALIZED});
         facade()->registerMediator(m_recorder);
-        mediator()->setServerConfigProxyFactory(
-            [this] { return std::make_shared<CountingProxy>(QStringLiteral("ServerConfigProxy"), &m_serverConfigProxies); });
+        mediator()->setServerConfigProxyFactory([this] {
+            return std::make_shared<CountingProxy>(QStringLiteral("ServerConfigProxy"), &m_serverConfigProxies);
+        });
         mediator()->setUserProxyFactory(
             [this] { return std::make_shared<CountingProxy>(QStringLiteral("UserSessionProxy"), &m_userProxies); });
     }
@@ -228,7 +229,8 @@ private Q_SLOTS:
         facade()->sendNotification(ApplicationFacade::INITIALIZE_MOBILE_MODULE_SHELL);
         QCOMPARE(popUps<ProgressIndicator>().size(), 1);
         // The user request fails: the proxy reports it as fatal.
-        ModuleShell::getInstance()->reportSystemErrors({MarvossError(QStringLiteral("no user"), MarvossError::FORBIDDEN)}, true);
+        ModuleShell::getInstance()->reportSystemErrors(
+            {MarvossError(QStringLiteral("no user"), MarvossError::FORBIDDEN)}, true);
         QVERIFY(popUps<ProgressIndicator>().isEmpty());
         QCOMPARE(popUps<ErrorDialog>().size(), 1);
         QCOMPARE(popUps<ErrorDialog>().first()->error().errorID(), MarvossError::FORBIDDEN);
@@ -350,9 +352,10 @@ private Q_SLOTS:
         startApp(true);
         m_app->setViewMenuOpen(true);
         QVERIFY(m_app->viewMenuOpen());
-        const QVariant body = notification == ApplicationFacade::PUSH_VIEW
-                                  ? QVariant(QVariantList{QVariant::fromValue(&SearchView::staticMetaObject), QVariant()})
-                                  : QVariant();
+        const QVariant body =
+            notification == ApplicationFacade::PUSH_VIEW
+                ? QVariant(QVariantList{QVariant::fromValue(&SearchView::staticMetaObject), QVariant()})
+                : QVariant();
         facade()->sendNotification(notification, body);
         QVERIFY(!m_app->viewMenuOpen());
     }

@@ -104,7 +104,10 @@ private:
 class ScopedVariable
 {
 public:
-    explicit ScopedVariable(const char *name) : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_value(qgetenv(name)) {}
+    explicit ScopedVariable(const char *name)
+        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_value(qgetenv(name))
+    {
+    }
     ~ScopedVariable()
     {
         if (m_had)
@@ -198,11 +201,15 @@ private:
     ViewNavigator *nav() const { return m_app->navigator(); }
     OvView *active() const { return nav()->activeView(); }
     FakeWebView *web() const { return static_cast<FakeWebView *>(OvView::adWebView()); }
-    static std::shared_ptr<UserVO> user() { return std::make_shared<UserVO>(XmlElement::parse("<user username=\"ann\"/>")); }
+    static std::shared_ptr<UserVO> user()
+    {
+        return std::make_shared<UserVO>(XmlElement::parse("<user username=\"ann\"/>"));
+    }
 
     static inline const QUrl AD_PAGE = QUrl(QStringLiteral("http://ads.example.net/support/admob/indexLive.html"));
 
-    void startApp(bool signedIn, bool adSwitch, bool webViews = true, const QString &adHost = QStringLiteral("ads.example.net"))
+    void startApp(bool signedIn, bool adSwitch, bool webViews = true,
+                  const QString &adHost = QStringLiteral("ads.example.net"))
     {
         if (webViews)
             OvView::setWebViewFactory([] { return std::unique_ptr<IWebView>(new FakeWebView); });
@@ -228,8 +235,8 @@ private:
         settings->setAttribute(u"adMobHost", adHost);
         m_app->setMobileClientConfig(settings);
         m_recorder = std::make_shared<RecordingMediator>(
-            QStringLiteral("recorder"), QStringList{Constants::VALIDATE_LOGIN, Constants::LOGOUT, ApplicationFacade::POP_VIEW,
-                                                    ApplicationFacade::PUSH_VIEW});
+            QStringLiteral("recorder"), QStringList{Constants::VALIDATE_LOGIN, Constants::LOGOUT,
+                                                    ApplicationFacade::POP_VIEW, ApplicationFacade::PUSH_VIEW});
         m_app->facade()->registerMediator(m_recorder);
     }
 
@@ -499,10 +506,11 @@ private Q_SLOTS:
         QTRY_COMPARE(m_fixture->device().server().requestsTo(QStringLiteral("/api/2\\.0/rest/files/search")).size(), 1);
         QList<QByteArray> keywords;
         QObject listening; // ends the connection with this function
-        connect(&m_fixture->device().server(), &FakeHttpServer::requestReceived, &listening, [&](const FakeHttpRequest &r) {
-            if (r.path == "/api/2.0/rest/files/search")
-                keywords << r.rawQueryValue(QStringLiteral("kw"));
-        });
+        connect(&m_fixture->device().server(), &FakeHttpServer::requestReceived, &listening,
+                [&](const FakeHttpRequest &r) {
+                    if (r.path == "/api/2.0/rest/files/search")
+                        keywords << r.rawQueryValue(QStringLiteral("kw"));
+                });
         nav()->pushView(&PlainView::staticMetaObject);
         QTRY_COMPARE(keywords, QList<QByteArray>{"ov"});
         // Quiet: no progress dialog for it.
@@ -551,7 +559,8 @@ private Q_SLOTS:
         QTRY_COMPARE(content->geometry(), QRect(0, 0, 480, 800));
         QCOMPARE(bar->geometry().topLeft(), QPoint(0, 0));
         QCOMPARE(bar->width(), 480);
-        QVERIFY(bar->isAncestorOf(view.childAt(bar->geometry().center())) || view.childAt(bar->geometry().center()) == bar);
+        QVERIFY(bar->isAncestorOf(view.childAt(bar->geometry().center()))
+                || view.childAt(bar->geometry().center()) == bar);
         view.resize(800, 480);
         QTRY_COMPARE(bar->width(), 800);
 
@@ -569,7 +578,8 @@ private Q_SLOTS:
     void theNowPlayingCoverShowsTheSongThatPlays()
     {
         startApp(true, false);
-        ModuleShell::getInstance()->setInitParametersFromMap({{QStringLiteral("marvossURI"), QStringLiteral("http://dev")}});
+        ModuleShell::getInstance()->setInitParametersFromMap(
+            {{QStringLiteral("marvossURI"), QStringLiteral("http://dev")}});
         const QByteArray xml =
             R"(<file href="/f" type="folder" count="2"><file href="/f/a b" type="audio" mtime="42"/>)"
             R"(<file href="/f/c" type="audio" mtime="43"/></file>)";

@@ -20,7 +20,10 @@ public:
     explicit ProbeMediator(OvView *view) : OvViewMediator(QStringLiteral("probeMediator"), view) {}
     void onRegister() override { g_log << QStringLiteral("register %1").arg(view()->objectName()); }
     // By then the mediator has let its screen go.
-    void onRemove() override { g_log << QStringLiteral("remove %1").arg(view() ? view()->objectName() : QStringLiteral("-")); }
+    void onRemove() override
+    {
+        g_log << QStringLiteral("remove %1").arg(view() ? view()->objectName() : QStringLiteral("-"));
+    }
     void onViewActivate() override {} // no sign-in check here
 };
 } // namespace
@@ -121,11 +124,11 @@ private Q_SLOTS:
         g_log.clear();
         nav()->pushView(&ProbeView::staticMetaObject, QStringLiteral("b"));
         const QString second = nameOf(nav()->activeView());
-        QCOMPARE(g_log, (QStringList{QStringLiteral("deactivate ") + first, QStringLiteral("remove -"),
-                                     QStringLiteral("activate %1 data=b").arg(second),
-                                     QStringLiteral("register ") + second}));
+        QCOMPARE(g_log, (QStringList{QStringLiteral("deactivate ") + first,
+                            QStringLiteral("remove -"), QStringLiteral("activate %1 data=b").arg(second),
+                                                                       QStringLiteral("register ") + second}));
         QCOMPARE(m_app->facade()->retrieveMediatorAs<OvViewMediator>(QStringLiteral("probeMediator"))->view(),
-                 nav()->activeView());
+                                                                     nav()->activeView());
     }
 
     void aScreenIsMadeAfreshWhenItComesBackWithTheDataItLeftWith()
@@ -205,7 +208,8 @@ private Q_SLOTS:
                     && nav()->activeView()->data().toString() == u"2");
         QStringList activations = g_log.filter(QRegularExpression(QStringLiteral("^activate ")));
         activations.replaceInStrings(QRegularExpression(QStringLiteral("probe\\d+ ")), QString());
-        QCOMPARE(activations, (QStringList{"activate data=1", "activate data=2", "activate data=3", "activate data=2"}));
+        QCOMPARE(activations,
+                 (QStringList{"activate data=1", "activate data=2", "activate data=3", "activate data=2"}));
     }
 
     void aChangeSlidesOnlyWhenBothScreensAllowIt_data()

@@ -27,7 +27,8 @@ QVariant item(const QString &name)
 
 QColor placeholderColour(const QVariant &item)
 {
-    return QColor(QColor::fromHsv(int(qHash(item.toMap().value(QStringLiteral("name")).toString()) % 360), 255, 255).rgb());
+    return QColor(
+        QColor::fromHsv(int(qHash(item.toMap().value(QStringLiteral("name")).toString()) % 360), 255, 255).rgb());
 }
 
 QColor shownColour(const OvBitmapImage *icon)
@@ -255,7 +256,8 @@ private Q_SLOTS:
         r->setStyleValue(QStringLiteral("iconDelay"), DELAY);
         r->setIconFunction([](const QVariant &i) {
             const QString name = i.toMap().value(QStringLiteral("name")).toString();
-            return name == QLatin1String("folder") ? OvImageSource(kittest::solid(Qt::darkYellow)) : OvImageSource::url(urlOf(name));
+            return name == QLatin1String("folder") ? OvImageSource(kittest::solid(Qt::darkYellow))
+                                                   : OvImageSource::url(urlOf(name));
         });
         show(*r, item(QStringLiteral("a")));
         show(*r, item(QStringLiteral("folder")));

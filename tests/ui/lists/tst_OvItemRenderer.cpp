@@ -55,8 +55,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("flags");
         QTest::addColumn<QStringList>("declared");
         QTest::addColumn<QString>("state");
-        const QStringList all{"dragging", "downAndSelected", "selectedAndShowsCaret", "hoveredAndShowsCaret",
-                              "normalAndShowsCaret", "down", "selected", "hovered", "normal"};
+        const QStringList all{"dragging",
+                              "downAndSelected",
+                              "selectedAndShowsCaret",
+                              "hoveredAndShowsCaret",
+                              "normalAndShowsCaret",
+                              "down",
+                              "selected",
+                              "hovered",
+                              "normal"};
         QTest::newRow("nothing") << "" << all << "normal";
         QTest::newRow("dragging wins") << "dragging selected down caret" << all << "dragging";
         QTest::newRow("selected and down") << "selected down caret" << all << "downAndSelected";
@@ -66,7 +73,8 @@ private Q_SLOTS:
         QTest::newRow("down before selected rows") << "down hovered" << all << "down";
         QTest::newRow("selected") << "selected hovered" << all << "selected";
         QTest::newRow("hovered") << "hovered" << all << "hovered";
-        QTest::newRow("undeclared rows are skipped") << "selected down" << QStringList{"normal", "selected"} << "selected";
+        QTest::newRow("undeclared rows are skipped")
+            << "selected down" << QStringList{"normal", "selected"} << "selected";
         QTest::newRow("down without its state is normal") << "down" << QStringList{"normal", "selected"} << "normal";
         QTest::newRow("no states declared keeps the state") << "selected down" << QStringList{} << "";
     }
@@ -106,7 +114,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("index");
         QTest::addColumn<QColor>("centre");
         QTest::addColumn<QColor>("edge");
-        QTest::newRow("pressed and selected, no downColor") << "down selected" << false << 0 << 0 << SELECTION << SELECTION;
+        QTest::newRow("pressed and selected, no downColor")
+            << "down selected" << false << 0 << 0 << SELECTION << SELECTION;
         QTest::newRow("pressed and selected, downColor") << "down selected" << true << 0 << 0 << DOWN << DOWN;
         QTest::newRow("pressed alone, no downColor") << "down" << false << 0 << 0 << BACKDROP << BACKDROP;
         QTest::newRow("selected beats hovered") << "selected hovered" << true << 2 << 1 << SELECTION << SELECTION;

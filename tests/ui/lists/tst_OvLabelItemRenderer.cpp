@@ -22,7 +22,8 @@ const QColor SECOND(Qt::cyan);
 
 QColor darkened(const QColor &c, double alpha)
 {
-    return QColor(int(c.red() * (1 - alpha) + 0.5), int(c.green() * (1 - alpha) + 0.5), int(c.blue() * (1 - alpha) + 0.5));
+    return QColor(int(c.red() * (1 - alpha) + 0.5), int(c.green() * (1 - alpha) + 0.5),
+                  int(c.blue() * (1 - alpha) + 0.5));
 }
 } // namespace
 
@@ -69,7 +70,7 @@ private Q_SLOTS:
             r.setStyleValue(QStringLiteral("downColor"), DOWN.name());
         if (alternating)
             r.setStyleValue(QStringLiteral("alternatingItemColors"),
-                            alternating == 1 ? FIRST.name() : QString(FIRST.name() + QStringLiteral(", ") + SECOND.name()));
+                alternating == 1 ? FIRST.name() : QString(FIRST.name() + QStringLiteral(", ") + SECOND.name()));
         r.setItemIndex(index);
         r.setDown(flags.contains(QLatin1String("down")));
         r.setSelected(flags.contains(QLatin1String("selected")));
@@ -168,7 +169,8 @@ private Q_SLOTS:
         r.layoutContents(200, 60);
         QVERIFY(std::isnan(r.baselinePosition()));
         r.setParent(&list);
-        QCOMPARE(r.baselinePosition(), double(r.labelDisplay()->geometry().top() + QFontMetrics(r.labelDisplay()->font()).ascent()));
+        QCOMPARE(r.baselinePosition(),
+                 double(r.labelDisplay()->geometry().top() + QFontMetrics(r.labelDisplay()->font()).ascent()));
         r.setParent(nullptr);
     }
 };

@@ -125,8 +125,7 @@ private:
     void mergePage(int offset, int length)
     {
         ToolBox::buildAssetVO(m_library.page(*m_library.find(m_folderHref), offset, {}, length, true,
-                                             QStringLiteral("all"), QStringLiteral("name")),
-                              offset);
+                                             QStringLiteral("all"), QStringLiteral("name")), offset);
     }
     std::unique_ptr<OvList> makeList(OvList::Layout layout = OvList::Layout::Vertical)
     {
@@ -263,7 +262,8 @@ private Q_SLOTS:
         QCOMPARE(tiles->itemRect(0).topLeft(), QPoint((width / columns - 115) / 2, 0));
         QCOMPARE(tiles->itemRect(columns).topLeft(), QPoint((width / columns - 115) / 2, 115));
         QCOMPARE(tiles->itemRect(columns + 1).left(), width / columns + (width / columns - 115) / 2);
-        QCOMPARE(tiles->verticalScrollBar()->maximum(), (10000 + columns - 1) / columns * 115 - tiles->viewport()->height());
+        QCOMPARE(tiles->verticalScrollBar()->maximum(),
+                 (10000 + columns - 1) / columns * 115 - tiles->viewport()->height());
         QCOMPARE(tiles->visibleRange(), std::make_pair(0, (800 / 115 + 1) * columns - 1));
 
         auto strip = makeList(OvList::Layout::Horizontal);

@@ -47,9 +47,10 @@ private:
     {
         auto folder = m_b.node<FolderVO>(href);
         const int answers = m_events->count(Constants::GET_DIRECTORY_CONTENTS_SUCCESS);
-        m_proxy->loadDirectoryContents(folder, 0, {}, folder->totalChildren(), filter == Constants::SHOW_ALL_DOCS, filter,
-                                       Constants::SORT_NAME, true);
-        if (!kittest::waitUntil([&] { return m_events->count(Constants::GET_DIRECTORY_CONTENTS_SUCCESS) > answers; }, 20000))
+        m_proxy->loadDirectoryContents(folder, 0, {}, folder->totalChildren(), filter == Constants::SHOW_ALL_DOCS,
+                                       filter, Constants::SORT_NAME, true);
+        if (!kittest::waitUntil([&] { return m_events->count(Constants::GET_DIRECTORY_CONTENTS_SUCCESS) > answers; },
+                                20000))
             qWarning("no answer for %s", qPrintable(href));
         return folder;
     }
@@ -84,7 +85,8 @@ private:
         const auto [first, last] = list.visibleRange();
         for (int i = first; i >= 0 && i <= last; ++i) {
             const OvBitmapImage *icon = iconOf(list.rendererAt(i));
-            if (!icon || icon->status() != OvBitmapImage::Status::Ready || icon->source().isPicture() != isFolder(list, i))
+            if (!icon || icon->status() != OvBitmapImage::Status::Ready
+                || icon->source().isPicture() != isFolder(list, i))
                 return false;
         }
         return true;
@@ -116,9 +118,8 @@ private:
             const QImage bitmap = renderer->iconDisplay()->shownImage();
             const QRgb inBitmap = bitmap.pixel(bitmap.width() / 2, bitmap.height() / 2);
             if (!kittest::sameColor(onScreen, expected, 10) || !kittest::sameColor(inBitmap, expected, 10))
-                return QStringLiteral("item %1: expected %2, on screen %3, bitmap %4")
-                    .arg(i)
-                    .arg(expected.name(), QColor(onScreen).name(), QColor(inBitmap).name());
+                return QStringLiteral("item %1: expected %2, on screen %3, bitmap %4") .arg(i).arg(
+                    expected.name(), QColor(onScreen).name(), QColor(inBitmap).name());
             ++checked;
         }
         return checked > 0 ? QString() : QStringLiteral("no thumbnail on screen");
@@ -155,8 +156,8 @@ private Q_SLOTS:
         auto *facade = ApplicationFacade::getInstance(BrowsingFixture::KEY);
         m_proxy = std::make_shared<DirectoryContentsProxy>();
         facade->registerProxy(m_proxy);
-        m_events = std::make_shared<RecordingMediator>(QStringLiteral("events"),
-                                                       QStringList{Constants::GET_DIRECTORY_CONTENTS_SUCCESS});
+        m_events = std::make_shared<RecordingMediator>(
+            QStringLiteral("events"), QStringList{Constants::GET_DIRECTORY_CONTENTS_SUCCESS});
         facade->registerMediator(m_events);
         m_cache = std::make_unique<OvContentCache>(HttpByteFetcher::shared(), OvContentCache::applicationSettings());
         kittest::contentsLoader() = m_cache.get();
@@ -222,7 +223,8 @@ private Q_SLOTS:
         }
         QVERIFY2(kittest::waitUntil([&] { return settled(*list); }, 30000), "thumbnails did not arrive");
         // Late answers for the rows' earlier items come in after that; none may land.
-        QVERIFY(kittest::waitUntil([&] { return m_cache->numActiveRequests() == 0 && m_cache->numQueuedRequests() == 0; }, 30000));
+        QVERIFY(kittest::waitUntil(
+            [&] { return m_cache->numActiveRequests() == 0 && m_cache->numQueuedRequests() == 0; }, 30000));
         QTest::qWait(100);
         const QString mismatch = checkColours(*list, list->grab().toImage());
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));

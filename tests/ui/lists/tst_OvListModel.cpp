@@ -20,8 +20,7 @@ private:
     void mergePage(int offset, int length)
     {
         ToolBox::buildAssetVO(m_library.page(*m_library.find(m_folderHref), offset, {}, length, true,
-                                             QStringLiteral("all"), QStringLiteral("name")),
-                              offset);
+                                             QStringLiteral("all"), QStringLiteral("name")), offset);
     }
 
 private Q_SLOTS:

@@ -138,7 +138,8 @@ private Q_SLOTS:
         m_slider->setMediaPlayer(player);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-        StyleManager::instance().setStyle(QStringLiteral("OvHSliderSkin"), QStringLiteral("progressColor"), QStringLiteral("#ff0000"));
+        StyleManager::instance().setStyle(QStringLiteral("OvHSliderSkin"), QStringLiteral("progressColor"),
+                                                                                          QStringLiteral("#ff0000"));
         m_slider->skin()->update();
         const QColor colour = m_slider->skin()->progressFill()->palette().color(QPalette::Window);
         QTRY_COMPARE(m_slider->skin()->progressFill()->palette().color(QPalette::Window), QColor(Qt::red));

@@ -46,7 +46,8 @@ private Q_SLOTS:
 
     void theChromeColourTintsOnlyTheTwoAreas()
     {
-        for (ScrubBarSkin *skin : std::initializer_list<ScrubBarSkin *>{new OvScrubBarSkin, new FullScreenScrubBarSkin}) {
+        for (ScrubBarSkin *skin :
+             std::initializer_list<ScrubBarSkin *>{new OvScrubBarSkin, new FullScreenScrubBarSkin}) {
             std::unique_ptr<ScrubBarSkin> owned(skin);
             const QColor magenta(255, 0, 255);
             skin->setDeclaredChromeColor(magenta);

@@ -5,14 +5,14 @@
 #include "ui/skins/OvScrubBarSkin.h"
 
 #include <QAbstractButton>
-#include <QGraphicsOpacityEffect>
 #include <QDir>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QtTest>
 
 namespace {
-const QStringList MEDIA_STATES{"uninitialized", "loading", "ready", "playing",
-                               "paused", "buffering", "playbackError", "disabled"};
+const QStringList MEDIA_STATES{"uninitialized", "loading",   "ready",         "playing",
+                               "paused",        "buffering", "playbackError", "disabled"};
 
 QList<QLabel *> timeLabels(const OvVideoPlayerSkin &skin)
 {
@@ -135,7 +135,8 @@ private Q_SLOTS:
         QCOMPARE(s.widthLimitedGroup()->width(), 755);
         const QRect group = inSkin(s, s.widthLimitedGroup());
         QVERIFY(qAbs(group.center().x() - s.width() / 2) <= 1);
-        QVERIFY(s.grab().save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("video-skin-full-screen.png"))));
+        QVERIFY(s.grab().save(
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("video-skin-full-screen.png"))));
     }
 
     void leavingFullScreenRestoresTheDeclaredLook_data()
@@ -200,7 +201,8 @@ private Q_SLOTS:
         QCOMPARE(picture, qRgb(0, 0, 0));
         const QRect track = inSkin(s, s.scrubBar()->skin()->track());
         const QRgb trackPixel = shot.pixel(track.right() - 3, track.center().y());
-        QVERIFY2(!(qRed(trackPixel) > 150 && qBlue(trackPixel) > 150 && qGreen(trackPixel) < 90), "the track is tinted");
+        QVERIFY2(!(qRed(trackPixel) > 150 && qBlue(trackPixel) > 150 && qGreen(trackPixel) < 90),
+                 "the track is tinted");
     }
 
     void theDisplayKeepsTheFramesAspectOnBlack()

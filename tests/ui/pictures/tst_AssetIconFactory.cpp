@@ -19,9 +19,9 @@
 
 namespace {
 const QStringList STYLES{QStringLiteral("photoIcon"), QStringLiteral("photoIconLoading"),
-                         QStringLiteral("musicIcon"), QStringLiteral("musicIconLoading"),
-                         QStringLiteral("videoIcon"), QStringLiteral("videoIconLoading"),
-                         QStringLiteral("docIcon"),   QStringLiteral("docIconLoading")};
+                                                                     QStringLiteral("musicIcon"), QStringLiteral("musicIconLoading"),
+                                                                                                                 QStringLiteral("videoIcon"), QStringLiteral("videoIconLoading"),
+                                                                                                                                                             QStringLiteral("docIcon"),   QStringLiteral("docIconLoading")};
 
 // Each style a picture of a colour of its own, so that a picture tells which style it came from.
 QColor colourOf(const QString &style)
@@ -51,13 +51,20 @@ private Q_SLOTS:
         QTest::addColumn<AssetVO::Ptr>("asset");
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("loading");
-        QTest::newRow("photo") << AssetVO::Ptr(ImageVO::create()) << "photoIcon" << "photoIconLoading";
-        QTest::newRow("song") << AssetVO::Ptr(AudioVO::create()) << "musicIcon" << "musicIconLoading";
-        QTest::newRow("video") << AssetVO::Ptr(VideoVO::create()) << "videoIcon" << "videoIconLoading";
-        QTest::newRow("document") << AssetVO::Ptr(FileVO::create()) << "docIcon" << "docIconLoading";
-        QTest::newRow("folder") << AssetVO::Ptr(FolderVO::create()) << "photoIcon" << "photoIconLoading";
-        QTest::newRow("album") << AssetVO::Ptr(AlbumVO::create()) << "photoIcon" << "photoIconLoading";
-        QTest::newRow("no asset") << AssetVO::Ptr() << "photoIcon" << "photoIconLoading";
+        QTest::newRow("photo") << AssetVO::Ptr(ImageVO::create()) << "photoIcon"
+                               << "photoIconLoading";
+        QTest::newRow("song") << AssetVO::Ptr(AudioVO::create()) << "musicIcon"
+                              << "musicIconLoading";
+        QTest::newRow("video") << AssetVO::Ptr(VideoVO::create()) << "videoIcon"
+                               << "videoIconLoading";
+        QTest::newRow("document") << AssetVO::Ptr(FileVO::create()) << "docIcon"
+                                  << "docIconLoading";
+        QTest::newRow("folder") << AssetVO::Ptr(FolderVO::create()) << "photoIcon"
+                                << "photoIconLoading";
+        QTest::newRow("album") << AssetVO::Ptr(AlbumVO::create()) << "photoIcon"
+                               << "photoIconLoading";
+        QTest::newRow("no asset") << AssetVO::Ptr() << "photoIcon"
+                                  << "photoIconLoading";
     }
 
     void picturesByAssetClass()
@@ -66,7 +73,8 @@ private Q_SLOTS:
         QFETCH(QString, type);
         QFETCH(QString, loading);
         QCOMPARE(AssetIconFactory::getAssetIconSource(asset.get()).toImage().pixelColor(0, 0), colourOf(type));
-        QCOMPARE(AssetIconFactory::getLoadingAssetIconSource(asset.get()).toImage().pixelColor(0, 0), colourOf(loading));
+        QCOMPARE(AssetIconFactory::getLoadingAssetIconSource(asset.get()).toImage().pixelColor(0, 0),
+                 colourOf(loading));
     }
 
     void aStyleThatIsNotSetGivesNoPicture()
@@ -86,8 +94,9 @@ private Q_SLOTS:
             QCOMPARE(picture.deviceIndependentSize().toSize(), QSize(128, 128));
         }
         // Type and loading pictures of a kind differ.
-        QVERIFY(AssetIconFactory::globalPicture(QStringLiteral("musicIcon")).toImage()
-                != AssetIconFactory::globalPicture(QStringLiteral("musicIconLoading")).toImage());
+        QVERIFY(AssetIconFactory::globalPicture(
+            QStringLiteral("musicIcon")).toImage()
+            != AssetIconFactory::globalPicture(QStringLiteral("musicIconLoading")).toImage());
     }
 
     // A list item of any record class of the asset tree keeps its fields and its icon.
@@ -148,11 +157,13 @@ private Q_SLOTS:
         QTest::newRow("folder") << named(FolderVO::create(), "Photos", "1") << "folder";
         QTest::newRow("photo") << named(ImageVO::create(), "a b.jpg", "1700000000")
                                << base + "a%20b.jpg/thumbnail?lastModified=1700000000&VARODADIID=s+1";
-        QTest::newRow("song, time escaped") << named(AudioVO::create(), "t.mp3", "2024-01-02 03:04")
-                                            << base + "t.mp3/thumbnail?lastModified=2024-01-02%2003%3A04&VARODADIID=s+1";
-        QTest::newRow("document without a time") << named(FileVO::create(), "m.pdf", "")
-                                                 << base + "m.pdf/thumbnail?lastModified=&VARODADIID=s+1";
-        QTest::newRow("album") << named(AlbumVO::create(), "Trip", "9") << base + "Trip/thumbnail?lastModified=9&VARODADIID=s+1";
+        QTest::newRow("song, time escaped")
+            << named(AudioVO::create(), "t.mp3", "2024-01-02 03:04")
+            << base + "t.mp3/thumbnail?lastModified=2024-01-02%2003%3A04&VARODADIID=s+1";
+        QTest::newRow("document without a time")
+            << named(FileVO::create(), "m.pdf", "") << base + "m.pdf/thumbnail?lastModified=&VARODADIID=s+1";
+        QTest::newRow("album") << named(AlbumVO::create(), "Trip", "9")
+                               << base + "Trip/thumbnail?lastModified=9&VARODADIID=s+1";
         QTest::newRow("empty slot") << QVariant::fromValue(AssetVO::Ptr()) << "none";
         QTest::newRow("no asset") << QVariant(QStringLiteral("Albums")) << "none";
     }
@@ -180,8 +191,9 @@ private Q_SLOTS:
     {
         QCOMPARE(AssetIconFactory::loadingPlaceholder(QVariant::fromValue(AssetVO::Ptr(AudioVO::create()))).toImage(),
                  kittest::solid(colourOf(QStringLiteral("musicIconLoading"))).toImage());
-        QCOMPARE(AssetIconFactory::loadingPlaceholder(QStringLiteral("no asset")).toImage(),
-                 kittest::solid(colourOf(QStringLiteral("photoIconLoading"))).toImage());
+        QCOMPARE(AssetIconFactory::loadingPlaceholder(
+            QStringLiteral("no asset")).toImage(),
+            kittest::solid(colourOf(QStringLiteral("photoIconLoading"))).toImage());
     }
 };
 

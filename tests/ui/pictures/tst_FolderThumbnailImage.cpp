@@ -66,9 +66,10 @@ private:
         const QImage picture = source.picture().toImage();
         if (picture == image.iPhoneIcon().toImage())
             return QStringLiteral("iPhone");
-        if (picture == (image.size() == FolderThumbnailImage::SIZE_SMALL ? image.folderClosedIconSmall()
-                                                                         : image.folderClosedIconMedium())
-                           .toImage())
+        if (picture
+            == (image.size() == FolderThumbnailImage::SIZE_SMALL ? image.folderClosedIconSmall()
+                                                                 : image.folderClosedIconMedium())
+                   .toImage())
             return QStringLiteral("closed");
         return QStringLiteral("another picture");
     }
@@ -82,22 +83,27 @@ private Q_SLOTS:
 
     void slotTable_data()
     {
-        const QString url = BASE + QStringLiteral("/api/2.0/rest/files/MyLibrary/%1/thumbnail?lastModified=1700000000&VARODADIID=sid");
+        const QString url =
+            BASE + QStringLiteral("/api/2.0/rest/files/MyLibrary/%1/thumbnail?lastModified=1700000000&VARODADIID=sid");
         QTest::addColumn<QString>("size");
         QTest::addColumn<QStringList>("entries");
         QTest::addColumn<QString>("slot1");
         QTest::addColumn<QString>("slot2");
-        QTest::newRow("no children") << "medium" << QStringList{} << "hidden" << "hidden";
+        QTest::newRow("no children") << "medium" << QStringList{} << "hidden"
+                                     << "hidden";
         QTest::newRow("one loaded child") << "medium" << QStringList{"photo:a.jpg"} << url.arg("a.jpg") << "hidden";
-        QTest::newRow("entry 0 not loaded, entry 1 loaded") << "small" << QStringList{"-", "photo:b.jpg", "photo:c.jpg"}
-                                                         << "hidden" << url.arg("b.jpg");
+        QTest::newRow("entry 0 not loaded, entry 1 loaded")
+            << "small" << QStringList{"-", "photo:b.jpg", "photo:c.jpg"} << "hidden" << url.arg("b.jpg");
         QTest::newRow("no type is skipped") << "medium" << QStringList{"document:m.pdf", "song:s.mp3", "photo:x.jpg"}
                                             << url.arg("m.pdf") << url.arg("s.mp3");
-        QTest::newRow("iPhone, medium") << "medium" << QStringList{"folder:iPhone", "folder:Music"} << "iPhone" << "closed";
-        QTest::newRow("iPhone, small") << "small" << QStringList{"folder:Music", "folder:iPhone"} << "closed" << "iPhone";
-        QTest::newRow("iphone is a folder") << "small" << QStringList{"folder:iphone", "folder:IPhone"} << "closed" << "closed";
-        QTest::newRow("other size hides folder slots only") << "large" << QStringList{"folder:Music", "photo:a.jpg"}
-                                                             << "hidden" << url.arg("a.jpg");
+        QTest::newRow("iPhone, medium") << "medium" << QStringList{"folder:iPhone", "folder:Music"} << "iPhone"
+                                        << "closed";
+        QTest::newRow("iPhone, small") << "small" << QStringList{"folder:Music", "folder:iPhone"} << "closed"
+                                       << "iPhone";
+        QTest::newRow("iphone is a folder") << "small" << QStringList{"folder:iphone", "folder:IPhone"} << "closed"
+                                            << "closed";
+        QTest::newRow("other size hides folder slots only")
+            << "large" << QStringList{"folder:Music", "photo:a.jpg"} << "hidden" << url.arg("a.jpg");
     }
 
     void slotTable()
@@ -180,8 +186,8 @@ private Q_SLOTS:
         root->setName(QStringLiteral("My Library"));
         root->setMediaSourceRoot(true);
         tile.setData(QVariant::fromValue(root));
-        const QString files = ResourceManager::instance().getString(QStringLiteral("resources"),
-                                                                    QStringLiteral("common.views.folderThumbnail.files"));
+        const QString files = ResourceManager::instance().getString(
+            QStringLiteral("resources"), QStringLiteral("common.views.folderThumbnail.files"));
         const QString folders = ResourceManager::instance().getString(
             QStringLiteral("resources"), QStringLiteral("common.views.folderThumbnail.folders"));
         QVERIFY(!files.isEmpty() && !folders.isEmpty());

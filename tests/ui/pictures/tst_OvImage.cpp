@@ -21,7 +21,7 @@ namespace {
 const QString URL = QStringLiteral("http://device.test/api/2.0/rest/files/a.jpg/thumbnail");
 
 enum class Step { None, Picture, NullPicture, Pending, Answered, NotFound, NotAPicture };
-}
+} // namespace
 Q_DECLARE_METATYPE(Step)
 
 class TestOvImage : public QObject
@@ -72,17 +72,10 @@ private Q_SLOTS:
         auto image = makeImage();
         QSignalSpy ready(image.get(), &OvImage::ready);
         switch (step) {
-        case Step::None:
-            break;
-        case Step::Picture:
-            image->setSource(solid(Qt::red));
-            break;
-        case Step::NullPicture:
-            image->setSource(QPixmap());
-            break;
-        case Step::Pending:
-            image->setSource(OvImageSource::url(URL));
-            break;
+        case Step::None: break;
+        case Step::Picture: image->setSource(solid(Qt::red)); break;
+        case Step::NullPicture: image->setSource(QPixmap()); break;
+        case Step::Pending: image->setSource(OvImageSource::url(URL)); break;
         case Step::Answered:
             image->setSource(OvImageSource::url(URL));
             QVERIFY(m_loader->answer(URL, Qt::green, QSize(20, 20)));
@@ -206,7 +199,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("shown");
         QTest::addColumn<QColor>("corner");
         QTest::newRow("0 is black and counts as set") << QVariant(0.0) << QVariant() << true << QColor(Qt::black);
-        QTest::newRow("a colour text") << QVariant(QStringLiteral("#00ff00")) << QVariant(1.0) << true << QColor(Qt::green);
+        QTest::newRow("a colour text") << QVariant(QStringLiteral("#00ff00"))
+                                                   << QVariant(1.0) << true << QColor(Qt::green);
         QTest::newRow("half alpha over white") << QVariant(0.0) << QVariant(0.5) << true << QColor(128, 128, 128);
         QTest::newRow("no colour, whatever the alpha") << QVariant() << QVariant(1.0) << false << QColor(Qt::white);
     }

@@ -44,7 +44,7 @@ private Q_SLOTS:
         m_app->resize(480, 800);
         m_app->start();
         m_recorder = std::make_shared<RecordingMediator>(QStringLiteral("recorder"),
-                                                         QStringList{ApplicationFacade::ERROR_REPORTED});
+                                                                        QStringList{ApplicationFacade::ERROR_REPORTED});
         m_app->facade()->registerMediator(m_recorder);
     }
 
