@@ -77,7 +77,9 @@ struct HttpByteFetcher::Network
     QList<quint64> cancels;
     bool requestsPosted = false;
     QList<Reply> replies;
-    QHash<quint64, Count> counts; // the latest of each download that reports its progress
+    // The latest count of each download that reports its progress: a few at a time, so a
+    // list, which costs one small allocation a batch where a hash costs a table.
+    QList<std::pair<quint64, Count>> counts;
     bool repliesPosted = false;
     bool stopped = false;
 
@@ -218,7 +220,7 @@ struct HttpByteFetcher::Network
         {
             QMutexLocker locked(&lock);
             replies.append({id, std::move(reply)});
-            counts.remove(id);
+            counts.removeIf([id](const std::pair<quint64, Count> &c) { return c.first == id; });
             post = !std::exchange(repliesPosted, true);
         }
         if (post)
@@ -232,7 +234,12 @@ struct HttpByteFetcher::Network
         bool post = false;
         {
             QMutexLocker locked(&lock);
-            counts.insert(id, latest);
+            const auto known = std::find_if(counts.begin(), counts.end(),
+                                            [id](const std::pair<quint64, Count> &c) { return c.first == id; });
+            if (known != counts.end())
+                known->second = latest;
+            else
+                counts.append({id, latest});
             post = !std::exchange(repliesPosted, true);
         }
         if (post)
@@ -242,16 +249,16 @@ struct HttpByteFetcher::Network
     void deliverReplies()
     {
         QList<Reply> batch;
-        QHash<quint64, Count> latest;
+        QList<std::pair<quint64, Count>> latest;
         {
             QMutexLocker locked(&lock);
             batch.swap(replies);
             latest.swap(counts);
             repliesPosted = false;
         }
-        for (auto it = latest.cbegin(); it != latest.cend(); ++it) {
-            if (const Progress progress = watching.value(it.key()))
-                progress(it->received, it->total);
+        for (const auto &[id, latestCount] : std::as_const(latest)) {
+            if (const Progress progress = watching.value(id))
+                progress(latestCount.received, latestCount.total);
         }
         for (const Reply &r : std::as_const(batch)) {
             watching.remove(r.id);

@@ -217,6 +217,7 @@ void OvContentCache::watch(const NodePtr &node)
 void OvContentCache::queueRequest(const NodePtr &node)
 {
     const bool priority = !node->queueGroup.isNull() && node->queueGroup == m_priorityGroup;
+    node->queued = true;
     if (!priority || m_requestQueue.empty()) {
         m_requestQueue.push_back(node);
     } else {
@@ -236,8 +237,15 @@ void OvContentCache::processQueue()
         return;
     const NodePtr node = m_requestQueue.front();
     m_requestQueue.pop_front();
+    node->queued = false;
     m_activeRequests.push_back(node);
     startNode(node);
+}
+
+void OvContentCache::unqueue(const NodePtr &node)
+{
+    if (std::exchange(node->queued, false))
+        m_requestQueue.remove(node);
 }
 
 void OvContentCache::startNode(const NodePtr &node)
@@ -294,7 +302,7 @@ void OvContentCache::onPreloadComplete(OvURLLoader *loader)
         releaseLoader(loader);
         return;
     }
-    m_requestQueue.remove(node);
+    unqueue(node);
     // The key of a URL text was taken when it was asked for; the loader ran on that text.
     if (node->diskKey.isEmpty())
         node->diskKey = ToolBox::removeVarodadiIDFromURL(loader->url());
@@ -453,6 +461,7 @@ void OvContentCache::requeueActive(bool requeueAll)
         }
         it = m_activeRequests.erase(it);
         node->value->close();
+        node->queued = true;
         m_requestQueue.push_front(node);
     }
 }
@@ -479,6 +488,7 @@ void OvContentCache::removeAllQueueEntries()
         m_activeRequests.remove(node);
     }
     for (const NodePtr &node : m_requestQueue) {
+        node->queued = false;
         dropEntry(node);
         // Never started again: it ends here.
         m_loadsByHandle.remove(node->value->handle().get());
@@ -521,7 +531,7 @@ void OvContentCache::giveUp(const NodePtr &node)
         releaseLoader(loader);
     }
     node->value->close();
-    m_requestQueue.remove(node);
+    unqueue(node);
     m_unqueuedRequests.erase(node);
     const auto active = std::find(m_activeRequests.begin(), m_activeRequests.end(), node);
     if (active != m_activeRequests.end()) {

@@ -113,6 +113,8 @@ private:
     void watch(const NodePtr &node);
     void queueRequest(const NodePtr &node);
     void processQueue();
+    // Takes a node out of the request queue, when it is there.
+    void unqueue(const NodePtr &node);
     void startNode(const NodePtr &node);
     void preload(const NodePtr &node);
     void requeueActive(bool requeueAll);

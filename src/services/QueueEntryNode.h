@@ -27,6 +27,8 @@ struct QueueEntryNode
     bool refetched = false;
     // Dropped from the queue while running (removeAllQueueEntries), or given up.
     bool dropped = false;
+    // Waiting in the cache's request queue: a look-up there would walk the whole queue.
+    bool queued = false;
     // The displays that hold the load's handle while it is under way.
     int holders = 0;
     // The cache's loader that downloads the bytes, while it does.
