@@ -7,9 +7,9 @@ home="$2"
 rm -rf "$home" && mkdir -p "$home" || exit 1
 export HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache"
 out="$home/output.txt"
-"$program" --short >"$out" 2>&1
-status=$?
-cat "$out"
+# Shown as it comes, so that a program that hangs until the test's time-out shows how far it got.
+{ "$program" --short 2>&1; echo $? >"$home/status"; } | tee "$out"
+status=$(cat "$home/status" 2>/dev/null || echo 1)
 if [ "$status" -ne 0 ]; then
   echo "smoke: $program ended with status $status" >&2
   exit 1

@@ -30,12 +30,14 @@
 #include "screens/MediaCollectionView.h"
 #include "screens/MediaCollectionViewMediator.h"
 #include "services/MediaCacheManager.h"
+#include "services/OvContentCache.h"
 #include "shell/ApplicationFacade.h"
 #include "shell/ModuleShell.h"
 #include "ui/frame/Orvelle.h"
 #include "ui/frame/ViewNavigator.h"
 #include "ui/lists/OvIconItemRenderer.h"
 #include "ui/lists/OvList.h"
+#include "ui/pictures/ApplicationContentCache.h"
 
 #include "support/BenchDevice.h"
 #include "support/BenchRun.h"
@@ -323,7 +325,18 @@ int main(int argc, char **argv)
         return 1;
     }
     const auto active = [&] { return qobject_cast<MediaCollectionView *>(window.navigator()->activeView()); };
-    const auto idle = [] { return EventWait::until([] { return HttpService::instance().activeCount() == 0; }, WAIT_MS); };
+    // The listings go through the UI thread's HTTP service, the thumbnails through the content
+    // cache's byte fetcher on a thread of its own.
+    const auto idle = [] {
+        return EventWait::until(
+            [] {
+                return HttpService::instance().activeCount() == 0
+                       && (!ApplicationContentCache::exists()
+                           || (ApplicationContentCache::get().numActiveRequests() == 0
+                               && ApplicationContentCache::get().numQueuedRequests() == 0));
+            },
+            WAIT_MS);
+    };
 
     // The parent's contents screen, its folders listed.
     const AssetVO::Ptr archive = ToolBox::buildAssetVO(XmlElement::parse(device.archive), -1, true);
@@ -397,8 +410,9 @@ int main(int argc, char **argv)
         r.bareMs = barePass(body, &elements);
         r.replyBytes = body.size();
         if (r.curlMs < 0 || r.bareMs < 0 || elements != g_entries + 1) {
+            // The path only: the query carries the session id.
             std::fprintf(stderr, "the baseline's reply is not the listing (%d elements): %s -> %s\n", elements,
-                         target.constData(), body.left(300).constData());
+                         QUrl(QString::fromUtf8(target)).path().toUtf8().constData(), body.left(300).constData());
             return 1;
         }
         r.plainMs = plainRowsFrame(names, rowHeight);

@@ -36,20 +36,18 @@
 #include "support/BenchRun.h"
 #include "support/BenchStats.h"
 #include "support/BenchWait.h"
+#include "support/EventWait.h"
 #include "ui/lists/ContentsRenderers.h"
 
 #include <QApplication>
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QListView>
 #include <QScrollBar>
 #include <QStringListModel>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <unistd.h>
@@ -94,19 +92,11 @@ bool g_gaveUp = false;
 
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs, const char *what)
 {
-    QDeadlineTimer deadline(timeoutMs);
-    // Wakes the blocking wait below now and then, so that the deadline is seen.
-    QTimer tick;
-    tick.start(5);
-    while (!condition()) {
-        if (deadline.hasExpired()) {
-            std::fprintf(stderr, "gave up waiting: %s\n", what);
-            g_gaveUp = true;
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
-    return true;
+    if (EventWait::until(condition, timeoutMs))
+        return true;
+    std::fprintf(stderr, "gave up waiting: %s\n", what);
+    g_gaveUp = true;
+    return false;
 }
 
 // The window: it times every paint of its contents (an update request is one frame).
@@ -148,8 +138,10 @@ struct Pictures
     {
         kittest::contentsLoader() = nullptr;
         cache->removeAllQueueEntries();
-        // Downloads already under way end into the disk cache; let them before it goes.
-        waitUntil([] { return HttpService::instance().activeCount() == 0; }, 30000, "downloads");
+        // Downloads already under way end into the disk cache; let them before it goes. They
+        // run on the byte fetcher's thread, not through the UI thread's HTTP service.
+        waitUntil([this] { return cache->numActiveRequests() == 0 && cache->numQueuedRequests() == 0; }, 30000,
+                  "downloads");
         waitUntil([] { return MediaCacheManager::instance().pendingOperations() == 0; }, 30000, "disk");
         cache.reset();
         MediaCacheManager::resetInstance();
@@ -448,8 +440,8 @@ int main(int argc, char **argv)
     std::printf("all frames: worst %.2f ms, 99th %.2f ms (target %.0f ms)\n", BenchStats::percentile(allFrames, 1.0),
                 BenchStats::percentile(allFrames, 0.99), FRAME_TARGET_MS);
     // The view does not grow with the entries: the same renderers at both sizes.
-    ok = ok && large.viewRenderers <= small.viewRenderers && large.rowRenderers <= small.rowRenderers
-        && large.tileRenderers <= small.tileRenderers;
+    const bool bounded = large.viewRenderers <= small.viewRenderers && large.rowRenderers <= small.rowRenderers
+                         && large.tileRenderers <= small.tileRenderers;
 
     facade->removeMediator(loader.answers->getMediatorName());
     device.thread.stop();
@@ -457,5 +449,5 @@ int main(int argc, char **argv)
         std::printf("a wait gave up: the figures are not to be trusted\n");
         return 2;
     }
-    return run.finish(ok);
+    return run.finish(ok, bounded);
 }

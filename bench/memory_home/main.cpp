@@ -2,7 +2,7 @@
 // own, offscreen, a stored account signing in silently against the fake device and portal in
 // a process of their own) from its start to the signed-in home screen painted, then let settle;
 // against a bare Qt Widgets program showing an empty window of the same size (480x800),
-// measured the same way in the same rounds. Resident set: VmRSS of /proc/<pid>/status.
+// measured the same way in the same rounds. Resident set: /proc/<pid>/statm, as VmRSS.
 // Target: the program's median at most twice the baseline's.
 //
 // Usage: bench_memory_home [--short] [rounds]   (default 5; offscreen unless QT_QPA_PLATFORM is set)
@@ -15,7 +15,6 @@
 #include "support/TimedLaunch.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 #include <cstdio>
 
@@ -25,19 +24,6 @@ constexpr double TARGET = 2.0;
 // After its mark, what the screen set off (its first listing, pictures, the disk cache's
 // count) ends before the resident set is read.
 constexpr int SETTLE_MS = 1500;
-
-// Kibibytes; -1 when the process is gone.
-qint64 residentKiB(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
 
 } // namespace
 
@@ -62,7 +48,8 @@ int main(int argc, char **argv)
         qint64 kib = -1;
         const double ms = TimedLaunch::toMark(program, arguments, environment, mark, &error, [&](qint64 pid) {
             BenchWait::pause(settleMs);
-            kib = residentKiB(pid);
+            const qint64 bytes = BenchStats::residentBytes(pid);
+            kib = bytes < 0 ? -1 : bytes / 1024;
         });
         return ms < 0 ? -1.0 : double(kib) / 1024.0;
     };

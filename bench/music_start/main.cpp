@@ -212,10 +212,10 @@ int main(int argc, char **argv)
     std::printf("bytes sent per song: at most %lld for a file of %lld (target <= %lld), one download each: %s\n",
                 qlonglong(mostBytes), qlonglong(device.songSize), qlonglong(device.songSize + HEAD_BYTES),
                 oneDownloadEach ? "yes" : "no");
-    const bool ok = !missing && ratio <= START_TARGET && mostBytes <= device.songSize + HEAD_BYTES && oneDownloadEach;
+    const bool checked = mostBytes <= device.songSize + HEAD_BYTES && oneDownloadEach;
     if (missing) {
         std::printf("a playback did not start\n");
         return 2;
     }
-    return run.finish(ok);
+    return run.finish(ratio <= START_TARGET, checked);
 }

@@ -22,7 +22,6 @@
 #include "platform/Facade.h"
 #include "platform/KeepAwake.h"
 #include "remote/Marvoss.h"
-#include "remote/ToolBox.h"
 #include "services/HttpByteFetcher.h"
 #include "services/MediaCacheManager.h"
 #include "services/OvContentCache.h"
@@ -43,9 +42,9 @@
 #include <QMouseEvent>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QThread>
 #include <QTimer>
-#include <QUrl>
 
 #include <algorithm>
 #include <cstdio>
@@ -191,7 +190,8 @@ struct Round
     bool ok = false;
 };
 
-Round runRound(int round)
+// `storedBytes` is the device's bytes of the photo the swipe brings back from the disk cache.
+Round runRound(int round, const QByteArray &storedBytes)
 {
     Round result;
     const std::shared_ptr<FolderVO> folder = cameraFolder(round);
@@ -269,12 +269,16 @@ Round runRound(int round)
     result.aheadMs = double(ahead.nsecsElapsed()) / 1e6;
     waiter([&] { return !view.isTransitioning(); }).on(&view, &PhotoView::transitionEnded).wait();
 
-    // The same file, decoded at the same size by QImageReader alone.
-    const QString diskKey = ToolBox::removeVarodadiIDFromURL(before);
-    const QString path = QUrl(MediaCacheManager::instance().getEntryByURL(diskKey)).toLocalFile();
+    // The same bytes, from a file of the benchmark's own (not the one the cache wrote), decoded
+    // at the same size by QImageReader alone.
+    QTemporaryFile file;
+    if (!file.open() || file.write(storedBytes) != storedBytes.size() || !file.flush()) {
+        std::printf("  round %d: the baseline's file could not be written\n", round);
+        return result;
+    }
     QElapsedTimer decode;
     decode.start();
-    QImageReader reader(path);
+    QImageReader reader(file.fileName());
     reader.setAutoTransform(true);
     reader.setScaledSize(reader.size().scaled(area->size() * area->devicePixelRatioF(), Qt::KeepAspectRatio));
     const QImage plain = reader.read();
@@ -312,7 +316,7 @@ int main(int argc, char **argv)
     int failures = 0;
     // One unmeasured round first: thread pools, the HTTP service and the page cache warm up.
     for (int round = -1; round < rounds; ++round) {
-        const Round r = runRound(round + 1);
+        const Round r = runRound(round + 1, device.photos.value(1));
         if (!r.ok) {
             ++failures;
             continue;

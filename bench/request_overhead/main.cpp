@@ -30,6 +30,9 @@ namespace {
 constexpr double TARGET = 1.2;
 constexpr int WAIT_MS = 120000;
 
+// Set when requests did not all end or curl failed: the figures are then wrong.
+bool g_incomplete = false;
+
 // Runs `count` requests with at most `parallel` in flight; `send` starts one and calls its
 // argument when it ends. Returns the milliseconds taken.
 double drive(int count, int parallel, const std::function<void(std::function<void()>)> &send)
@@ -47,8 +50,10 @@ double drive(int count, int parallel, const std::function<void(std::function<voi
     };
     for (; started < qMin(parallel, count); ++started)
         send(next);
-    if (!EventWait::until([&] { return finished >= count; }, WAIT_MS))
+    if (!EventWait::until([&] { return finished >= count; }, WAIT_MS)) {
         qWarning() << "only" << finished << "of" << count << "requests ended";
+        g_incomplete = true;
+    }
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
@@ -67,10 +72,12 @@ double runCurl(const QString &url, int count, int parallel)
     QElapsedTimer timer;
     timer.start();
     curl.start(QStringLiteral("curl"), args);
-    EventWait::until([&] { return curl.state() == QProcess::NotRunning; }, WAIT_MS);
+    const bool ended = EventWait::until([&] { return curl.state() == QProcess::NotRunning; }, WAIT_MS);
     const double ms = double(timer.nsecsElapsed()) / 1e6;
-    if (curl.exitCode() != 0)
+    if (!ended || curl.exitStatus() != QProcess::NormalExit || curl.exitCode() != 0) {
         qWarning() << "curl failed:" << curl.readAllStandardError();
+        g_incomplete = true;
+    }
     return ms;
 }
 
@@ -140,5 +147,5 @@ int main(int argc, char **argv)
         return 2;
     }
     out.flush();
-    return run.finish(met);
+    return run.finish(met, !g_incomplete);
 }

@@ -30,12 +30,16 @@ int BenchRun::number(int index, int full, int brief) const
     return pick(full, brief);
 }
 
-int BenchRun::finish(bool targetsMet) const
+int BenchRun::finish(bool targetsMet, bool checksPassed) const
 {
-    if (m_short)
+    if (!checksPassed)
+        std::printf("%s: CHECKS FAILED (the figures are wrong, whatever their timings)\n", END_LINE);
+    else if (m_short)
         std::printf("%s (short run: timings not judged)\n", END_LINE);
     else
         std::printf("%s: %s\n", END_LINE, targetsMet ? "targets met" : "TARGETS MISSED");
     std::fflush(stdout);
+    if (!checksPassed)
+        return 2;
     return m_short || targetsMet ? 0 : 1;
 }

@@ -7,7 +7,8 @@
 //
 // A short run (the flag --short, or ORVELLE_BENCH_SHORT=1 in the environment) takes few rounds
 // and small sizes, so that a CTest sees the program run to its end and print its figures in
-// seconds. It judges no target: its status says only that it came to the end.
+// seconds. It judges no timing target; what the figures must show whatever their timings (no
+// failed load, one download per song, the renderers' bound) is judged in every run.
 //
 //     int main(int argc, char **argv)
 //     {
@@ -15,7 +16,7 @@
 //         QApplication app(argc, argv);
 //         const int rounds = run.number(1, 9, 1);
 //         ...
-//         return run.finish(ratio <= TARGET);
+//         return run.finish(ratio <= TARGET, failures == 0);
 //     }
 class BenchRun
 {
@@ -41,9 +42,9 @@ public:
     // `full`, or `brief` in a short run.
     int number(int index, int full, int brief) const;
 
-    // Prints the closing line and gives the exit status: 0 when the targets are met, else 1;
-    // a short run gives 0 whatever the figures.
-    int finish(bool targetsMet) const;
+    // Prints the closing line and gives the exit status: 2 when a check failed, else 0 when
+    // the timing targets are met and 1 when not; a short run does not judge the timings.
+    int finish(bool targetsMet, bool checksPassed = true) const;
 
 private:
     bool m_short = false;

@@ -12,7 +12,8 @@ double median(QList<double> values);
 double minimum(const QList<double> &values);
 double maximum(const QList<double> &values);
 
-// This process's resident set, in bytes (/proc/self/statm); -1 when it cannot be read.
-qint64 residentBytes();
+// The resident set of this process, or of the process `pid`, in bytes (/proc/<pid>/statm); -1
+// when it cannot be read (the process is gone).
+qint64 residentBytes(qint64 pid = 0);
 
 } // namespace BenchStats

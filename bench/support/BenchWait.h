@@ -8,7 +8,7 @@
 #include <functional>
 
 // Waits in a real event loop, as the program's own loop runs. Each ends when what it waits for
-// happens, never by sleeping a fixed time.
+// happens; only pause() runs the loop for a set time, where the time itself is what is wanted.
 namespace BenchWait {
 
 constexpr int DEFAULT_TIMEOUT_MS = 60000;

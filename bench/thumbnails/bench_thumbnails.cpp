@@ -23,7 +23,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFileInfo>
+#include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
 
@@ -225,6 +225,17 @@ double serviceFetch(const QStringList &urls)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+QStringList writeFiles(const QTemporaryDir &dir, const QList<QByteArray> &bodies)
+{
+    QStringList paths;
+    for (qsizetype i = 0; i < bodies.size(); ++i) {
+        QFile file(dir.filePath(QStringLiteral("%1.jpg").arg(i)));
+        if (file.open(QIODevice::WriteOnly) && file.write(bodies[i]) == bodies[i].size())
+            paths.append(file.fileName());
+    }
+    return paths;
+}
+
 double plainDecode(const QStringList &paths)
 {
     QElapsedTimer timer;
@@ -301,10 +312,11 @@ int main(int argc, char **argv)
         const CacheRun warm = loadThroughCache(thumbnailUrls(count));
         warmRequests = device.pictures->requestCount();
 
-        QStringList paths;
-        for (const QFileInfo &info : MediaCacheManager::instance().getCurrentCachedEntries())
-            paths.append(info.absoluteFilePath());
+        // The same bytes as files of the benchmark's own, not the ones the cache wrote.
+        QTemporaryDir plainFiles;
+        const QStringList paths = writeFiles(plainFiles, bodies);
         const double decode = plainDecode(paths);
+        failures += int(bodies.size() - paths.size());
 
         failures += cold.failed + warm.failed;
         if (round < 0)
@@ -372,7 +384,7 @@ int main(int argc, char **argv)
 
     ToolBox::setUrlContextProvider({});
     device.thread.stop();
-    const bool met = coldRatio <= COLD_TARGET && warmRatio <= WARM_TARGET && maxOutstanding <= PARALLEL && failures == 0
-        && warmRequests == 0 && coldRequests == count;
-    return run.finish(met);
+    const bool met = coldRatio <= COLD_TARGET && warmRatio <= WARM_TARGET;
+    const bool checked = maxOutstanding <= PARALLEL && failures == 0 && warmRequests == 0 && coldRequests == count;
+    return run.finish(met, checked);
 }

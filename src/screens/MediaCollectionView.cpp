@@ -9,8 +9,8 @@
 #include "screens/MediaCollectionViewInnerClass1.h"
 #include "screens/MediaCollectionViewMediator.h"
 #include "services/OvContentCache.h"
-#include "ui/frame/Orvelle.h"
 #include "ui/lists/OvList.h"
+#include "ui/pictures/ApplicationContentCache.h"
 #include "ui/pictures/AssetIconFactory.h"
 #include "ui/skins/Spinner.h"
 
@@ -290,7 +290,7 @@ void MediaCollectionView::onListSelection(OvList *list, int index)
 
 void MediaCollectionView::clearQueuedImageRequests()
 {
-    Orvelle::contentCache().removeAllQueueEntries();
+    ApplicationContentCache::get().removeAllQueueEntries();
 }
 
 QString MediaCollectionView::getMediaFilterLabel(const QString &filterId)

@@ -12,6 +12,7 @@
 #include "remote/ToolBox.h"
 #include "screens/MediaCollectionView.h"
 #include "services/AlbumsProxy.h"
+#include "services/ContentsRequestNumber.h"
 #include "services/DirectoryContentsProxy.h"
 #include "services/MarvossMediaSourceProxy.h"
 #include "shell/ApplicationFacade.h"
@@ -74,12 +75,12 @@ void MediaCollectionViewMediator::handleNotification(const Notification &notific
         if (node && AssetIconFactory::toAsset(body.value(0)) == node)
             onListingFailed(body.value(1).value<MarvossErrors>());
     } else if (name == Constants::GET_ALBUM_CONTENT_FAILURE) {
-        // The albums proxy names no album, and has shown the errors itself: a failure while
-        // this screen's album loads is taken for this screen's.
-        if (m_loading && std::dynamic_pointer_cast<AlbumVO>(node))
+        // The albums proxy names no album but the load's number, and has shown the errors
+        // itself: another screen's album load that failed is not this screen's.
+        if (m_loadingNumber != 0 && ContentsRequestNumber::fromType(notification.getType()) == m_loadingNumber)
             onListingFailed({});
     } else if (node && AssetIconFactory::toAsset(notification.getBody()) == node) {
-        m_loading = false;
+        m_loadingNumber = 0;
         if (MediaCollectionView *contents = collectionView())
             contents->setListingFailed(false);
     }
@@ -88,7 +89,7 @@ void MediaCollectionViewMediator::handleNotification(const Notification &notific
 
 void MediaCollectionViewMediator::onListingFailed(const MarvossErrors &errors)
 {
-    m_loading = false;
+    m_loadingNumber = 0;
     if (MediaCollectionView *contents = collectionView())
         contents->setListingFailed(true);
     // The directory proxy tells no one: the error dialog says what failed. A transport
@@ -154,14 +155,13 @@ void MediaCollectionViewMediator::loadCollectionContents(const QString &serverFi
     contents->setListingFailed(false);
     contents->setShowingLoadingIndicator(showIndicator);
     contents->clearQueuedImageRequests();
-    m_loading = true;
 
     // A reply that the pipeline keeps to itself (session time-out, forbidden, release
     // mismatch) sends no answer; it ends the indicator all the same.
     const std::weak_ptr<OvViewMediator> weak = weak_from_this();
     const RequestReleaseScope release([weak] {
         if (auto self = std::static_pointer_cast<MediaCollectionViewMediator>(weak.lock())) {
-            self->m_loading = false;
+            self->m_loadingNumber = 0;
             self->onContentsAnswer();
         }
     });
@@ -169,12 +169,14 @@ void MediaCollectionViewMediator::loadCollectionContents(const QString &serverFi
     // children: asking for 0 would show it empty, so it gets its first page.
     if (const auto album = std::dynamic_pointer_cast<AlbumVO>(node)) {
         if (auto albums = facade()->retrieveProxyAs<AlbumsProxy>(AlbumsProxy::NAME))
-            albums->loadAlbumContents(album, 0, {}, album->numberFiles(), serverFilter, Constants::SORT_USER_ORDERED, true);
+            m_loadingNumber = albums->loadAlbumContents(album, 0, {}, album->numberFiles(), serverFilter,
+                                                        Constants::SORT_USER_ORDERED, true);
     } else if (const auto folder = std::dynamic_pointer_cast<FolderVO>(node)) {
         const int length = folder->isInitialized() ? folder->totalChildren() : FIRST_PAGE_LENGTH;
         if (auto directories = facade()->retrieveProxyAs<DirectoryContentsProxy>(DirectoryContentsProxy::NAME))
-            directories->loadDirectoryContents(folder, 0, {}, length, serverFilter == Constants::SHOW_ALL_DOCS, serverFilter,
-                                               Constants::SORT_NAME, true);
+            m_loadingNumber =
+                directories->loadDirectoryContents(folder, 0, {}, length, serverFilter == Constants::SHOW_ALL_DOCS,
+                                                   serverFilter, Constants::SORT_NAME, true);
     }
 }
 

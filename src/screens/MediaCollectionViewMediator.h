@@ -57,5 +57,5 @@ private:
     void pushView(const QString &screen, const QVariant &data);
 
     std::unique_ptr<ClockTimer> m_initTimer;
-    bool m_loading = false; // a load of this screen's is under way
+    quint64 m_loadingNumber = 0; // the number of this screen's load under way; 0: none
 };

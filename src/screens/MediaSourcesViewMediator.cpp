@@ -17,7 +17,6 @@
 
 #include <QLoggingCategory>
 
-#include <algorithm>
 #include <vector>
 
 Q_LOGGING_CATEGORY(lcMediaSourcesViewMediator, "clients.mobile.modules.mediaLibrary.MediaSourcesViewMediator",
@@ -67,8 +66,7 @@ void MediaSourcesViewMediator::onLoadFailed(const QVariant &body)
     const MarvossErrors errors = values.value(1).value<MarvossErrors>();
     if (!roots || !folder || errors.isEmpty())
         return;
-    const std::vector<AssetVO::Ptr> shown = roots->toVector();
-    if (std::find(shown.begin(), shown.end(), AssetVO::Ptr(folder)) != shown.end())
+    if (roots->contains(folder.get()))
         ModuleShell::getInstance()->reportSystemErrors(errors, false);
 }
 

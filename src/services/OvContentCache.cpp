@@ -297,8 +297,7 @@ void OvContentCache::onPreloadComplete(OvURLLoader *loader)
     const NodePtr node = std::static_pointer_cast<QueueEntryNode>(loader->node());
     // A load moved back into the queue while downloading may have been started again: the
     // first bytes to arrive serve it, and it needs no further start.
-    if (m_decodingRequests.count(node) > 0
-        || std::find(m_awaitingDecode.begin(), m_awaitingDecode.end(), node) != m_awaitingDecode.end()) {
+    if (isDownloaded(node)) {
         releaseLoader(loader);
         return;
     }

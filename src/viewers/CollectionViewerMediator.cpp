@@ -55,28 +55,31 @@ void CollectionViewerMediator::loadContents(const AssetVO::Ptr &node, const QStr
     if (const auto album = std::dynamic_pointer_cast<AlbumVO>(node)) {
         if (auto albums = facade()->retrieveProxyAs<AlbumsProxy>(AlbumsProxy::NAME)) {
             setBusy(true);
-            m_loading = Load{node, true};
+            m_loading = Load{node};
             m_loading->number = albums->loadAlbumContents(album, 0, {}, album->totalChildren(), mediaFilter,
                                                           Constants::SORT_USER_ORDERED, audioDetails);
         }
     } else if (const auto folder = std::dynamic_pointer_cast<FolderVO>(node)) {
         if (auto directories = facade()->retrieveProxyAs<DirectoryContentsProxy>(DirectoryContentsProxy::NAME)) {
             setBusy(true);
-            m_loading = Load{node, false};
+            m_loading = Load{node};
             m_loading->number = directories->loadDirectoryContents(folder, 0, {}, folder->numberFiles(), false,
                                                                    mediaFilter, Constants::SORT_NAME, audioDetails);
         }
     }
 }
 
+std::shared_ptr<AssetList> CollectionViewerMediator::childrenOf(const std::shared_ptr<AssetVO> &node)
+{
+    return std::make_shared<AssetList>(node->getchildren()->toVector());
+}
+
 bool CollectionViewerMediator::isOwnAnswer(const Notification &notification) const
 {
-    // Answers come after the call that asked has returned, so the number is known by then.
-    if (!m_loading || m_loading->number == 0)
-        return false;
-    const QString &name = notification.getName();
-    const bool album = name == Constants::GET_ALBUM_CONTENT_SUCCESS || name == Constants::GET_ALBUM_CONTENT_FAILURE;
-    return album == m_loading->album && ContentsRequestNumber::fromType(notification.getType()) == m_loading->number;
+    // Answers come after the call that asked has returned, so the number is known by then. The
+    // folder and album loads draw their numbers from one counter: a number names one request.
+    return m_loading && m_loading->number != 0
+           && ContentsRequestNumber::fromType(notification.getType()) == m_loading->number;
 }
 
 void CollectionViewerMediator::handleNotification(const Notification &notification)

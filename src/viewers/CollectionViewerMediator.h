@@ -1,11 +1,11 @@
 #pragma once
 
+#include "model/AssetVO.h"
 #include "ui/frame/OvViewMediator.h"
 
 #include <memory>
 #include <optional>
 
-class AssetVO;
 class MediaCollectionVO;
 class Spinner;
 
@@ -34,6 +34,9 @@ protected:
     // The children of the collection's own node have arrived in answer to loadContents (the
     // spinner is off again).
     virtual void onContentsArrived(const std::shared_ptr<AssetVO> &node) = 0;
+    // A copy of the node's children, the viewer's own: the node's list changes in place under
+    // any later load of it, another screen's under another filter too.
+    static std::shared_ptr<AssetList> childrenOf(const std::shared_ptr<AssetVO> &node);
 
     void setCollection(const std::shared_ptr<MediaCollectionVO> &collection) { m_collection = collection; }
     // Loads the children of mediaFilter of a folder or an album in one request, with the
@@ -45,7 +48,6 @@ private:
     struct Load
     {
         std::shared_ptr<AssetVO> node;
-        bool album = false;
         quint64 number = 0; // the proxy's request number
     };
 

@@ -50,24 +50,26 @@ void HttpSoundChannel::start(qint64 offset, double frameStartMs)
 {
     m_started = true;
     m_frameStartMs = frameStartMs;
+    m_player = MediaModule::create(MediaModule::Kind::Sound);
+    if (!m_player) {
+        fail();
+        return;
+    }
     m_device = std::make_unique<SoundStreamDevice>(m_sound->bytes(), offset);
     // The end of the stream: the player sees its device go.
     connect(m_device.get(), &SoundStreamDevice::drained, this, [this] { m_device.reset(); });
-    m_player = MediaModule::create(MediaModule::Kind::Sound);
-    if (!m_player) {
-        finish();
-        return;
-    }
     m_player->setVolume(m_volume);
     IPlayback::Listener listener;
     listener.statusChanged = [this] {
         const IPlayback::Status status = m_player->status();
-        if (status == IPlayback::Status::EndOfMedia || status == IPlayback::Status::Invalid)
+        if (status == IPlayback::Status::EndOfMedia)
             finish();
+        else if (status == IPlayback::Status::Invalid)
+            fail();
     };
     listener.failed = [this](int error) {
         qCDebug(lcHttpSoundChannel) << "playback error" << error;
-        finish();
+        fail();
     };
     m_player->setListener(std::move(listener));
     // A name for the stream without the session id: the media framework logs it.
@@ -112,6 +114,13 @@ void HttpSoundChannel::finish()
     // From the event loop: the holder drops the channel, and its player with it, on this
     // signal, and the player is still inside the emission that brought us here.
     QMetaObject::invokeMethod(this, [this] { Q_EMIT ended(); }, Qt::QueuedConnection);
+}
+
+void HttpSoundChannel::fail()
+{
+    if (!m_finished)
+        m_failed = true;
+    finish();
 }
 
 void HttpSoundChannel::release()

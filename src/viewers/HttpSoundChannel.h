@@ -29,6 +29,7 @@ public:
     void stop() override;
     double volume() const override { return m_volume; }
     void setVolume(double volume) override;
+    bool failed() const override { return m_failed; }
 
     // Waits for data: not started yet, or read up to what has arrived of a running download.
     bool isWaiting() const;
@@ -37,6 +38,7 @@ private:
     void tryStart();
     void start(qint64 offset, double frameStartMs);
     void finish();
+    void fail();
     void release();
 
     QPointer<HttpSound> m_sound;
@@ -45,6 +47,7 @@ private:
     double m_volume = 1.0;
     bool m_started = false;
     bool m_finished = false;
+    bool m_failed = false;
     // The player reads the device: it goes first.
     std::unique_ptr<SoundStreamDevice> m_device;
     std::unique_ptr<IPlayback> m_player;

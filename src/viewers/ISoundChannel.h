@@ -19,6 +19,9 @@ public:
     // 0 to 1; a new channel plays at full volume.
     virtual double volume() const = 0;
     virtual void setVolume(double volume) = 0;
+    // Ended because the sound could not be played (bytes the media framework cannot decode,
+    // no media framework), rather than at the end of what it holds.
+    virtual bool failed() const = 0;
 
 Q_SIGNALS:
     // The channel has played all that its sound holds, or cannot play it at all: it will make

@@ -89,6 +89,7 @@ void MP3AudioPlayer::setMediaSource(const std::shared_ptr<MultimediaAssetVO> &so
     }
     m_source = source;
     m_errors.clear();
+    m_failedBeforeThisSong = m_failedSongsInARow;
     m_awaitingSession = false;
     m_fetchedAgain = false;
     if (!source)
@@ -313,8 +314,15 @@ void MP3AudioPlayer::onSongIOError()
         if (wait || !self)
             return;
     }
+    failSong(errors);
+}
+
+void MP3AudioPlayer::failSong(const MarvossErrors &errors)
+{
     m_errors = errors;
-    ++m_failedSongsInARow;
+    // Counted from the songs before: a song that arrived whole but does not play had set the
+    // count back to 0.
+    m_failedSongsInARow = m_failedBeforeThisSong + 1;
     m_loadingTimer.stop();
     Q_EMIT mediaPlayerError();
 }
@@ -336,6 +344,14 @@ void MP3AudioPlayer::onChannelEnded(ISoundChannel *channel)
 {
     if (channel != m_channel.get())
         return;
+    // Bytes that arrived but do not play fail the song as a failed download does; a song whose
+    // download failed already counts once.
+    if (channel->failed() && m_errors.isEmpty()) {
+        const QPointer<MP3AudioPlayer> self(this);
+        failSong({MarvossError(QStringLiteral("The song could not be played."), MarvossError::FORMAT_ERROR)});
+        if (!self || channel != m_channel.get())
+            return;
+    }
     if (!m_errors.isEmpty() && m_failedSongsInARow >= MAX_FAILED_SONGS_IN_A_ROW) {
         qCDebug(lcMP3AudioPlayer) << "songs failed in a row; playback stops";
         stop();

@@ -94,6 +94,8 @@ private:
     void onLoadingTimerAlarm();
     void onSongLoaded();
     void onSongIOError();
+    // The song's errors, counted as one more failed song in a row.
+    void failSong(const MarvossErrors &errors);
     void onChannelEnded(ISoundChannel *channel);
     // Ends the current song: stopped, at 0 s, "playbackComplete" sent (the last thing done).
     void completeSong();
@@ -113,6 +115,7 @@ private:
     qint64 m_lastGrowthAtMs = 0;
     MarvossErrors m_errors;
     int m_failedSongsInARow = 0;
+    int m_failedBeforeThisSong = 0; // the count when the song was set
     // Who the sound was fetched for: its session id and its user.
     QString m_soundSessionId;
     RequestOwner m_soundOwner;

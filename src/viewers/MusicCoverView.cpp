@@ -29,8 +29,8 @@ MusicCoverView::MusicCoverView(QWidget *parent) : QWidget(parent)
     connect(m_infoBtn, &QToolButton::clicked, this, &MusicCoverView::toggleDetails);
     m_details = new MusicDetailsPanel(this);
 
-    m_swipes = new OvSwipeRecognizer(this);
-    connect(m_swipes, &OvSwipeRecognizer::swiped, this, [this](int offsetX, int) { Q_EMIT swiped(offsetX); });
+    auto *swipes = new OvSwipeRecognizer(this);
+    connect(swipes, &OvSwipeRecognizer::swiped, this, [this](int offsetX, int) { Q_EMIT swiped(offsetX); });
     buildEffects();
 }
 

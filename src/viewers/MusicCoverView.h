@@ -10,7 +10,6 @@
 class IContentLoader;
 class MusicDetailsPanel;
 class OvImage;
-class OvSwipeRecognizer;
 class QAbstractAnimation;
 class QPropertyAnimation;
 class QToolButton;
@@ -81,7 +80,6 @@ private:
     OvImage *m_cover1 = nullptr;
     QToolButton *m_infoBtn = nullptr;
     MusicDetailsPanel *m_details = nullptr;
-    OvSwipeRecognizer *m_swipes = nullptr;
 
     QList<LayerSlide> m_slides;
     QPointer<QAbstractAnimation> m_runningSlide;

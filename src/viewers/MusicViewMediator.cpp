@@ -98,7 +98,7 @@ void MusicViewMediator::onContentsArrived(const AssetVO::Ptr &node)
 {
     // A list of the collection's own, the one the music plays through, in the screen and in
     // the background: another screen's reload of the same folder neither ends nor changes it.
-    auto songs = std::make_shared<AssetList>(node->getchildren()->toVector());
+    const std::shared_ptr<AssetList> songs = childrenOf(node);
     if (const std::shared_ptr<MediaCollectionVO> own = collection())
         own->setPlaylist(songs);
     // Only the list changes: a start song playing, paused or adopted goes on as it is.

@@ -14,13 +14,6 @@ PhotoViewMediator::PhotoViewMediator(OvView *view) : CollectionViewerMediator(NA
     }
 }
 
-std::shared_ptr<AssetList> PhotoViewMediator::photosOf(const AssetVO::Ptr &node)
-{
-    // A copy: the node's own child list changes in place under any later load of the folder,
-    // another screen's under another filter too, which would move the photos under the viewer.
-    return std::make_shared<AssetList>(node->getchildren()->toVector());
-}
-
 PhotoView *PhotoViewMediator::photoView() const
 {
     return qobject_cast<PhotoView *>(view());
@@ -56,7 +49,7 @@ void PhotoViewMediator::initializeCollection(const std::shared_ptr<MediaCollecti
         list = results->filterAssetsByType(AssetVO::IMAGE_TYPE, false);
     } else if (const AssetVO::Ptr node = collection ? collection->dataProviderAsset() : nullptr) {
         if (node->isPhotoCollection()) {
-            list = photosOf(node);
+            list = childrenOf(node);
         } else {
             loadContents(node, Constants::SHOW_PHOTOS, false);
         }
@@ -68,7 +61,7 @@ void PhotoViewMediator::initializeCollection(const std::shared_ptr<MediaCollecti
 void PhotoViewMediator::onContentsArrived(const AssetVO::Ptr &node)
 {
     if (PhotoView *photos = photoView()) {
-        photos->setImages(photosOf(node));
+        photos->setImages(childrenOf(node));
         photos->showStartAsset();
     }
 }

@@ -29,5 +29,4 @@ protected:
 
 private:
     PhotoView *photoView() const;
-    static std::shared_ptr<AssetList> photosOf(const std::shared_ptr<AssetVO> &node);
 };

@@ -35,7 +35,8 @@ public:
     void setVolume(double volume) override;
 
 private:
-    // The context of the framework's signals, gone before the player is.
+    // The context of the framework's signals. It outlives the player (declared first), so the
+    // destructor disconnects it before the player stops: nothing reaches the listener then.
     QObject m_context;
     std::unique_ptr<QMediaPlayer> m_player;
     std::unique_ptr<QAudioOutput> m_audio;

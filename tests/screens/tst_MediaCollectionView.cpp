@@ -11,6 +11,7 @@
 #include "model/VideoVO.h"
 #include "screens/MediaCollectionView.h"
 #include "screens/MediaCollectionViewMediator.h"
+#include "services/AlbumsProxy.h"
 #include "ui/frame/ViewRegistry.h"
 #include "ui/lists/OvIconItemRenderer.h"
 #include "ui/lists/OvList.h"
@@ -600,6 +601,39 @@ private Q_SLOTS:
         QVERIFY(prompt->isHidden());
         QVERIFY(!view->loadingAnimation()->isPlaying());
         QCOMPARE(view->parentAsset(), shown);
+    }
+
+    // Another album's load that fails while this screen's album loads (another screen's,
+    // still on its way after the user left it) is not this screen's failure: no failure
+    // prompt shows, and its own answer fills it.
+    void anotherAlbumsFailedLoadIsNotThisScreens()
+    {
+        QVERIFY(start());
+        const AssetVO::Ptr shown = node(QStringLiteral("Best of the holiday"), Known::Loaded);
+        const auto other = std::dynamic_pointer_cast<AlbumVO>(node(QStringLiteral("Road trip mix"), Known::Listed));
+        QVERIFY(other);
+        MediaCollectionView *view = open(shown);
+        QVERIFY(view);
+        QVERIFY(m_f.settle());
+        FakeFault slow;
+        slow.delayMs = 500;
+        slow.times = 1;
+        m_f.server().script("GET", QRegularExpression::escape(shown->href()), slow);
+        FakeFault refused;
+        refused.errors = {{7, QStringLiteral("refused")}};
+        m_f.server().script("GET", QRegularExpression::escape(other->href()), refused);
+        view->filterButton(MediaCollectionView::SHOW_PHOTO_MEDIA)->click();
+        QVERIFY(view->showingLoadingIndicator());
+        const auto albums = m_f.app().facade()->retrieveProxyAs<AlbumsProxy>(AlbumsProxy::NAME);
+        QVERIFY(albums);
+        QVERIFY(albums->loadAlbumContents(other, 0, {}, other->numberFiles(), QStringLiteral("all")) != 0);
+        QTRY_COMPARE_WITH_TIMEOUT(m_f.errorDialogs().size(), 1, 10000); // the other album's failure
+        QVERIFY(view->listingFailedPrompt()->isHidden());
+        QVERIFY(m_f.settle());
+        QCOMPARE(m_f.listings(shown->href()).size(), 1); // its own, under the photo filter
+        QVERIFY(view->listingFailedPrompt()->isHidden());
+        QCOMPARE(view->parentAsset(), shown);
+        QVERIFY(!view->getCurrentListView()->isHidden());
     }
 
     // A listing the device refused, or answered with something that is no XML, is shown as

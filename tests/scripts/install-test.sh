@@ -1,17 +1,17 @@
 #!/bin/sh
 # The installed client, from `cmake --install` into a DESTDIR under a prefix of its own (install)
 # or from the Debian package that cpack makes, unpacked into one (package; never installed into
-# the system): the client, its web view module, its settings file, desktop entry, icon and
+# the system): the client, its web view and media modules, its settings file, desktop entry, icon and
 # metainfo are there, with no path of the source or build tree inside; the desktop entry and the
 # metainfo validate; and the installed client, started by run.sh against the fake device, reads
 # the installed settings file, loads the installed web view module and reaches its signed-in
 # home screen. The package holds nothing else, and depends on the libraries it links.
-#   usage: install-test.sh install|package SOURCE_DIR BUILD_DIR VERSION
+#   usage: install-test.sh install|package SOURCE_DIR BUILD_DIR VERSION APP_ID
 mode="$1"
 source="$2"
 build="$3"
 version="$4"
-id=net.example.Orvelle
+id="$5"
 failures=0
 fail() {
     echo "FAIL ($mode): $*" >&2
@@ -43,7 +43,8 @@ package)
     [ "$(dpkg-deb --field "$deb" Version)" = "$version" ] || fail "the package's version is not $version"
     [ "$(dpkg-deb --field "$deb" Architecture)" = "$(dpkg --print-architecture)" ] ||
         fail "the package is not for $(dpkg --print-architecture)"
-    # Found by dpkg-shlibdeps from the program and from the web view and media modules.
+    # Found by dpkg-shlibdeps from the program and from the web view and media modules; libcurl4,
+    # which the program loads at run time, is named by the package itself.
     depends="$(dpkg-deb --field "$deb" Depends)"
     for library in libqt6widgets6 libqt6multimedia6 libcurl4 libsqlcipher0 libqt6webenginewidgets6; do
         echo "$depends" | tr ',' '\n' | grep -q "^ *$library " || fail "Depends lacks $library: $depends"

@@ -25,6 +25,7 @@ struct FakeChannelRecord
     bool stopped = false;
     qint64 stoppedAtMs = 0; // position at stop()
     double volume = 1.0;
+    bool failed = false;
     QPointer<FakeSoundChannel> channel; // null once dropped
 
     qint64 positionMs() const { return stopped ? stoppedAtMs : startMs + (Clock::currentTimeMillis() - startedAt); }
@@ -43,9 +44,16 @@ public:
     }
     double volume() const override { return m_record->volume; }
     void setVolume(double v) override { m_record->volume = v; }
+    bool failed() const override { return m_record->failed; }
 
-    // The end of the media, or a playback error.
+    // The end of the media.
     void end() { Q_EMIT ended(); }
+    // Bytes the media framework cannot play.
+    void fail()
+    {
+        m_record->failed = true;
+        Q_EMIT ended();
+    }
 
 private:
     std::shared_ptr<FakeChannelRecord> m_record;

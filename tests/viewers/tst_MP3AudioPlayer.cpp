@@ -370,15 +370,20 @@ private Q_SLOTS:
 
     // Songs that fail end and their holder moves on, but the third in a row stops where it
     // is: a device that cannot serve songs is not asked for the rest of the list. A song that
-    // arrives whole starts the count again.
+    // arrives whole and plays starts the count again; one that arrives but does not play fails.
     void theThirdFailedSongInARowStopsInsteadOfEnding_data()
     {
-        QTest::addColumn<QString>("outcomes"); // one per song: f fails, s arrives whole
+        // One per song: f its download fails, s it arrives whole and plays, u it arrives whole
+        // but does not play, F its download fails and what arrived does not play either.
+        QTest::addColumn<QString>("outcomes");
         QTest::addColumn<int>("completes");
         QTest::addColumn<int>("inARow");
         QTest::newRow("three failures") << "fff" << 2 << 3;
         QTest::newRow("two, a song, two") << "ffsff" << 5 << 2;
         QTest::newRow("one, a song, three") << "fsfff" << 4 << 3;
+        QTest::newRow("three that do not play") << "uuu" << 2 << 3;
+        QTest::newRow("failures of both kinds") << "fuf" << 2 << 3;
+        QTest::newRow("a failed download that does not play counts once") << "FF" << 2 << 2;
     }
 
     void theThirdFailedSongInARowStopsInsteadOfEnding()
@@ -391,10 +396,20 @@ private Q_SLOTS:
             m_player->stop();
             m_player->setMediaSource(song(QString::number(i)));
             m_player->playback();
-            if (outcomes[i] == u'f') {
+            if (outcomes[i] == u'f' || outcomes[i] == u'F') {
                 sound()->failDownload({MarvossError(QStringLiteral("Not found"), MarvossError::NOT_FOUND)});
                 QCOMPARE(m_player->playbackErrors().value(0).errorID(), MarvossError::NOT_FOUND);
-                channel()->channel->end(); // what arrived has been played
+                if (outcomes[i] == u'f')
+                    channel()->channel->end(); // what arrived has been played
+                else
+                    channel()->channel->fail();
+                QCOMPARE(m_player->playbackErrors().value(0).errorID(), MarvossError::NOT_FOUND);
+            } else if (outcomes[i] == u'u') {
+                sound()->completeDownload(1000);
+                QSignalSpy error(m_player.get(), &MP3AudioPlayer::mediaPlayerError);
+                channel()->channel->fail();
+                QCOMPARE(error.count(), 1);
+                QCOMPARE(m_player->playbackErrors().value(0).errorID(), MarvossError::FORMAT_ERROR);
             } else {
                 sound()->completeDownload(1000);
                 QVERIFY(m_player->playbackErrors().isEmpty());

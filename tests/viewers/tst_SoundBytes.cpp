@@ -59,7 +59,8 @@ private Q_SLOTS:
         for (const MarvossError &e : bytes.documentErrors())
             found << e.errorID();
         QCOMPARE(found, codes);
-        QVERIFY(grew.count() >= 1);
+        // A document wakes the reader only at its end; each piece of a sound wakes it.
+        QCOMPARE(grew.count(), document || reply.trimmed().isEmpty() ? 1 : int(reply.size()) + 1);
         if (!document && reply.size() > 100)
             QVERIFY(bytes.index().lengthMs() > 900);
         // A stream device on a document reads nothing, and ends.

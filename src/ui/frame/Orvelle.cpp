@@ -117,16 +117,6 @@ Orvelle *Orvelle::instance()
     return g_instance;
 }
 
-OvContentCache &Orvelle::contentCache()
-{
-    return ApplicationContentCache::get();
-}
-
-bool Orvelle::hasContentCache()
-{
-    return ApplicationContentCache::exists();
-}
-
 void Orvelle::loadStyles()
 {
     // The kit's skins under everything, style values for the program's own lookups, then the

@@ -10,7 +10,6 @@
 #include <QWidget>
 
 class ApplicationFacade;
-class OvContentCache;
 class PopUpManager;
 class ViewMenu;
 class ViewNavigator;
@@ -44,11 +43,6 @@ public:
 
     // The application object while one exists.
     static Orvelle *instance();
-
-    // The one image content cache (ApplicationContentCache), made on first use (100 entries,
-    // caching on, 4 loads at once, queueing on).
-    static OvContentCache &contentCache();
-    static bool hasContentCache();
 
     ApplicationFacade *facade() const { return m_facade; }
     ViewNavigator *navigator() const { return m_navigator; }

@@ -14,6 +14,7 @@
 #include "ui/frame/OvViewMediator.h"
 #include "ui/frame/ViewNavigator.h"
 #include "ui/media/TapListener.h"
+#include "ui/pictures/ApplicationContentCache.h"
 #include "ui/pictures/OvImage.h"
 #include "ui/popups/PopUpManager.h"
 #include "ui/skins/OvPictures.h"
@@ -340,8 +341,8 @@ void OvView::onPreInitialize()
 {
     // A new screen starts its thumbnails afresh: the loads queued for the screen before are
     // dropped. A cache not made yet has none (and is not made just for this).
-    if (Orvelle::hasContentCache())
-        Orvelle::contentCache().removeAllQueueEntries();
+    if (ApplicationContentCache::exists())
+        ApplicationContentCache::get().removeAllQueueEntries();
 }
 
 void OvView::onViewActivate()
@@ -480,11 +481,8 @@ void OvView::releaseAdWebView()
 
 void OvView::showAdMob()
 {
-    Orvelle *app = Orvelle::instance();
-    const bool allowed =
-        webViewsSupported() && app && app->isAdMobEnabled() && m_enableAds && ModuleShell::getInstance()->user();
-    // Without an ad page no web view is made at all; the room stays as the switch says.
-    const QUrl page = allowed ? adMobUri() : QUrl();
+    // Without an ad page no web view is made at all.
+    const QUrl page = m_enableAds && ModuleShell::getInstance()->user() ? adPageToShow() : QUrl();
     if (page.isEmpty()) {
         hideAdMob();
         return;
@@ -539,8 +537,13 @@ QRect OvView::getAdMobViewPort() const
 int OvView::getAdViewBottom() const
 {
     // Room only where a page can show there: no empty band without an engine or an ad host.
-    Orvelle *app = Orvelle::instance();
-    return app && app->isAdMobEnabled() && webViewsSupported() && !adMobUri().isEmpty() ? AD_HEIGHT : 0;
+    return adPageToShow().isEmpty() ? 0 : AD_HEIGHT;
+}
+
+QUrl OvView::adPageToShow()
+{
+    const Orvelle *app = Orvelle::instance();
+    return app && app->isAdMobEnabled() && webViewsSupported() ? adMobUri() : QUrl();
 }
 
 void OvView::updateAdRoom()

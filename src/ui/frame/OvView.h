@@ -186,6 +186,9 @@ private:
                                          const QString &accessibleKey);
 
     void updateNowPlaying();
+    // The page the strip would show: empty while ads are off, no web view can be made or no
+    // usable host is set.
+    static QUrl adPageToShow();
     void updateAdRoom();
     void updateTitleBar();
     void placeOverlayActionBar();

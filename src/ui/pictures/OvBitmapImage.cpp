@@ -42,12 +42,17 @@ void OvBitmapImage::setFillMode(FillMode mode)
     Q_EMIT changed();
 }
 
-void OvBitmapImage::release()
+void OvBitmapImage::dropLoadConnections()
 {
     QObject::disconnect(m_completed);
     QObject::disconnect(m_failed);
-    QObject::disconnect(m_invalidated);
     QObject::disconnect(m_progress);
+}
+
+void OvBitmapImage::release()
+{
+    dropLoadConnections();
+    QObject::disconnect(m_invalidated);
     if (m_handle && m_handleLoader)
         m_handleLoader->release(m_handle, m_givesUpReplacedLoads);
     m_handle.reset();
@@ -141,9 +146,7 @@ void OvBitmapImage::startLoad()
 
 void OvBitmapImage::takeContent()
 {
-    QObject::disconnect(m_completed);
-    QObject::disconnect(m_failed);
-    QObject::disconnect(m_progress);
+    dropLoadConnections();
     const QImage content = m_handle ? m_handle->content() : QImage();
     if (content.isNull()) {
         onFailed();
@@ -157,9 +160,7 @@ void OvBitmapImage::takeContent()
 void OvBitmapImage::onFailed()
 {
     qCDebug(lcOvBitmapImage) << "picture not loaded:" << ToolBox::removeVarodadiIDFromURL(m_source.urlText());
-    QObject::disconnect(m_completed);
-    QObject::disconnect(m_failed);
-    QObject::disconnect(m_progress);
+    dropLoadConnections();
     if (!hasPicture() && !m_failurePicture.isNull())
         setShown(m_failurePicture, {});
     setStatus(Status::Failed);

@@ -92,6 +92,8 @@ Q_SIGNALS:
     void ready();
 
 private:
+    // The connections to the handle of the load under way.
+    void dropLoadConnections();
     void release();
     void startLoad();
     void takeContent();
