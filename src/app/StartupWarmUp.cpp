@@ -1,6 +1,6 @@
 #include "app/StartupWarmUp.h"
 
-#include "platform/HttpService.h"
+#include "platform/BackgroundHttpService.h"
 #include "ui/skins/OvPictures.h"
 
 #include <QApplication>
@@ -13,7 +13,7 @@ StartupWarmUp::StartupWarmUp() : m_fonts([] { FcInit(); }) {}
 
 void StartupWarmUp::finish()
 {
-    for (std::thread *work : {&m_fonts, &m_pictures, &m_network}) {
+    for (std::thread *work : {&m_fonts, &m_pictures}) {
         if (work->joinable())
             work->join();
     }
@@ -62,8 +62,7 @@ void StartupWarmUp::startNetworkAfterFirstPaint(QWidget *window)
 
 void StartupWarmUp::startNetwork()
 {
-    if (!m_network.joinable())
-        m_network = std::thread(&HttpService::prepareLibrary);
+    BackgroundHttpService::shared().prepare();
 }
 
 void StartupWarmUp::waitForFonts()

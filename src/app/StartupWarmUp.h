@@ -9,8 +9,8 @@ class QWidget;
 // - the font configuration, which fontconfig reads once per process (dozens of files parsed:
 //   before this, a quarter of the work ahead of the first paint);
 // - the kit's own pictures of the first screens, decoded;
-// - libcurl and its TLS library set up, and the system's CA folder looked at, ahead of the
-//   sign-in's first request.
+// - the network thread started, with libcurl and its TLS library set up there and the
+//   system's CA folder looked at, ahead of the sign-in's first request.
 class StartupWarmUp
 {
 public:
@@ -23,7 +23,7 @@ public:
     // What needs the application object (the pictures: Qt's plugin paths); call it once the
     // application exists.
     void startWithApplication();
-    // libcurl, once the first frame of `window` has been painted: loading a library maps
+    // The network, once the first frame of `window` has been painted: loading a library maps
     // and relocates it, and the UI thread's own mappings (fonts, plugins, threads) would
     // wait for it; after that frame the UI thread waits for the account store anyway.
     void startNetworkAfterFirstPaint(QWidget *window);
@@ -38,5 +38,4 @@ private:
 
     std::thread m_fonts;
     std::thread m_pictures;
-    std::thread m_network;
 };

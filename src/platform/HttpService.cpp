@@ -1,11 +1,13 @@
 #include "platform/HttpService.h"
 
+#include "platform/BackgroundHttpService.h"
 #include "platform/CurlLibrary.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
@@ -177,6 +179,19 @@ HttpCall::Ptr HttpService::send(const HttpRequest &request, HttpHandlers handler
         QTimer::singleShot(0, this, &HttpService::deliverReady);
     }
     return call;
+}
+
+void HttpService::sendInBackground(HttpRequest request, std::function<void(const HttpResponse &response)> onFinished)
+{
+    ++m_inBackground;
+    BackgroundHttpService::shared().send(
+        std::move(request),
+        [self = QPointer<HttpService>(this), onFinished = std::move(onFinished)](const HttpResponse &response) {
+            if (!self)
+                return;
+            --self->m_inBackground;
+            onFinished(response);
+        });
 }
 
 bool HttpService::startLeg(const HttpCall::Ptr &call)

@@ -46,17 +46,24 @@ public:
     // Starts the request; the handlers run later, never inside this call.
     HttpCall::Ptr send(const HttpRequest &request, HttpHandlers handlers);
 
+    // Sends on the application's network thread (BackgroundHttpService::shared()), for the UI
+    // thread's service: the transfer and its TLS set-up never wait for what this thread
+    // paints, nor this thread for them. onFinished runs here, later, never inside this call;
+    // the request counts in activeCount() until then.
+    void sendInBackground(HttpRequest request, std::function<void(const HttpResponse &response)> onFinished);
+
     // Loads libcurl and sets it and its TLS library up, and looks for the system's CA
     // directory, once per process, on any thread: the first service waits for a set-up under
-    // way elsewhere. The program does it on a thread of its own after its first frame, off the
-    // first request's road.
+    // way elsewhere. The program does it on its network thread after its first frame, off the
+    // first request's road (BackgroundHttpService::prepare).
     static void prepareLibrary();
 
     // The time-out of requests that set none (tests shorten it); <= 0 restores the default.
     static void setDefaultTimeoutMs(qint64 ms);
     static qint64 defaultTimeoutMs();
 
-    int activeCount() const { return int(m_calls.size()); }
+    // Requests not answered yet, those sent in the background included.
+    int activeCount() const { return int(m_calls.size()) + m_inBackground; }
 
 private:
     friend class HttpCall;
@@ -91,6 +98,7 @@ private:
     QHash<int, SocketWatch> m_sockets;
     QHash<HttpCall *, HttpCall::Ptr> m_calls; // calls in flight, kept alive here
     QList<HttpCall::Ptr> m_ready;             // calls with something to deliver
+    int m_inBackground = 0;                   // sent by sendInBackground(), not answered yet
     bool m_casKnown = false;
     QByteArray m_caKey;
     TrustedCas m_cas;

@@ -24,8 +24,8 @@ ResultEvent XmlRequest::parseReply(const QByteArray &body, int status)
     return event;
 }
 
-HttpCall::Ptr XmlRequest::send(const QString &url, const XmlElement::Ptr &body,
-                               std::shared_ptr<IResponder> responder, qint64 timeoutMs)
+void XmlRequest::send(const QString &url, const XmlElement::Ptr &body, std::shared_ptr<IResponder> responder,
+                      qint64 timeoutMs)
 {
     HttpRequest request = body
         ? HttpRequest::post(url.toUtf8(), body->toXmlString().toUtf8(), XML_CONTENT_TYPE)
@@ -34,8 +34,7 @@ HttpCall::Ptr XmlRequest::send(const QString &url, const XmlElement::Ptr &body,
     request.maxBodyBytes = MAX_REPLY_BYTES;
     request.headers.append({QByteArrayLiteral("Accept"), XML_CONTENT_TYPE});
 
-    HttpHandlers handlers;
-    handlers.onFinished = [responder = std::move(responder)](const HttpResponse &response) {
+    auto finished = [responder = std::move(responder)](const HttpResponse &response) {
         if (!responder)
             return;
         if (response.ok()) {
@@ -49,5 +48,5 @@ HttpCall::Ptr XmlRequest::send(const QString &url, const XmlElement::Ptr &body,
         event.faultString = response.errorText();
         responder->fault(event);
     };
-    return HttpService::instance().send(request, std::move(handlers));
+    HttpService::instance().sendInBackground(std::move(request), std::move(finished));
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/HttpCall.h"
 #include "platform/IResponder.h"
 #include "platform/XmlElement.h"
 
@@ -8,8 +7,9 @@
 
 #include <memory>
 
-// One XML request through the HTTP service: GET without a body, POST with the element as an
-// "application/xml" body; the reply is parsed as an XML document and handed to the responder.
+// One XML request through the HTTP service, sent on the application's network thread: GET
+// without a body, POST with the element as an "application/xml" body; the reply is parsed as
+// an XML document and handed to the responder on the calling (UI) thread.
 class XmlRequest
 {
 public:
@@ -18,8 +18,8 @@ public:
     static constexpr qint64 MAX_REPLY_BYTES = 64 * 1024 * 1024;
 
     // `url` is sent as its UTF-8 bytes, unchanged. `timeoutMs` < 0: the service's default.
-    static HttpCall::Ptr send(const QString &url, const XmlElement::Ptr &body,
-                              std::shared_ptr<IResponder> responder, qint64 timeoutMs = -1);
+    static void send(const QString &url, const XmlElement::Ptr &body, std::shared_ptr<IResponder> responder,
+                     qint64 timeoutMs = -1);
 
     // The reply's bytes as the responder receives them.
     static ResultEvent parseReply(const QByteArray &body, int status);

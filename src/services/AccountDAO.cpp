@@ -197,6 +197,10 @@ bool AccountDAO::storeAccount(const AccountVO &account)
         qCWarning(lcAccountDAO) << "storeAccount skipped: the account database is not open";
         return false;
     }
+    // A sign-in with the most recent account as it is stored (every silent one) would change
+    // only its time, and the order it already leads: no durable write on the way home.
+    if (leadsAsStored(account))
+        return true;
     if (!execute("BEGIN IMMEDIATE"))
         return false;
 
@@ -225,6 +229,21 @@ bool AccountDAO::storeAccount(const AccountVO &account)
         return true;
     execute("ROLLBACK");
     return false;
+}
+
+bool AccountDAO::leadsAsStored(const AccountVO &account)
+{
+    const std::shared_ptr<AccountVO> last = getLastLoginAccount();
+    if (!last || last->marvoss() != account.marvoss() || last->username() != account.username()
+        || last->centralServer() != account.centralServer() || last->password() != account.password())
+        return false;
+    // Twin rows left by earlier runs still have to go.
+    Statement ids("storeAccount", SELECT_IDS_BY_USERNAME_SQL);
+    ids.bind(1, account.marvoss()).bind(2, account.username());
+    int rows = 0;
+    while (rows < 2 && ids.next())
+        ++rows;
+    return !ids.failed() && rows == 1;
 }
 
 std::shared_ptr<AccountVO> AccountDAO::buildAccountVO(sqlite3_stmt *row)

@@ -33,9 +33,14 @@ public:
     // Records a successful sign-in, in one transaction: a new row when the device and user name
     // are unknown; otherwise the most recent of their rows takes the portal URL and password of
     // this sign-in and a new last login, and any other row of theirs goes. So a changed password
-    // is the one the next silent sign-in uses, and an account never has two rows.
+    // is the one the next silent sign-in uses, and an account never has two rows. The most
+    // recent account signing in again as stored is left as it is: nothing it orders changes.
     static bool storeAccount(const AccountVO &account);
 
 protected:
     static std::shared_ptr<AccountVO> buildAccountVO(sqlite3_stmt *row);
+
+private:
+    // The account is the most recent, its only row, with this portal URL and password.
+    static bool leadsAsStored(const AccountVO &account);
 };

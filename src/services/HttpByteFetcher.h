@@ -4,21 +4,25 @@
 
 #include <memory>
 
-// Downloads raw bytes through an HTTP service of its own on a network thread, so that the
-// transfers cost the thread that asks nothing but the hand-offs; requests and replies cross
-// in batches. Call fetch() on the thread that made the fetcher: the replies come there.
+class BackgroundHttpService;
+
+// Downloads raw bytes through an HTTP service on a network thread, so that the transfers cost
+// the thread that asks nothing but the hand-offs; requests and replies cross in batches. Call
+// fetch() on the thread that made the fetcher: the replies come there.
 class HttpByteFetcher : public IByteFetcher
 {
 public:
     // A picture larger than this is refused rather than held in memory.
     static constexpr qint64 MAX_BODY_BYTES = 64 * 1024 * 1024;
 
-    // The one fetcher the application's caches share; its network thread stops with the
-    // application object.
+    // The one fetcher the application's caches share, on the application's network thread
+    // (BackgroundHttpService::shared()).
     static std::shared_ptr<IByteFetcher> shared();
 
+    // With a network thread of its own; downloads still running when it goes end without a
+    // reply.
     HttpByteFetcher();
-    // Downloads still running end without a reply.
+    explicit HttpByteFetcher(BackgroundHttpService &service);
     ~HttpByteFetcher() override;
 
     // Progress crosses from the network thread at most once per hand-off, the latest count.
@@ -27,6 +31,6 @@ public:
     void cancel(Ticket ticket) override;
 
 private:
-    struct Network;
-    std::unique_ptr<Network> m_network;
+    std::unique_ptr<BackgroundHttpService> m_owned;
+    BackgroundHttpService *m_service;
 };

@@ -22,9 +22,8 @@ void MarvossSessionProxy::loginCentralServer(const QString &portalURL, const QSt
     // The device may have been upgraded since the last session: each session takes the
     // release from its own server configuration, and none is sent before it.
     Marvoss::getInstance()->setReleaseVersion(QString());
-    IModuleShell::instance()->showProgressDialog(
-        ResourceManager::instance().getString(Constants::BUNDLE_NAME, PROGRESS_PROMPT_KEY), true);
-
+    // The request first: it is on its way while the dialog is built and painted. Its answer
+    // comes later in any case, never inside this call.
     Marvoss::getInstance()->getCentralServerAuthToken(
         portalURL, marvoss, username, password,
         whileAlive(weak_from_this(), [](MarvossSessionProxy &self, const QString &, const QString &, const QString &,
@@ -35,6 +34,8 @@ void MarvossSessionProxy::loginCentralServer(const QString &portalURL, const QSt
             IModuleShell::instance()->hideProgressDialog();
             self.sendFault(errors);
         }));
+    IModuleShell::instance()->showProgressDialog(
+        ResourceManager::instance().getString(Constants::BUNDLE_NAME, PROGRESS_PROMPT_KEY), true);
 }
 
 void MarvossSessionProxy::tokenLogin(const std::shared_ptr<CSAuthTokenVO> &token)

@@ -170,6 +170,45 @@ private Q_SLOTS:
         QVERIFY(stored->lastLogin() != QString("2001-01-01 00:00:00"));
     }
 
+    // A silent sign-in stores the account it read: nothing to write, unless something changed.
+    void storeAccountWritesOnlyWhatChanges_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("the latest, as stored") << ""
+                                               << "pw" << false;
+        QTest::newRow("a new password") << ""
+                                        << "new" << true;
+        QTest::newRow("another user signed in since") << "bob since"
+                                                      << "pw" << true;
+        QTest::newRow("a twin row") << "twin"
+                                    << "pw" << true;
+    }
+
+    void storeAccountWritesOnlyWhatChanges()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, password);
+        QFETCH(bool, written);
+        QVERIFY(AccountDAO::insertAccount(account("box", "alice")));
+        if (before == "twin")
+            QVERIFY(AccountDAO::insertAccount(account("box", "alice")));
+        exec("UPDATE account SET lastLogin='2001-01-01 00:00:00'");
+        if (before == "bob since") {
+            QVERIFY(AccountDAO::insertAccount(account("box", "bob")));
+            exec("UPDATE account SET lastLogin='2002-01-01 00:00:00' WHERE username='bob'");
+        }
+
+        QVERIFY(AccountDAO::storeAccount(account("box", "alice", password)));
+        const auto latest = AccountDAO::getLastLoginAccount();
+        QVERIFY(latest);
+        QCOMPARE(latest->username(), QString("alice"));
+        QCOMPARE(latest->password(), password);
+        QCOMPARE(latest->lastLogin() != QString("2001-01-01 00:00:00"), written);
+        QCOMPARE(rowCount(), before == "bob since" ? 2 : 1);
+    }
+
     // Rows left twice by earlier runs collapse into the most recent one.
     void storeAccountMergesDuplicates()
     {

@@ -341,8 +341,10 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(music->calls, QStringList{QStringLiteral("pause")});
         QCOMPARE(ModuleShell::getInstance()->playingAudioCollection(), collection);
+        // No stream was fetched: the music neither started again nor moved on (its cover, on
+        // the screens' now-playing button, may load meanwhile).
         for (const FakeHttpRequest &request : f->server->device().server().requests())
-            QVERIFY2(!request.path.startsWith(song->href.toLatin1()), request.path.constData());
+            QVERIFY2(!request.path.endsWith("/src"), request.path.constData());
         // The other screens still offer the way back to it.
         QVERIFY(f->nav()->activeView()->isNowPlayingShown());
     }
