@@ -62,7 +62,8 @@ void StartupWarmUp::startNetworkAfterFirstPaint(QWidget *window)
 
 void StartupWarmUp::startNetwork()
 {
-    BackgroundHttpService::shared().prepare();
+    // Its thread sets libcurl up as it starts.
+    BackgroundHttpService::shared();
 }
 
 void StartupWarmUp::waitForFonts()

@@ -10,7 +10,12 @@
 #include <QThread>
 
 #include <algorithm>
+#include <deque>
+#include <thread>
 #include <utility>
+
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -20,10 +25,17 @@ BackgroundHttpService *&sharedService()
     return service;
 }
 
+// Long enough to cost an idle device nothing; a wake-up or a transfer's time-out ends it early.
+constexpr int IDLE_WAIT_MS = 60000;
+
 } // namespace
 
 // The home side (the waiting callbacks, `home`) is used on the home thread only, the service
-// on the network thread only; the lists in between cross under the lock.
+// and the transfers on the network thread only; the lists in between cross under the lock.
+//
+// The network thread runs no Qt event loop: it waits in libcurl (curl_multi_poll) for its
+// sockets and for the home thread's wake-up (an eventfd), so that a request handed to it costs
+// one wake-up rather than a pass of an event loop, and a download ending starts the next at once.
 struct BackgroundHttpService::Network
 {
     struct Request
@@ -31,6 +43,7 @@ struct BackgroundHttpService::Network
         Id id;
         HttpRequest request;
         bool reportsProgress = false;
+        bool download = false;
     };
     struct Answer
     {
@@ -42,22 +55,31 @@ struct BackgroundHttpService::Network
         qint64 received = 0;
         qint64 total = -1;
     };
+    struct Transfer
+    {
+        HttpCall::Ptr call;
+        bool download = false;
+    };
 
-    QThread thread;
-    QObject *worker = nullptr;      // lives on the thread
-    HttpService *service = nullptr; // a child of worker, made on the thread when first needed
-    QObject home;                   // on the home thread, where answers are handled
+    std::thread thread;
+    int wakeFd = -1;
+    QObject home; // on the home thread, where answers are handled
 
     Id lastId = 0;
     QHash<Id, Finished> waiting;
     QHash<Id, Progress> watching;
-    // On the network thread: the transfers under way.
-    QHash<Id, HttpCall::Ptr> calls;
+
+    // On the network thread: the transfers under way, and the downloads waiting for a slot.
+    HttpService *service = nullptr;
+    QHash<Id, Transfer> transfers;
+    std::deque<Request> downloadsWaiting;
+    int downloadsRunning = 0;
 
     QMutex lock;
     QList<Request> requests;
     QList<Id> cancels;
     bool requestsPosted = false;
+    int downloadLimit = 0;
     QList<Answer> answers;
     // The latest count of each request that reports its progress: a few at a time, so a
     // list, which costs one small allocation a batch where a hash costs a table.
@@ -65,14 +87,25 @@ struct BackgroundHttpService::Network
     bool answersPosted = false;
     bool stopped = false;
 
-    explicit Network(const QString &threadName)
+    explicit Network(const QString &threadName) : wakeFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
     {
-        thread.setObjectName(threadName);
-        worker = new QObject();
-        worker->moveToThread(&thread);
-        thread.start();
+        thread = std::thread([this, name = threadName.toUtf8()] {
+            pthread_setname_np(pthread_self(), name.left(15).constData());
+            run();
+        });
     }
-    ~Network() { stop(); }
+    ~Network()
+    {
+        stop();
+        if (wakeFd >= 0)
+            ::close(wakeFd);
+    }
+
+    void wake()
+    {
+        const quint64 one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(wakeFd, &one, sizeof one);
+    }
 
     void stop()
     {
@@ -81,20 +114,28 @@ struct BackgroundHttpService::Network
             if (std::exchange(stopped, true))
                 return;
         }
-        // The service goes on its own thread: calls in flight end there without a handler.
-        QMetaObject::invokeMethod(
-            worker,
-            [this] {
-                calls.clear();
-                delete std::exchange(service, nullptr);
-            },
-            Qt::BlockingQueuedConnection);
-        thread.quit();
-        thread.wait();
-        delete std::exchange(worker, nullptr);
+        wake();
+        if (thread.joinable())
+            thread.join();
     }
 
-    Id send(HttpRequest request, Finished finished, Progress progress)
+    // On the network thread, for its whole life.
+    void run()
+    {
+        service = new HttpService(nullptr, HttpService::Driving::Poll);
+        while (takeRequests()) {
+            if (service->poll(IDLE_WAIT_MS, wakeFd)) {
+                quint64 count;
+                [[maybe_unused]] const ssize_t read = ::read(wakeFd, &count, sizeof count);
+            }
+        }
+        // Transfers still under way end here without a handler.
+        transfers.clear();
+        downloadsWaiting.clear();
+        delete std::exchange(service, nullptr);
+    }
+
+    Id send(HttpRequest request, Finished finished, Progress progress, bool download)
     {
         const Id id = ++lastId;
         waiting.insert(id, std::move(finished));
@@ -111,12 +152,11 @@ struct BackgroundHttpService::Network
                 answer(id, std::move(refused));
                 return id;
             }
-            requests.append({id, std::move(request), reportsProgress});
+            requests.append({id, std::move(request), reportsProgress, download});
             post = !std::exchange(requestsPosted, true);
         }
         if (post)
-            QMetaObject::invokeMethod(
-                worker, [this] { sendRequests(); }, Qt::QueuedConnection);
+            wake();
         return id;
     }
 
@@ -141,60 +181,101 @@ struct BackgroundHttpService::Network
             post = !std::exchange(requestsPosted, true);
         }
         if (post)
-            QMetaObject::invokeMethod(
-                worker, [this] { sendRequests(); }, Qt::QueuedConnection);
+            wake();
     }
 
-    // On the network thread.
-    void makeService()
-    {
-        if (!service)
-            service = new HttpService(worker);
-    }
-
-    // On the network thread.
-    void sendRequests()
+    // On the network thread: what the home thread handed over. False once stopped.
+    bool takeRequests()
     {
         QList<Request> batch;
         QList<Id> stopping;
+        int limit = 0;
         {
             QMutexLocker locked(&lock);
+            if (stopped)
+                return false;
             batch.swap(requests);
             stopping.swap(cancels);
             requestsPosted = false;
+            limit = downloadLimit;
         }
         // The transfers given up go first, so that their connections are free for the next.
         for (const Id id : std::as_const(stopping)) {
-            if (const HttpCall::Ptr call = calls.take(id))
-                call->abort();
-        }
-        makeService();
-        for (Request &r : batch) {
-            HttpHandlers handlers;
-            if (!r.reportsProgress) {
-                handlers.onFinished = [this, id = r.id](const HttpResponse &response) {
-                    calls.remove(id);
-                    answer(id, response);
-                };
-                calls.insert(r.id, service->send(r.request, std::move(handlers)));
+            if (const Transfer transfer = transfers.take(id); transfer.call) {
+                transfer.call->abort();
+                if (transfer.download)
+                    --downloadsRunning;
                 continue;
             }
+            const auto waitingDownload = std::find_if(downloadsWaiting.begin(), downloadsWaiting.end(),
+                                                      [id](const Request &r) { return r.id == id; });
+            if (waitingDownload != downloadsWaiting.end())
+                downloadsWaiting.erase(waitingDownload);
+        }
+        for (Request &r : batch) {
+            if (r.download)
+                downloadsWaiting.push_back(std::move(r));
+            else
+                start(std::move(r));
+        }
+        startDownloads(limit);
+        return true;
+    }
+
+    // On the network thread.
+    void startDownloads(int limit)
+    {
+        while (!downloadsWaiting.empty() && (limit <= 0 || downloadsRunning < limit)) {
+            Request next = std::move(downloadsWaiting.front());
+            downloadsWaiting.pop_front();
+            ++downloadsRunning;
+            start(std::move(next));
+        }
+    }
+
+    // On the network thread: a download's slot is free; the next waiting one starts now,
+    // without a word to the home thread.
+    void endTransfer(Id id)
+    {
+        const Transfer transfer = transfers.take(id);
+        if (!transfer.download)
+            return;
+        --downloadsRunning;
+        int limit = 0;
+        {
+            QMutexLocker locked(&lock);
+            limit = downloadLimit;
+        }
+        startDownloads(limit);
+    }
+
+    // On the network thread.
+    void start(Request r)
+    {
+        HttpHandlers handlers;
+        const Id id = r.id;
+        if (!r.reportsProgress) {
+            handlers.onFinished = [this, id](const HttpResponse &response) {
+                endTransfer(id);
+                answer(id, response);
+            };
+        } else {
             // The body streams through here so that its count can be told as it grows.
             auto body = std::make_shared<QByteArray>();
             auto total = std::make_shared<qint64>(-1);
             handlers.onHeaders = [total](const HttpResponse &head) { *total = head.contentLength; };
-            handlers.onData = [this, id = r.id, body, total](QByteArrayView chunk) {
+            handlers.onData = [this, id, body, total](QByteArrayView chunk) {
                 body->append(chunk);
                 count(id, {body->size(), *total});
             };
-            handlers.onFinished = [this, id = r.id, body](const HttpResponse &response) {
-                calls.remove(id);
+            handlers.onFinished = [this, id, body](const HttpResponse &response) {
+                endTransfer(id);
                 HttpResponse whole = response;
                 whole.body = std::move(*body);
                 answer(id, std::move(whole));
             };
-            calls.insert(r.id, service->send(r.request, std::move(handlers)));
         }
+        transfers.insert(id, {service->send(r.request, std::move(handlers)), r.download});
     }
 
     // On either thread.
@@ -282,22 +363,31 @@ BackgroundHttpService::~BackgroundHttpService()
 BackgroundHttpService::Id BackgroundHttpService::send(HttpRequest request, Finished finished, Progress progress)
 {
     Q_ASSERT_X(QThread::currentThread() == m_network->home.thread(), "BackgroundHttpService", "used outside its home");
-    return m_network->send(std::move(request), std::move(finished), std::move(progress));
+    return m_network->send(std::move(request), std::move(finished), std::move(progress), false);
+}
+
+BackgroundHttpService::Id BackgroundHttpService::download(HttpRequest request, Finished finished, Progress progress)
+{
+    Q_ASSERT_X(QThread::currentThread() == m_network->home.thread(), "BackgroundHttpService", "used outside its home");
+    return m_network->send(std::move(request), std::move(finished), std::move(progress), true);
+}
+
+void BackgroundHttpService::setDownloadLimit(int count)
+{
+    {
+        QMutexLocker locked(&m_network->lock);
+        m_network->downloadLimit = qMax(0, count);
+        if (m_network->stopped || std::exchange(m_network->requestsPosted, true))
+            return;
+    }
+    // More room starts waiting downloads at once.
+    m_network->wake();
 }
 
 void BackgroundHttpService::cancel(Id id)
 {
     Q_ASSERT_X(QThread::currentThread() == m_network->home.thread(), "BackgroundHttpService", "used outside its home");
     m_network->cancel(id);
-}
-
-void BackgroundHttpService::prepare()
-{
-    Network *network = m_network.get();
-    QMutexLocker locked(&network->lock);
-    if (!network->stopped)
-        QMetaObject::invokeMethod(
-            network->worker, [network] { network->makeService(); }, Qt::QueuedConnection);
 }
 
 int BackgroundHttpService::pendingCount() const

@@ -11,7 +11,8 @@
 // An HTTP service on a network thread of its own, for a thread with an event loop (its home:
 // the one that made it): the transfers, TLS set-ups included, cost that thread nothing but the
 // hand-offs, and never wait for what it paints. Requests and answers cross in batches: one
-// event each way carries whatever is ready by the time it is handled.
+// wake-up each way carries whatever is ready by the time it is handled. The thread starts with
+// the object and sets libcurl up first (HttpService::prepareLibrary).
 class BackgroundHttpService
 {
 public:
@@ -32,16 +33,18 @@ public:
     // thread so that its count is told (at most once per hand-off, the latest count) while it
     // arrives; the response still carries the whole body. Never 0.
     Id send(HttpRequest request, Finished finished, Progress progress = {});
-    // Gives a request up: its finished never runs and its transfer is aborted, before any
-    // later request goes out. Harmless once it has answered, and for 0.
+    // As send(), for a download that waits in line on the network thread while the download
+    // limit's transfers run: as one ends there, the next starts, without a hand-off.
+    Id download(HttpRequest request, Finished finished, Progress progress = {});
+    // How many downloads run at once; 0 (the default): no bound. send()'s requests never wait.
+    void setDownloadLimit(int count);
+    // Gives a request up: its finished never runs and its transfer is aborted (or it leaves
+    // the line), before any later request goes out. Harmless once it has answered, and for 0.
     void cancel(Id id);
-    // Makes the network thread's HTTP service now (libcurl loaded and set up there, see
-    // HttpService::prepareLibrary), where the first request would.
-    void prepare();
     // Sent and not answered yet, as the home thread sees it.
     int pendingCount() const;
 
-    // Ends the thread now; later requests are answered at once as failed.
+    // Ends the thread now; later requests are answered as failed (later, as ever).
     void stop();
 
 private:

@@ -180,6 +180,18 @@ CURLMcode curl_multi_socket_action(CURLM *multi, curl_socket_t socket, int mask,
     return real ? real(multi, socket, mask, running) : CURLM_BAD_HANDLE;
 }
 
+CURLMcode curl_multi_perform(CURLM *multi, int *running)
+{
+    CURL_REAL(curl_multi_perform);
+    return real ? real(multi, running) : CURLM_BAD_HANDLE;
+}
+
+CURLMcode curl_multi_poll(CURLM *multi, struct curl_waitfd extra[], unsigned int count, int timeoutMs, int *ready)
+{
+    CURL_REAL(curl_multi_poll);
+    return real ? real(multi, extra, count, timeoutMs, ready) : CURLM_BAD_HANDLE;
+}
+
 CURLMsg *curl_multi_info_read(CURLM *multi, int *queued)
 {
     CURL_REAL(curl_multi_info_read);

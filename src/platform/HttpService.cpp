@@ -100,11 +100,12 @@ void HttpService::prepareLibrary()
     });
 }
 
-HttpService::HttpService(QObject *parent)
-    : QObject(parent)
+HttpService::HttpService(QObject *parent, Driving driving) : QObject(parent), m_driving(driving)
 {
     prepareLibrary();
     m_multi = curl_multi_init();
+    if (driving == Driving::Poll)
+        return;
     CURLM *multi = static_cast<CURLM *>(m_multi);
     curl_multi_setopt(multi, CURLMOPT_SOCKETFUNCTION, &HttpService::socketCallback);
     curl_multi_setopt(multi, CURLMOPT_SOCKETDATA, this);
@@ -174,9 +175,11 @@ HttpCall::Ptr HttpService::send(const HttpRequest &request, HttpHandlers handler
         call->m_response.error = HttpError::Other;
         call->m_ended = true;
         detach(call.get());
-        // Even a request that cannot start answers later, never inside send().
+        // Even a request that cannot start answers later, never inside send(); a polled
+        // service answers from its next poll().
         markReady(call.get());
-        QTimer::singleShot(0, this, &HttpService::deliverReady);
+        if (m_driving == Driving::EventLoop)
+            QTimer::singleShot(0, this, &HttpService::deliverReady);
     }
     return call;
 }
@@ -275,6 +278,23 @@ void HttpService::onTimeout()
     curl_multi_socket_action(static_cast<CURLM *>(m_multi), CURL_SOCKET_TIMEOUT, 0, &running);
     collectFinished();
     deliverReady();
+}
+
+bool HttpService::poll(int maxWaitMs, int wakeFd)
+{
+    CURLM *multi = static_cast<CURLM *>(m_multi);
+    curl_waitfd wake{};
+    wake.fd = wakeFd;
+    wake.events = CURL_WAIT_POLLIN;
+    // libcurl shortens the wait to its own next time-out; what ended without a transfer
+    // (a request that could not start) does not wait at all.
+    curl_multi_poll(multi, wakeFd >= 0 ? &wake : nullptr, wakeFd >= 0 ? 1 : 0, m_ready.isEmpty() ? maxWaitMs : 0,
+                    nullptr);
+    int running = 0;
+    curl_multi_perform(multi, &running);
+    collectFinished();
+    deliverReady();
+    return wakeFd >= 0 && (wake.revents & CURL_WAIT_POLLIN);
 }
 
 void HttpService::collectFinished()

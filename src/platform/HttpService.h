@@ -38,9 +38,13 @@ public:
     // The UI thread's service.
     static HttpService &instance();
 
+    // How a service is driven: by the Qt event loop of its thread (socket notifiers and a
+    // timer), or by poll() from a thread that runs no event loop.
+    enum class Driving { EventLoop, Poll };
+
     // A service for the calling thread; use it only there. Calls still in flight when it is
     // deleted end without any handler running.
-    explicit HttpService(QObject *parent = nullptr);
+    explicit HttpService(QObject *parent = nullptr, Driving driving = Driving::EventLoop);
     ~HttpService() override;
 
     // Starts the request; the handlers run later, never inside this call.
@@ -51,6 +55,12 @@ public:
     // paints, nor this thread for them. onFinished runs here, later, never inside this call;
     // the request counts in activeCount() until then.
     void sendInBackground(HttpRequest request, std::function<void(const HttpResponse &response)> onFinished);
+
+    // For a service driven by poll(): waits at most maxWaitMs (less when a transfer's time-out
+    // comes first) for its transfers' sockets and for wakeFd, when given, to become readable;
+    // then moves the transfers on and runs the handlers of what ended. Whether wakeFd was
+    // readable (the caller reads it).
+    bool poll(int maxWaitMs, int wakeFd = -1);
 
     // Loads libcurl and sets it and its TLS library up, and looks for the system's CA
     // directory, once per process, on any thread: the first service waits for a set-up under
@@ -99,6 +109,7 @@ private:
     QHash<HttpCall *, HttpCall::Ptr> m_calls; // calls in flight, kept alive here
     QList<HttpCall::Ptr> m_ready;             // calls with something to deliver
     int m_inBackground = 0;                   // sent by sendInBackground(), not answered yet
+    Driving m_driving;
     bool m_casKnown = false;
     QByteArray m_caKey;
     TrustedCas m_cas;

@@ -48,5 +48,15 @@ void XmlRequest::send(const QString &url, const XmlElement::Ptr &body, std::shar
         event.faultString = response.errorText();
         responder->fault(event);
     };
-    HttpService::instance().sendInBackground(std::move(request), std::move(finished));
+    // A TLS connection goes out on the network thread: its set-up and decryption take
+    // milliseconds that would hold the UI thread's frames, and the transfer would wait for
+    // them. A plain one stays here, where a request costs no thread hand-off each way.
+    HttpService &service = HttpService::instance();
+    if (request.url.startsWith("https:")) {
+        service.sendInBackground(std::move(request), std::move(finished));
+        return;
+    }
+    HttpHandlers handlers;
+    handlers.onFinished = std::move(finished);
+    service.send(request, std::move(handlers));
 }

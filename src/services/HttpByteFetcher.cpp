@@ -46,7 +46,7 @@ IByteFetcher::Ticket HttpByteFetcher::fetch(const QString &url, Done done, Progr
     // Sent as written: the cache keys files by this very text.
     HttpRequest request = HttpRequest::get(url.toUtf8());
     request.maxBodyBytes = MAX_BODY_BYTES;
-    return m_service->send(
+    return m_service->download(
         std::move(request), [done = std::move(done)](const HttpResponse &response) { done(replyOf(response)); },
         std::move(progress));
 }
@@ -54,4 +54,10 @@ IByteFetcher::Ticket HttpByteFetcher::fetch(const QString &url, Done done, Progr
 void HttpByteFetcher::cancel(Ticket ticket)
 {
     m_service->cancel(ticket);
+}
+
+bool HttpByteFetcher::limitTransfers(int count)
+{
+    m_service->setDownloadLimit(count);
+    return true;
 }

@@ -29,6 +29,8 @@ public:
     Ticket fetch(const QString &url, Done done, Progress progress = {}) override;
     // A transfer under way is aborted on the network thread, before any later fetch goes out.
     void cancel(Ticket ticket) override;
+    // The network thread keeps the line: a download ending there starts the next at once.
+    bool limitTransfers(int count) override;
 
 private:
     std::unique_ptr<BackgroundHttpService> m_owned;

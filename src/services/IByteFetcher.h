@@ -22,4 +22,8 @@ public:
     // Gives the fetch up: its done is never called and its transfer stops. Harmless once it
     // has answered, and for 0.
     virtual void cancel(Ticket ticket) = 0;
+    // Asks for at most `count` transfers at once, later fetches waiting in line where the
+    // transfers run, started there as others end. True when the fetcher does so: its caller
+    // may then hand it fetches ahead of free slots, and the device still sees `count`.
+    virtual bool limitTransfers(int count) { return false; }
 };

@@ -1,6 +1,7 @@
 #include "services/OvContentCache.h"
 
 #include "remote/ToolBox.h"
+#include "services/IByteFetcher.h"
 #include "services/ImageLoadHandle.h"
 #include "services/ImageLoader.h"
 #include "services/MediaCacheManager.h"
@@ -44,6 +45,14 @@ OvContentCache::OvContentCache(std::shared_ptr<IByteFetcher> fetcher, const Sett
       m_maxDecodingBytes(settings.maxDecodingBytes),
       m_maxPendingStoreBytes(settings.maxPendingStoreBytes)
 {
+    m_fetcherKeepsLine = m_enableQueueing && m_fetcher && m_fetcher->limitTransfers(m_maxActiveRequests);
+}
+
+void OvContentCache::setMaxActiveRequests(int count)
+{
+    m_maxActiveRequests = count;
+    if (m_fetcherKeepsLine)
+        m_fetcher->limitTransfers(count);
 }
 
 OvContentCache::~OvContentCache()
@@ -233,7 +242,11 @@ void OvContentCache::queueRequest(const NodePtr &node)
 
 void OvContentCache::processQueue()
 {
-    if (int(m_activeRequests.size()) >= m_maxActiveRequests || m_requestQueue.empty())
+    // Where the fetcher keeps a line, as many again wait in it, so that a download ending
+    // starts the next without a hand-off to this thread and back; the device still sees
+    // maxActiveRequests at once.
+    const int bound = m_fetcherKeepsLine ? 2 * m_maxActiveRequests : m_maxActiveRequests;
+    if (int(m_activeRequests.size()) >= bound || m_requestQueue.empty())
         return;
     const NodePtr node = m_requestQueue.front();
     m_requestQueue.pop_front();

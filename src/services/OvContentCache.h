@@ -89,7 +89,7 @@ public:
     bool enableQueueing() const { return m_enableQueueing; }
     void setEnableQueueing(bool enabled) { m_enableQueueing = enabled; }
     int maxActiveRequests() const { return m_maxActiveRequests; }
-    void setMaxActiveRequests(int count) { m_maxActiveRequests = count; }
+    void setMaxActiveRequests(int count);
     int maxCacheEntries() const { return m_maxCacheEntries; }
     // A new bound evicts at once.
     void setMaxCacheEntries(int count);
@@ -141,6 +141,8 @@ private:
     bool m_enableCaching;
     bool m_enableQueueing;
     int m_maxActiveRequests;
+    // The fetcher holds downloads in a line of its own and runs maxActiveRequests of them.
+    bool m_fetcherKeepsLine = false;
     int m_maxCacheEntries;
     int m_maxActiveDecodes;
     qint64 m_maxDecodingBytes;

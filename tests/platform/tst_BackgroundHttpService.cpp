@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <future>
 #include <optional>
@@ -102,6 +103,71 @@ private Q_SLOTS:
         QTRY_VERIFY(response.has_value());
         QCOMPARE(response->body, QByteArray("ok"));
         QCOMPARE(ui.activeCount(), before);
+    }
+
+    // Downloads past the limit wait in line on the network thread: the server sees at most the
+    // limit at once, the next goes out as one ends there, one given up in line never goes, and
+    // a request outside the line never waits for it.
+    void downloadsWaitInLineForTheLimit()
+    {
+        FakeHttpServer server;
+        QVERIFY(server.listen());
+        server.addRoute("", "/bytes/(\\d+)", [](const FakeHttpRequest &r) {
+            return FakeHttpResponse::bytes(QByteArray(r.captures.value(0).toInt(), 'b'), "application/octet-stream");
+        });
+        FakeFault held;
+        held.held = true;
+        server.script("", "/bytes/.*", held);
+        const QByteArray base = server.baseUrl().toLatin1();
+        BackgroundHttpService service;
+        service.setDownloadLimit(2);
+        QList<int> answered;
+        QList<BackgroundHttpService::Id> ids;
+        for (int i = 1; i <= 5; ++i)
+            ids.append(service.download(HttpRequest::get(base + "/bytes/" + QByteArray::number(i)),
+                                        [&answered, i](const HttpResponse &r) {
+                                            QCOMPARE(r.body.size(), i);
+                                            answered.append(i);
+                                        }));
+        QTRY_COMPARE(server.heldCount(), 2);
+        service.cancel(ids[3]);
+        std::optional<HttpResponse> other;
+        service.send(HttpRequest::get(base + "/other"), [&](const HttpResponse &r) { other = r; });
+        QTRY_VERIFY(other.has_value());
+        QCOMPARE(other->status, 404);
+        QCOMPARE(server.heldCount(), 2);
+
+        // Each answer lets one from the line go out (the third, then the fifth).
+        for (int released = 1; released <= 2; ++released) {
+            server.releaseHeld(1);
+            QTRY_COMPARE(answered.size(), released);
+            QTRY_COMPARE(server.heldCount(), 2);
+        }
+        server.releaseHeld();
+        QTRY_COMPARE(answered.size(), 4);
+        std::sort(answered.begin(), answered.end());
+        QCOMPARE(answered, (QList<int>{1, 2, 3, 5}));
+        QVERIFY(server.requestsTo("/bytes/4").isEmpty());
+        QCOMPARE(service.pendingCount(), 0);
+    }
+
+    // The thread waits in libcurl, long when idle: a transfer's time-out still ends it on time.
+    void aTimeOutEndsItsRequest()
+    {
+        FakeHttpServer server;
+        QVERIFY(server.listen());
+        FakeFault held;
+        held.held = true;
+        server.script("", "/slow", held);
+        BackgroundHttpService service;
+        HttpRequest request = HttpRequest::get(server.baseUrl().toLatin1() + "/slow");
+        request.timeoutMs = 300;
+        std::optional<HttpResponse> response;
+        service.send(request, [&](const HttpResponse &r) { response = r; });
+        // Well short of the idle wait.
+        QTRY_VERIFY_WITH_TIMEOUT(response.has_value(), 10000);
+        QCOMPARE(response->error, HttpError::Timeout);
+        server.releaseHeld();
     }
 
     // After the thread has stopped (the application is closing), a request is answered as

@@ -45,6 +45,9 @@ public:
 
     // Answers every fetch at once (in a later event) when set; else fetches wait for answer().
     Responder responder;
+    // Whether it says it keeps a line of its own, and the bound it was last asked for.
+    bool keepsLine = false;
+    int transferLimit = 0;
     QStringList fetched;
     // The URLs of the fetches given up while they waited.
     QStringList cancelled;
@@ -60,6 +63,12 @@ public:
         }
         m_pending.append({url, std::move(done), std::move(progress), ticket});
         return ticket;
+    }
+
+    bool limitTransfers(int count) override
+    {
+        transferLimit = count;
+        return keepsLine;
     }
 
     void cancel(Ticket ticket) override

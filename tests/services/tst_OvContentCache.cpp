@@ -63,6 +63,8 @@ private Q_SLOTS:
     void evictedWhileLoadingLoadsAgain();
     void newBoundEvictsAtOnce();
     void runsFourLoadsAtOnce();
+    void aFetcherKeepingALineGetsAsManyAgain_data();
+    void aFetcherKeepingALineGetsAsManyAgain();
     void decodesAndTheirBytesStayBounded_data();
     void decodesAndTheirBytesStayBounded();
     void storedPictureNeedsNoRequest_data();
@@ -216,6 +218,37 @@ void TestOvContentCache::runsFourLoadsAtOnce()
     QCOMPARE(m_fetcher->fetched.last(), picture(4));
     QCOMPARE(cache.numActiveRequests(), 4);
     QCOMPARE(cache.numQueuedRequests(), 0);
+}
+
+void TestOvContentCache::aFetcherKeepingALineGetsAsManyAgain_data()
+{
+    QTest::addColumn<bool>("keepsLine");
+    QTest::addColumn<int>("handedOver");
+    QTest::newRow("a fetcher without a line") << false << 4;
+    QTest::newRow("a fetcher keeping a line") << true << 8;
+}
+
+// A fetcher that runs four transfers and keeps the rest in a line of its own is handed four
+// more, so that it starts the next as one ends, without waiting for this thread; it is told
+// the bound, which the device then sees.
+void TestOvContentCache::aFetcherKeepingALineGetsAsManyAgain()
+{
+    QFETCH(bool, keepsLine);
+    QFETCH(int, handedOver);
+    m_fetcher->keepsLine = keepsLine;
+    OvContentCache &cache = makeCache(OvContentCache::applicationSettings());
+    QCOMPARE(m_fetcher->transferLimit, 4);
+    QList<ContentRequest> requests;
+    for (int i = 0; i < 12; ++i)
+        requests.append(cache.load(picture(i)));
+    QCOMPARE(m_fetcher->fetched.size(), handedOver);
+    QCOMPARE(cache.numQueuedRequests(), 12 - handedOver);
+    // One ending hands over one more.
+    QVERIFY(m_fetcher->answer(FakeByteFetcher::ok(pictureBytes(Qt::red)), picture(0)));
+    QCOMPARE(m_fetcher->fetched.size(), handedOver + 1);
+    QVERIFY(loadEnded(requests[0].handle));
+    cache.setMaxActiveRequests(2);
+    QCOMPARE(m_fetcher->transferLimit, keepsLine ? 2 : 4);
 }
 
 void TestOvContentCache::decodesAndTheirBytesStayBounded_data()
