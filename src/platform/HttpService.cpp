@@ -180,8 +180,43 @@ HttpCall::Ptr HttpService::send(const HttpRequest &request, HttpHandlers handler
         markReady(call.get());
         if (m_driving == Driving::EventLoop)
             QTimer::singleShot(0, this, &HttpService::deliverReady);
+    } else if (m_driving == Driving::EventLoop) {
+        startNow();
     }
     return call;
+}
+
+int HttpService::activeCount() const
+{
+    // An ended call whose answer is still to be delivered is not answered yet.
+    qsizetype count = m_calls.size() + m_inBackground;
+    for (const HttpCall::Ptr &call : m_ready)
+        count += m_calls.contains(call.get()) ? 0 : 1;
+    return int(count);
+}
+
+void HttpService::startNow()
+{
+    // libcurl starts an added transfer at its next time-out, 0 ms away: at the next turn of
+    // the event loop, after whatever the event that sent it still does (a screen built and
+    // painted) while the request could be on its way. Not from inside libcurl, which may not
+    // be re-entered (a handler sending); its time-out starts the transfer then.
+    if (m_insideCurl)
+        return;
+    const qsizetype ready = m_ready.size();
+    drive(CURL_SOCKET_TIMEOUT, 0);
+    // What ended meanwhile answers where it would have: at that time-out, never inside send().
+    if (m_ready.size() > ready)
+        m_timer->start(0);
+}
+
+void HttpService::drive(int fd, int eventMask)
+{
+    int running = 0;
+    m_insideCurl = true;
+    curl_multi_socket_action(static_cast<CURLM *>(m_multi), fd, eventMask, &running);
+    m_insideCurl = false;
+    collectFinished();
 }
 
 void HttpService::sendInBackground(HttpRequest request, std::function<void(const HttpResponse &response)> onFinished)
@@ -266,17 +301,13 @@ void HttpService::watchSocket(int fd, int what)
 
 void HttpService::onSocketActivity(int fd, int eventMask)
 {
-    int running = 0;
-    curl_multi_socket_action(static_cast<CURLM *>(m_multi), fd, eventMask, &running);
-    collectFinished();
+    drive(fd, eventMask);
     deliverReady();
 }
 
 void HttpService::onTimeout()
 {
-    int running = 0;
-    curl_multi_socket_action(static_cast<CURLM *>(m_multi), CURL_SOCKET_TIMEOUT, 0, &running);
-    collectFinished();
+    drive(CURL_SOCKET_TIMEOUT, 0);
     deliverReady();
 }
 

@@ -47,7 +47,8 @@ public:
     explicit HttpService(QObject *parent = nullptr, Driving driving = Driving::EventLoop);
     ~HttpService() override;
 
-    // Starts the request; the handlers run later, never inside this call.
+    // Starts the request, on a connection already open even out on the wire before this call
+    // returns; the handlers run later, never inside this call.
     HttpCall::Ptr send(const HttpRequest &request, HttpHandlers handlers);
 
     // Sends on the application's network thread (BackgroundHttpService::shared()), for the UI
@@ -72,8 +73,9 @@ public:
     static void setDefaultTimeoutMs(qint64 ms);
     static qint64 defaultTimeoutMs();
 
-    // Requests not answered yet, those sent in the background included.
-    int activeCount() const { return int(m_calls.size()) + m_inBackground; }
+    // Requests not answered yet: in flight, ended with their answer still to be delivered,
+    // or sent in the background.
+    int activeCount() const;
 
 private:
     friend class HttpCall;
@@ -88,6 +90,10 @@ private:
     void watchSocket(int fd, int what);
     void onSocketActivity(int fd, int eventMask);
     void onTimeout();
+    // Drives libcurl: a socket's events, or its time-outs (CURL_SOCKET_TIMEOUT).
+    void drive(int fd, int eventMask);
+    // Lets libcurl start a transfer just added at once; see send().
+    void startNow();
     void collectFinished();
     void deliverReady();
     void markReady(HttpCall *call);
@@ -110,6 +116,7 @@ private:
     QList<HttpCall::Ptr> m_ready;             // calls with something to deliver
     int m_inBackground = 0;                   // sent by sendInBackground(), not answered yet
     Driving m_driving;
+    bool m_insideCurl = false; // in curl_multi_socket_action
     bool m_casKnown = false;
     QByteArray m_caKey;
     TrustedCas m_cas;

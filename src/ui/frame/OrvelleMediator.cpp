@@ -156,8 +156,6 @@ void OrvelleMediator::startChain()
     m_userProxyRegistered = false;
     m_chainRunning = true;
     const std::shared_ptr<ModuleShell> shell = ModuleShell::getInstance();
-    shell->showProgressDialog(ResourceManager::instance().getString(
-        Constants::BUNDLE_NAME, QStringLiteral("mobile.moduleShell.initializingPrompt")), true);
     shell->loadClientConfig();
     // The client-configuration request leaves first; the server configuration's proxy asks
     // for its record as it is registered.
@@ -167,6 +165,10 @@ void OrvelleMediator::startChain()
     } else {
         qCWarning(lcOrvelleMediator) << "no server-configuration proxy in this build";
     }
+    // The requests are on their way while the dialog is built; their answers come later.
+    if (m_chainRunning)
+        shell->showProgressDialog(ResourceManager::instance().getString(
+            Constants::BUNDLE_NAME, QStringLiteral("mobile.moduleShell.initializingPrompt")), true);
 }
 
 void OrvelleMediator::registerUserProxyWhenReady()
