@@ -402,7 +402,12 @@ int main(int argc, char **argv)
         }
         setUpClock.advance(MediaCollectionViewMediator::INIT_DELAY_MS);
 
-        // The baseline on the same reply.
+        // The baseline on the same reply, with the client quiet: the parent's own loads (its
+        // listing, its pictures) would share the machine with curl and the device.
+        if (!idle()) {
+            std::fprintf(stderr, "the parent's loads did not end\n");
+            return 1;
+        }
         const QByteArray target = device.lastListing(folder->href());
         QByteArray body;
         r.curlMs = curlRoundTrip(device.thread.baseUrl() + QString::fromUtf8(target), &body);

@@ -14,6 +14,7 @@
 #include <thread>
 #include <utility>
 
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 

@@ -52,7 +52,7 @@ void XmlRequest::send(const QString &url, const XmlElement::Ptr &body, std::shar
     // milliseconds that would hold the UI thread's frames, and the transfer would wait for
     // them. A plain one stays here, where a request costs no thread hand-off each way.
     HttpService &service = HttpService::instance();
-    if (request.url.startsWith("https:")) {
+    if (qstrnicmp(request.url.constData(), "https:", 6) == 0) {
         service.sendInBackground(std::move(request), std::move(finished));
         return;
     }
