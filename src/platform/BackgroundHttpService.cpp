@@ -28,6 +28,7 @@ BackgroundHttpService *&sharedService()
 
 // Long enough to cost an idle device nothing; a wake-up or a transfer's time-out ends it early.
 constexpr int IDLE_WAIT_MS = 60000;
+constexpr int FALLBACK_WAIT_MS = 5;
 
 } // namespace
 
@@ -104,6 +105,8 @@ struct BackgroundHttpService::Network
 
     void wake()
     {
+        if (wakeFd < 0)
+            return;
         const quint64 one = 1;
         [[maybe_unused]] const ssize_t written = ::write(wakeFd, &one, sizeof one);
     }
@@ -124,8 +127,11 @@ struct BackgroundHttpService::Network
     void run()
     {
         service = new HttpService(nullptr, HttpService::Driving::Poll);
+        // Without an eventfd (the process out of descriptors) nothing wakes the wait: it then
+        // looks for requests every few milliseconds instead.
+        const int idleWaitMs = wakeFd >= 0 ? IDLE_WAIT_MS : FALLBACK_WAIT_MS;
         while (takeRequests()) {
-            if (service->poll(IDLE_WAIT_MS, wakeFd)) {
+            if (service->poll(idleWaitMs, wakeFd)) {
                 quint64 count;
                 [[maybe_unused]] const ssize_t read = ::read(wakeFd, &count, sizeof count);
             }
