@@ -9,7 +9,10 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QHash>
 #include <QLoggingCategory>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPointer>
 #include <QUrl>
 
@@ -32,8 +35,26 @@ MarvossErrors undecodable(const QString &key, const QString &reason)
                          MarvossError::FORMAT_ERROR)};
 }
 
+// The canonical form of one of our own folders, resolved once: every stored picture shown
+// resolved both folders again, two walks of their paths through the kernel each time. A
+// folder not there yet is resolved again next time.
+QString canonicalRoot(const QString &root)
+{
+    static QMutex lock;
+    static QHash<QString, QString> known;
+    QMutexLocker locked(&lock);
+    if (const auto found = known.constFind(root); found != known.cend())
+        return *found;
+    const QString canonical = QFileInfo(root).canonicalFilePath();
+    if (!canonical.isEmpty())
+        known.insert(root, canonical);
+    return canonical;
+}
+
 // Local files come from our own disk cache or from what is installed beside the program.
-// A file URL from anywhere else (a device that names one as a picture) is not read.
+// A file URL from anywhere else (a device that names one as a picture) is not read; the
+// file's own path is resolved every time, so that a link inside a folder of ours that points
+// out of it is not followed.
 bool isTrustedLocalFile(const QString &path)
 {
     const QString canonical = QFileInfo(path).canonicalFilePath();
@@ -43,7 +64,7 @@ bool isTrustedLocalFile(const QString &path)
     if (MediaCacheManager::hasInstance())
         roots << MediaCacheManager::instance().cacheDir();
     for (const QString &root : roots) {
-        const QString base = QFileInfo(root).canonicalFilePath();
+        const QString base = canonicalRoot(root);
         if (!base.isEmpty() && canonical.startsWith(base + u'/'))
             return true;
     }

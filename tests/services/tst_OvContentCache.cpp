@@ -69,6 +69,7 @@ private Q_SLOTS:
     void decodesAndTheirBytesStayBounded();
     void storedPictureNeedsNoRequest_data();
     void storedPictureNeedsNoRequest();
+    void fileOutsideTheCacheIsNotRead_data();
     void fileOutsideTheCacheIsNotRead();
     void newEntriesOffLoadsFromNetwork();
     void brokenReplyIsNotStored_data();
@@ -327,8 +328,16 @@ void TestOvContentCache::storedPictureNeedsNoRequest()
     QCOMPARE(m_fetcher->fetched.size(), 0);
 }
 
+void TestOvContentCache::fileOutsideTheCacheIsNotRead_data()
+{
+    QTest::addColumn<bool>("throughALinkInTheCache");
+    QTest::newRow("named outright") << false;
+    QTest::newRow("through a link inside the cache's folder") << true;
+}
+
 void TestOvContentCache::fileOutsideTheCacheIsNotRead()
 {
+    QFETCH(bool, throughALinkInTheCache);
     // A picture whose address a device made up to point at the user's own files.
     QTemporaryDir elsewhere;
     QFile privateFile(elsewhere.filePath(QStringLiteral("private.png")));
@@ -337,7 +346,17 @@ void TestOvContentCache::fileOutsideTheCacheIsNotRead()
     privateFile.close();
 
     OvContentCache &cache = makeCache(OvContentCache::applicationSettings());
-    const ContentRequest request = cache.load(QUrl::fromLocalFile(privateFile.fileName()).toString());
+    QString named = privateFile.fileName();
+    if (throughALinkInTheCache) {
+        // The cache's folder is known (a stored picture was read from it before), and the
+        // link is in it.
+        const QString folder = MediaCacheManager::instance().cacheDir();
+        QVERIFY(QDir().mkpath(folder));
+        named = QDir(folder).filePath(QStringLiteral("link.png"));
+        QFile::remove(named);
+        QVERIFY(QFile::link(privateFile.fileName(), named));
+    }
+    const ContentRequest request = cache.load(QUrl::fromLocalFile(named).toString());
     QVERIFY(loadEnded(request.handle));
     QVERIFY(!request.handle->isComplete());
     QVERIFY(!request.handle->errors().isEmpty());
