@@ -9,7 +9,9 @@ export HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.c
 out="$home/output.txt"
 # Shown as it comes, so that a program that hangs until the test's time-out shows how far it got.
 { "$program" --short 2>&1; echo $? >"$home/status"; } | tee "$out"
-status=$(cat "$home/status" 2>/dev/null || echo 1)
+status=$(cat "$home/status" 2>/dev/null)
+# No status (the pipe cut short, the file empty) counts as a failed run.
+[ -n "$status" ] || status=1
 if [ "$status" -ne 0 ]; then
   echo "smoke: $program ended with status $status" >&2
   exit 1

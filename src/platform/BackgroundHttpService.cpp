@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QPointer>
 #include <QThread>
 
 #include <algorithm>
@@ -19,12 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-BackgroundHttpService *&sharedService()
-{
-    static BackgroundHttpService *service = nullptr;
-    return service;
-}
 
 // Long enough to cost an idle device nothing; a wake-up or a transfer's time-out ends it early.
 constexpr int IDLE_WAIT_MS = 60000;
@@ -321,6 +316,8 @@ struct BackgroundHttpService::Network
 
     void deliverAnswers()
     {
+        // A callback may delete the service (a fetcher of its own deleted from its reply).
+        const QPointer<QObject> alive(&home);
         QList<Answer> batch;
         QList<std::pair<Id, Count>> latest;
         {
@@ -330,27 +327,30 @@ struct BackgroundHttpService::Network
             answersPosted = false;
         }
         for (const auto &[id, latestCount] : std::as_const(latest)) {
-            if (const Progress progress = watching.value(id))
+            if (const Progress progress = watching.value(id)) {
                 progress(latestCount.received, latestCount.total);
+                if (!alive)
+                    return;
+            }
         }
         for (const Answer &a : std::as_const(batch)) {
             watching.remove(a.id);
-            if (const Finished finished = waiting.take(a.id))
+            if (const Finished finished = waiting.take(a.id)) {
                 finished(a.response);
+                if (!alive)
+                    return;
+            }
         }
     }
 };
 
 BackgroundHttpService &BackgroundHttpService::shared()
 {
+    // Never deleted: its thread stops while the application's objects still exist, and a
+    // request sent later is answered as failed.
     static BackgroundHttpService *const service = [] {
         auto *made = new BackgroundHttpService(QStringLiteral("HttpNetwork"));
-        sharedService() = made;
-        // The thread stops while the application's objects still exist.
-        qAddPostRoutine([] {
-            if (BackgroundHttpService *s = sharedService())
-                s->stop();
-        });
+        qAddPostRoutine([] { shared().stop(); });
         return made;
     }();
     return *service;
@@ -361,11 +361,7 @@ BackgroundHttpService::BackgroundHttpService(const QString &threadName)
 {
 }
 
-BackgroundHttpService::~BackgroundHttpService()
-{
-    if (sharedService() == this)
-        sharedService() = nullptr;
-}
+BackgroundHttpService::~BackgroundHttpService() = default;
 
 BackgroundHttpService::Id BackgroundHttpService::send(HttpRequest request, Finished finished, Progress progress)
 {

@@ -17,6 +17,8 @@
 #include <atomic>
 #include <mutex>
 
+#include <poll.h>
+
 Q_LOGGING_CATEGORY(lcHttpService, "platform.HttpService", QtCriticalMsg)
 
 namespace {
@@ -199,10 +201,8 @@ void HttpService::startNow()
 {
     // libcurl starts an added transfer at its next time-out, 0 ms away: at the next turn of
     // the event loop, after whatever the event that sent it still does (a screen built and
-    // painted) while the request could be on its way. Not from inside libcurl, which may not
-    // be re-entered (a handler sending); its time-out starts the transfer then.
-    if (m_insideCurl)
-        return;
+    // painted) while the request could be on its way. Handlers run only after libcurl has
+    // returned (deliverReady), so a handler that sends does not re-enter it.
     const qsizetype ready = m_ready.size();
     drive(CURL_SOCKET_TIMEOUT, 0);
     // What ended meanwhile answers where it would have: at that time-out, never inside send().
@@ -213,9 +213,7 @@ void HttpService::startNow()
 void HttpService::drive(int fd, int eventMask)
 {
     int running = 0;
-    m_insideCurl = true;
     curl_multi_socket_action(static_cast<CURLM *>(m_multi), fd, eventMask, &running);
-    m_insideCurl = false;
     collectFinished();
 }
 
@@ -319,8 +317,14 @@ bool HttpService::poll(int maxWaitMs, int wakeFd)
     wake.events = CURL_WAIT_POLLIN;
     // libcurl shortens the wait to its own next time-out; what ended without a transfer
     // (a request that could not start) does not wait at all.
-    curl_multi_poll(multi, wakeFd >= 0 ? &wake : nullptr, wakeFd >= 0 ? 1 : 0, m_ready.isEmpty() ? maxWaitMs : 0,
-                    nullptr);
+    const int waitMs = m_ready.isEmpty() ? maxWaitMs : 0;
+    if (curl_multi_poll(multi, wakeFd >= 0 ? &wake : nullptr, wakeFd >= 0 ? 1 : 0, waitMs, nullptr) != CURLM_OK) {
+        // No libcurl (it could not be loaded) or no multi handle: the requests fail as they
+        // start, and the wait is for the wake-up alone, not a spin.
+        pollfd wakeUp{wakeFd, POLLIN, 0};
+        if (::poll(wakeFd >= 0 ? &wakeUp : nullptr, wakeFd >= 0 ? 1 : 0, waitMs) > 0)
+            wake.revents = CURL_WAIT_POLLIN;
+    }
     int running = 0;
     curl_multi_perform(multi, &running);
     collectFinished();

@@ -13,8 +13,8 @@ class QSocketNotifier;
 class QTimer;
 
 // The HTTP request service: GET and POST over libcurl's multi interface, driven by the Qt
-// event loop of the thread it lives on: instance() is the UI thread's, and a worker thread
-// with an event loop may make one of its own. Nothing is retried: a request that may change
+// event loop of the thread it lives on (or by poll() on a thread without one): instance() is
+// the UI thread's, and another thread may make one of its own. Nothing is retried: a request that may change
 // something (its verb or its "method" query value is not GET) goes out at most once.
 //
 // libcurl rather than Qt's network classes: a device URL goes out byte for byte as it was
@@ -66,7 +66,7 @@ public:
     // Loads libcurl and sets it and its TLS library up, and looks for the system's CA
     // directory, once per process, on any thread: the first service waits for a set-up under
     // way elsewhere. The program does it on its network thread after its first frame, off the
-    // first request's road (BackgroundHttpService::prepare).
+    // first request's road (BackgroundHttpService's thread does it as it starts).
     static void prepareLibrary();
 
     // The time-out of requests that set none (tests shorten it); <= 0 restores the default.
@@ -116,7 +116,6 @@ private:
     QList<HttpCall::Ptr> m_ready;             // calls with something to deliver
     int m_inBackground = 0;                   // sent by sendInBackground(), not answered yet
     Driving m_driving;
-    bool m_insideCurl = false; // in curl_multi_socket_action
     bool m_casKnown = false;
     QByteArray m_caKey;
     TrustedCas m_cas;

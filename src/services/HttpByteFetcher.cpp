@@ -46,9 +46,10 @@ IByteFetcher::Ticket HttpByteFetcher::fetch(const QString &url, Done done, Progr
     // Sent as written: the cache keys files by this very text.
     HttpRequest request = HttpRequest::get(url.toUtf8());
     request.maxBodyBytes = MAX_BODY_BYTES;
-    return m_service->download(
-        std::move(request), [done = std::move(done)](const HttpResponse &response) { done(replyOf(response)); },
-        std::move(progress));
+    auto finished = [done = std::move(done)](const HttpResponse &response) { done(replyOf(response)); };
+    // In the line only once it was asked for (a cache's): a lone download never waits behind it.
+    return m_keepsLine ? m_service->download(std::move(request), std::move(finished), std::move(progress))
+                       : m_service->send(std::move(request), std::move(finished), std::move(progress));
 }
 
 void HttpByteFetcher::cancel(Ticket ticket)
@@ -58,6 +59,7 @@ void HttpByteFetcher::cancel(Ticket ticket)
 
 bool HttpByteFetcher::limitTransfers(int count)
 {
+    m_keepsLine = true;
     m_service->setDownloadLimit(count);
     return true;
 }

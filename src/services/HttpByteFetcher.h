@@ -15,8 +15,9 @@ public:
     // A picture larger than this is refused rather than held in memory.
     static constexpr qint64 MAX_BODY_BYTES = 64 * 1024 * 1024;
 
-    // The one fetcher the application's caches share, on the application's network thread
-    // (BackgroundHttpService::shared()).
+    // A fetcher on the application's network thread (BackgroundHttpService::shared()), for
+    // downloads of their own; the application's picture cache has one of its own there, whose
+    // line they never wait behind.
     static std::shared_ptr<IByteFetcher> shared();
 
     // With a network thread of its own; downloads still running when it goes end without a
@@ -29,10 +30,12 @@ public:
     Ticket fetch(const QString &url, Done done, Progress progress = {}) override;
     // A transfer under way is aborted on the network thread, before any later fetch goes out.
     void cancel(Ticket ticket) override;
-    // The network thread keeps the line: a download ending there starts the next at once.
+    // From then on its downloads wait in the network thread's line, which starts the next as
+    // one ends; the bound is the service's, for every fetcher that keeps the line.
     bool limitTransfers(int count) override;
 
 private:
     std::unique_ptr<BackgroundHttpService> m_owned;
     BackgroundHttpService *m_service;
+    bool m_keepsLine = false;
 };

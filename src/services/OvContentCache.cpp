@@ -245,14 +245,16 @@ void OvContentCache::processQueue()
     // Where the fetcher keeps a line, as many again wait in it, so that a download ending
     // starts the next without a hand-off to this thread and back; the device still sees
     // maxActiveRequests at once.
+    // Every free place is taken: several can free at once (downloads moving on to their
+    // decodes together, loads given up).
     const int bound = m_fetcherKeepsLine ? 2 * m_maxActiveRequests : m_maxActiveRequests;
-    if (int(m_activeRequests.size()) >= bound || m_requestQueue.empty())
-        return;
-    const NodePtr node = m_requestQueue.front();
-    m_requestQueue.pop_front();
-    node->queued = false;
-    m_activeRequests.push_back(node);
-    startNode(node);
+    while (int(m_activeRequests.size()) < bound && !m_requestQueue.empty()) {
+        const NodePtr node = m_requestQueue.front();
+        m_requestQueue.pop_front();
+        node->queued = false;
+        m_activeRequests.push_back(node);
+        startNode(node);
+    }
 }
 
 void OvContentCache::unqueue(const NodePtr &node)

@@ -163,13 +163,16 @@ void MusicCoverView::onSlideFinished(const LayerSlide &slide)
 void MusicCoverView::toggleDetails()
 {
     OvImage *target = foreground();
+    // One way for the cover and the panel alike: a tap during a fade turns it back.
+    const bool show = m_showDetails->state() == QAbstractAnimation::Running   ? false
+                      : m_hideDetails->state() == QAbstractAnimation::Running ? true
+                                                                              : detailsAlpha() < 1.0;
     for (QPropertyAnimation *fade : {m_fadeCover, m_showCover, m_showDetails, m_hideDetails})
         fade->stop();
     m_fadeCover->setTargetObject(opacityOf(target));
     m_showCover->setTargetObject(opacityOf(target));
-    const qreal panel = detailsAlpha();
-    (panel == 0.0 ? m_fadeCover : m_showCover)->start();
-    if (panel == 1.0) {
+    (show ? m_fadeCover : m_showCover)->start();
+    if (!show) {
         m_hideDetails->start();
     } else {
         m_details->show();

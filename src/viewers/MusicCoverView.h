@@ -31,9 +31,7 @@ public:
     explicit MusicCoverView(QWidget *parent = nullptr);
     ~MusicCoverView() override;
 
-    OvImage *cover0() const { return m_cover0; }
-    OvImage *cover1() const { return m_cover1; }
-    // cover0 unless it is fully transparent, and the other one.
+    // The first cover unless it is fully transparent, and the other one.
     OvImage *foreground() const;
     OvImage *background() const;
     MusicDetailsPanel *details() const { return m_details; }

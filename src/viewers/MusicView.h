@@ -69,9 +69,7 @@ public:
     void resumeSession();
 
     Spinner *animation() const { return m_animation; }
-    OvImage *songCover0() const { return m_cover->cover0(); }
-    OvImage *songCover1() const { return m_cover->cover1(); }
-    // songCover0 unless it is fully transparent, and the other one.
+    // The cover on show (the other one unless it is fully transparent), and the other one.
     OvImage *getForegroundCoverImage() const { return m_cover->foreground(); }
     OvImage *getBackgroundCoverImage() const { return m_cover->background(); }
     MusicPlaylistView *playlist() const { return m_playlist; }
@@ -80,8 +78,6 @@ public:
     OvMP3PositionControl *positionSlider() const { return m_controls->positionSlider(); }
 
     int currentSongIndex() const { return m_currentSongIndex; }
-    bool isNavigatingForward() const { return m_isNavigatingForward; }
-    bool playWhenTransitionEnds() const { return m_playWhenTransitionEnds; }
     bool showParentTitle() const { return m_showParentTitle; }
     // A song before or after the current one; empty slots and entries that are no songs
     // are passed over.

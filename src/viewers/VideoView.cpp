@@ -10,7 +10,6 @@
 #include "viewers/OvVideoPlayer.h"
 #include "viewers/VideoViewMediator.h"
 
-#include <QBoxLayout>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLoggingCategory>

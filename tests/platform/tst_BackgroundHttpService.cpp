@@ -4,17 +4,13 @@
 #include "fakes/FakeHttpServer.h"
 #include "platform/BackgroundHttpService.h"
 #include "platform/HttpService.h"
+#include "support/ThreadedHttpServer.h"
 
 #include <QElapsedTimer>
-#include <QScopeGuard>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 #include <QThread>
 
 #include <algorithm>
-#include <atomic>
-#include <future>
 #include <optional>
 #include <thread>
 
@@ -64,41 +60,20 @@ private Q_SLOTS:
     // thread's requests count as under way until their answer is handled.
     void aBusyUiThreadHoldsNoTransferUp()
     {
-        std::atomic<bool> answered = false;
-        std::promise<quint16> listening;
-        // A server of its own thread, which answers while this one is busy.
-        std::thread serverThread([&] {
-            QTcpServer server;
-            listening.set_value(server.listen(QHostAddress::LocalHost) ? server.serverPort() : 0);
-            if (!server.waitForNewConnection(10000))
-                return;
-            QTcpSocket *socket = server.nextPendingConnection();
-            QByteArray head;
-            while (!head.contains("\r\n\r\n") && socket->waitForReadyRead(10000))
-                head += socket->readAll();
-            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
-            socket->waitForBytesWritten(10000);
-            answered = true;
-            socket->disconnectFromHost();
-            if (socket->state() != QAbstractSocket::UnconnectedState)
-                socket->waitForDisconnected(10000);
-        });
-        // Joined on every way out; a server that got nothing gives up after its wait.
-        const auto joined = qScopeGuard([&] { serverThread.join(); });
-        const quint16 port = listening.get_future().get();
-        QVERIFY(port != 0);
+        // It answers while this thread is busy.
+        ThreadedHttpServer server(1);
+        QVERIFY(server.port() != 0);
 
         std::optional<HttpResponse> response;
         HttpService &ui = HttpService::instance();
         const int before = ui.activeCount();
-        ui.sendInBackground(HttpRequest::get("http://127.0.0.1:" + QByteArray::number(port) + "/"),
-                            [&](const HttpResponse &r) { response = r; });
+        ui.sendInBackground(HttpRequest::get(server.baseUrl() + "/"), [&](const HttpResponse &r) { response = r; });
         QCOMPARE(ui.activeCount(), before + 1);
         QElapsedTimer busy;
         busy.start();
-        while (!answered && busy.elapsed() < 10000)
+        while (server.answered() < 1 && busy.elapsed() < 10000)
             std::this_thread::yield();
-        QVERIFY2(answered, "the request waited for the UI thread");
+        QVERIFY2(server.answered() == 1, "the request waited for the UI thread");
         QVERIFY(!response);
         QTRY_VERIFY(response.has_value());
         QCOMPARE(response->body, QByteArray("ok"));

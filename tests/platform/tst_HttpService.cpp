@@ -1,15 +1,12 @@
 #include "fakes/FakeHttpServer.h"
 #include "platform/HttpService.h"
 #include "support/TestCertificateAuthority.h"
+#include "support/ThreadedHttpServer.h"
 
 #include <QElapsedTimer>
-#include <QScopeGuard>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QtTest>
 
-#include <atomic>
-#include <future>
 #include <optional>
 #include <thread>
 
@@ -73,48 +70,22 @@ private Q_SLOTS:
     // still comes later, from the event loop.
     void aRequestGoesOutBeforeTheLoopTurns()
     {
-        std::atomic<int> seen = 0;
-        std::promise<quint16> listening;
-        // A server of its own thread, which reads while this one is busy: two requests on one
-        // kept-alive connection.
-        std::thread serverThread([&] {
-            QTcpServer server;
-            listening.set_value(server.listen(QHostAddress::LocalHost) ? server.serverPort() : 0);
-            if (!server.waitForNewConnection(10000))
-                return;
-            QTcpSocket *socket = server.nextPendingConnection();
-            QByteArray buffer;
-            while (seen < 2) {
-                const qsizetype end = buffer.indexOf("\r\n\r\n");
-                if (end < 0) {
-                    if (!socket->waitForReadyRead(10000))
-                        return;
-                    buffer += socket->readAll();
-                    continue;
-                }
-                buffer.remove(0, end + 4);
-                ++seen;
-                socket->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
-                socket->waitForBytesWritten(10000);
-            }
-            socket->close();
-        });
-        const auto joined = qScopeGuard([&] { serverThread.join(); });
-        const quint16 port = listening.get_future().get();
-        QVERIFY(port != 0);
-        const QByteArray base = "http://127.0.0.1:" + QByteArray::number(port);
+        // It reads while this thread is busy: two requests on one kept-alive connection.
+        ThreadedHttpServer server(2);
+        QVERIFY(server.port() != 0);
+        const QByteArray base = server.baseUrl();
 
         QCOMPARE(run(HttpRequest::get(base + "/first")).body, QByteArray("ok"));
-        QCOMPARE(seen.load(), 1);
+        QCOMPARE(server.seen(), 1);
         std::optional<HttpResponse> second;
         HttpHandlers handlers;
         handlers.onFinished = [&](const HttpResponse &r) { second = r; };
         HttpService::instance().send(HttpRequest::get(base + "/second"), std::move(handlers));
         QElapsedTimer busy;
         busy.start();
-        while (seen < 2 && busy.elapsed() < 10000)
+        while (server.seen() < 2 && busy.elapsed() < 10000)
             std::this_thread::yield();
-        QVERIFY2(seen == 2, "the request waited for the event loop");
+        QVERIFY2(server.seen() == 2, "the request waited for the event loop");
         QVERIFY(!second);
         QCOMPARE(HttpService::instance().activeCount(), 1);
         QTRY_VERIFY(second.has_value());

@@ -529,6 +529,23 @@ private Q_SLOTS:
         QCOMPARE(view->getForegroundCoverImage()->asset()->name(), SONGS[2]);
     }
 
+    // A second tap while the details fade in takes them away again, and the cover comes back:
+    // the panel and the cover never end up going two ways.
+    void aTapDuringTheFadeTurnsItBack()
+    {
+        start();
+        MusicView *view = openWithSongs(SONGS[1]);
+        QVERIFY(view);
+        view->setEffectDurations(0, 0, 400);
+        auto *cover = qobject_cast<QGraphicsOpacityEffect *>(view->getForegroundCoverImage()->graphicsEffect());
+        view->onInfoClick();
+        QVERIFY(view->detailsAlpha() < 1.0);
+        view->onInfoClick();
+        QTRY_COMPARE(view->detailsAlpha(), 0.0);
+        QTRY_VERIFY(view->details()->isHidden());
+        QTRY_COMPARE(cover->opacity(), 1.0);
+    }
+
     void theDetailsPanelFadesOverTheCover()
     {
         start();

@@ -1,5 +1,6 @@
 #include "ui/pictures/ApplicationContentCache.h"
 
+#include "platform/BackgroundHttpService.h"
 #include "services/HttpByteFetcher.h"
 #include "services/OvContentCache.h"
 
@@ -17,7 +18,8 @@ OvContentCache &ApplicationContentCache::get()
 {
     std::unique_ptr<OvContentCache> &cache = slot();
     if (!cache)
-        cache = std::make_unique<OvContentCache>(HttpByteFetcher::shared(), OvContentCache::applicationSettings());
+        cache = std::make_unique<OvContentCache>(std::make_shared<HttpByteFetcher>(BackgroundHttpService::shared()),
+                                                 OvContentCache::applicationSettings());
     return *cache;
 }
 
