@@ -117,6 +117,20 @@ XmlElement::Ptr XmlElement::create(QStringView name)
 
 XmlElement::Ptr XmlElement::parse(QByteArrayView data, QString *errorMessage)
 {
+    // A listing of thousands of entries reads several times faster this way; what the fast
+    // parser does not read itself, the reader reads or refuses with its own message.
+    if (Ptr root = parseFast(data))
+        return root;
+    return parseWithReader(data, errorMessage);
+}
+
+std::uint32_t XmlElement::internName(QStringView name)
+{
+    return NameTable::instance().intern(name);
+}
+
+XmlElement::Ptr XmlElement::parseWithReader(QByteArrayView data, QString *errorMessage)
+{
     // QXmlStreamReader copies what it is given; hand it the bytes without a second copy.
     QXmlStreamReader reader(QByteArray::fromRawData(data.data(), data.size()));
     // Keep prefixes and xmlns attributes as they are written, so a record serialises back alike.

@@ -29,6 +29,12 @@ public:
     static Ptr create(QStringView name);
     // The document's root element, or null with a message when the bytes are not well-formed XML.
     static Ptr parse(QByteArrayView data, QString *errorMessage = nullptr);
+    // The two ways parse() reads, apart, for the tests that hold them to one another: the
+    // reader's, which takes any document, and the fast one, which reads the common case (UTF-8,
+    // ASCII names, no document type) and gives up with null on anything else, malformed
+    // documents included, for the reader to decide.
+    static Ptr parseWithReader(QByteArrayView data, QString *errorMessage = nullptr);
+    static Ptr parseFast(QByteArrayView data);
 
     QString name() const;
     bool hasName(QStringView name) const;
@@ -72,6 +78,10 @@ public:
     QString toXmlString() const;
 
 private:
+    class FastParser;
+
+    static std::uint32_t internName(QStringView name);
+
     struct Attr
     {
         std::uint32_t atom;

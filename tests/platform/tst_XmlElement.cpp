@@ -1,4 +1,5 @@
 #include "platform/XmlElement.h"
+#include "support/XmlTreeText.h"
 
 #include <QtTest>
 
@@ -192,6 +193,73 @@ private Q_SLOTS:
         QCOMPARE(e->text(), QStringLiteral("x <y>"));
         e->setText(u"x ]]> y", true);
         QCOMPARE(XmlElement::parse(e->toXmlString().toUtf8())->text(), QStringLiteral("x ]]> y"));
+    }
+
+    // What the device sends reads the fast way, to the reader's tree.
+    void fastParseReadsTheCommonCase_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("declaration, comments, instruction")
+            << QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\" standalone='yes'?>\n<!-- c -->"
+                          "<?app x?><list><file href=\"/a\"/></list>\n<!-- after -->\n");
+        QTest::newRow("references") << QByteArray(
+            "<a v=\"&lt;&gt;&amp;&apos;&quot; &#65;&#x1F600;\">x &amp; y &#10;</a>");
+        QTest::newRow("white space kept and dropped")
+            << QByteArray("<a> x <b>  </b> y <c>\n\t</c><d> &#32; </d><e><![CDATA[  ]]></e></a>");
+        QTest::newRow("tab and line feed in a value") << QByteArray("<a v=\"1\t2\n3\" w='\"'/>");
+        QTest::newRow("text around children and CDATA")
+            << QByteArray("<a>one<b/>two<![CDATA[<raw> ] ]]]>three]x<!-- c -->four</a>");
+        QTest::newRow("prefixed names") << QByteArray("<n:a xmlns:n=\"urn:x\" n:v=\"1\"><n:b/></n:a>");
+        QTest::newRow("UTF-8 text and values") << QByteArray("<a name=\"é€😀\">Grüße 😀</a>");
+        QTest::newRow("a listing") << QByteArray(
+            R"(<file type="folder" href="/f" nbFiles="2">)"
+            R"(<file type="image" name="a.jpg" href="/f/a" width="640"/>)"
+            R"(<file type="audio" href="/f/b"><tags><tag> x </tag></tags></file></file>)");
+    }
+    void fastParseReadsTheCommonCase()
+    {
+        QFETCH(QByteArray, bytes);
+        const auto fast = XmlElement::parseFast(bytes);
+        QVERIFY(fast);
+        QString error;
+        const auto read = XmlElement::parseWithReader(bytes, &error);
+        QVERIFY2(read, qPrintable(error));
+        QCOMPARE(xmlTreeText(fast), xmlTreeText(read));
+    }
+
+    // The rest, faults included, is the reader's: parse() answers as it does, message and all.
+    void fastParseLeavesTheRestToTheReader_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("document type") << QByteArray("<!DOCTYPE a><a/>");
+        QTest::newRow("other encoding") << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a v=\"\xE9\"/>");
+        QTest::newRow("carriage returns") << QByteArray("<a v=\"1\r\n2\">x\r\ny</a>");
+        QTest::newRow("name beyond ASCII") << QByteArray("<caf\xC3\xA9/>");
+        QTest::newRow("local name starting with a digit") << QByteArray("<b:3_/>");
+        QTest::newRow("mismatched end tag") << QByteArray("<a><b></a></b>");
+        QTest::newRow("attribute twice") << QByteArray("<a v=\"1\" v=\"2\"/>");
+        QTest::newRow("truncated") << QByteArray("<list><file href=\"/a\"");
+        QTest::newRow("end marker in text") << QByteArray("<a>x ]]> y</a>");
+        QTest::newRow("malformed UTF-8") << QByteArray("<a>\xC3(</a>");
+        QTest::newRow("lead byte past four") << QByteArray("<a>\xF8\x9F\x98\x80</a>");
+        QTest::newRow("control character") << QByteArray("<a>\x01</a>");
+        QTest::newRow("double hyphen in a comment") << QByteArray("<a><!-- x -- y --></a>");
+        QTest::newRow("character reference to nothing") << QByteArray("<a>&#0;</a>");
+        QTest::newRow("undeclared entity") << QByteArray("<a>&nbsp;</a>");
+        QTest::newRow("declaration's encoding without a value") << QByteArray("<?xml version=\"1.0\" encoding?><a/>");
+        QTest::newRow("declaration late") << QByteArray("<a/><?xml version=\"1.0\"?>");
+        QTest::newRow("text after the root") << QByteArray("<a/>x");
+        QTest::newRow("no root") << QByteArray("<!-- only -->");
+    }
+    void fastParseLeavesTheRestToTheReader()
+    {
+        QFETCH(QByteArray, bytes);
+        QVERIFY(!XmlElement::parseFast(bytes));
+        QString viaParse, viaReader;
+        const auto parsed = XmlElement::parse(bytes, &viaParse);
+        const auto read = XmlElement::parseWithReader(bytes, &viaReader);
+        QCOMPARE(xmlTreeText(parsed), xmlTreeText(read));
+        QCOMPARE(viaParse, viaReader);
     }
 };
 
