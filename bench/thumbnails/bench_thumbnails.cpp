@@ -1,9 +1,13 @@
 // 500 thumbnails from the fake device on loopback through the content cache: cold (network,
 // decode, store) and warm (a new session and an empty memory, everything from the disk
 // cache). Cold is set against the slower of its two bounds, both measured in the same round:
-// curl fetching the same URLs 4 at a time, and 4 threads decoding the same bytes. Warm is set
-// against a plain decode of the stored files. The UI thread's own CPU time per picture of the
-// cold run is reported beside. The device runs on a thread of its own.
+// curl fetching the same URLs 4 at a time, and 4 threads decoding the same bytes into pictures
+// that stay in memory until every one is decoded, as the cache's do while their displays hold
+// them (each decode then writes memory it has never touched: a third slower per picture on
+// this machine than one that drops its picture and decodes the next into the same memory,
+// which is printed beside). Warm is set against a plain decode of the stored files. The UI
+// thread's own CPU time per picture of the cold run is reported beside. The device runs on a
+// thread of its own.
 //
 // Usage: bench_thumbnails [--short] [count] [rounds]; prints the medians and the targets, and exits
 // with 1 when a target is missed.
@@ -134,11 +138,15 @@ double curlFetch(const QStringList &urls, QList<QByteArray> *bodies)
     return ms;
 }
 
-// PARALLEL threads decoding the bytes as the cache's decoder does, from memory.
-double threadedDecode(const QList<QByteArray> &bodies)
+enum class Pictures { Kept, Dropped };
+
+// PARALLEL threads decoding the bytes as the cache's decoder does, from memory; the pictures
+// kept until the end, or each dropped as it is decoded.
+double threadedDecode(const QList<QByteArray> &bodies, Pictures pictures)
 {
     std::atomic<qsizetype> next{0};
     std::atomic<int> decoded{0};
+    QList<QImage> kept(bodies.size());
     QElapsedTimer timer;
     timer.start();
     std::vector<std::thread> threads;
@@ -150,7 +158,10 @@ double threadedDecode(const QList<QByteArray> &bodies)
                 buffer.open(QIODevice::ReadOnly);
                 QImageReader reader(&buffer);
                 reader.setAutoTransform(true);
-                decoded += reader.read().isNull() ? 0 : 1;
+                QImage picture = reader.read();
+                decoded += picture.isNull() ? 0 : 1;
+                if (pictures == Pictures::Kept)
+                    kept[i] = std::move(picture); // each thread its own elements
             }
         });
     }
@@ -277,8 +288,8 @@ int main(int argc, char **argv)
     ToolBox::setUrlContextProvider([&] { return ToolBox::UrlContext{base, session, true}; });
     MediaCacheManager::setApplicationIdSource([] { return QStringLiteral("com.example.orvelle.bench"); });
 
-    QList<double> curlMs, serviceMs, threadedMs, coldMs, coldStoredMs, uiShownUs, uiStoredUs, warmMs, decodeMs, coldRatios,
-        warmRatios;
+    QList<double> curlMs, serviceMs, threadedMs, droppedMs, coldMs, coldStoredMs, uiShownUs, uiStoredUs, warmMs,
+        decodeMs, coldRatios, warmRatios, droppedRatios;
     qint64 curlBytes = 0;
     int failures = 0;
     int coldRequests = 0, warmRequests = 0;
@@ -297,7 +308,8 @@ int main(int argc, char **argv)
         curlBytes = 0;
         for (const QByteArray &body : std::as_const(bodies))
             curlBytes += body.size();
-        const double threaded = threadedDecode(bodies);
+        const double threaded = threadedDecode(bodies, Pictures::Kept);
+        const double dropped = threadedDecode(bodies, Pictures::Dropped);
         const double service = serviceFetch(coldUrls);
 
         device.pictures->resetCounts();
@@ -324,8 +336,10 @@ int main(int argc, char **argv)
         curlMs.append(curl);
         serviceMs.append(service);
         threadedMs.append(threaded);
+        droppedMs.append(dropped);
         // Ratios within a round, so that a busy machine weighs on both sides alike.
         coldRatios.append(cold.shownMs / std::max(curl, threaded));
+        droppedRatios.append(cold.shownMs / std::max(curl, dropped));
         warmRatios.append(warm.shownMs / decode);
         coldMs.append(cold.shownMs);
         coldStoredMs.append(cold.storedMs);
@@ -362,7 +376,8 @@ int main(int argc, char **argv)
     std::printf("thumbnails: %d (%.1f KiB each on average), %d rounds, medians\n", count,
                 double(curlBytes) / count / 1024.0, rounds);
     std::printf("  curl, %d in parallel          %8.1f ms\n", PARALLEL, curl);
-    std::printf("  decode of those bytes, %d threads %6.1f ms\n", PARALLEL, threaded);
+    std::printf("  decode of those bytes, %d threads %6.1f ms  (each picture dropped at once: %.1f ms)\n", PARALLEL,
+                threaded, BenchStats::median(droppedMs));
     std::printf("  byte fetcher, %d at a time    %8.1f ms\n", PARALLEL, BenchStats::median(serviceMs));
     std::printf("  cold through the cache        %8.1f ms  (files stored after %.1f ms)\n", cold,
                 BenchStats::median(coldStoredMs));
@@ -374,6 +389,8 @@ int main(int argc, char **argv)
     std::printf("  ratios, median of the rounds':\n");
     std::printf("  cold / slower of curl and decode %.3f  (target <= %.2f) %s\n", coldRatio, COLD_TARGET,
                 coldRatio <= COLD_TARGET ? "ok" : "MISSED");
+    std::printf("  (cold / slower of curl and the decode dropping its pictures %.3f)\n",
+                BenchStats::median(droppedRatios));
     std::printf("  warm / plain decode              %.3f  (target <= %.2f) %s\n", warmRatio, WARM_TARGET,
                 warmRatio <= WARM_TARGET ? "ok" : "MISSED");
     std::printf("  cold run: %d device requests; failed loads: %d\n", coldRequests, failures);
