@@ -278,30 +278,30 @@ private:
         }
     }
 
+    // Steps over one character of a comment or an instruction, which must be an XML one.
+    bool skipCharacter()
+    {
+        const auto c = uchar(*m_p);
+        if (c >= 0x80) {
+            m_skipped.clear();
+            return copySequence(m_skipped);
+        }
+        if (c < 0x20 && !isSpace(char(c)))
+            return false;
+        ++m_p;
+        return true;
+    }
+
     bool skipComment()
     {
         m_p += 4;
-        std::string ignored;
-        for (;;) {
-            if (m_p == m_end)
+        while (!startsWith("--")) {
+            if (m_p == m_end || !skipCharacter())
                 return false;
-            if (*m_p == '-') {
-                if (!startsWith("--"))
-                    ++m_p;
-                else if (startsWith("-->"))
-                    break;
-                else
-                    return false; // "--" is not allowed inside a comment
-            } else if (uchar(*m_p) >= 0x80) {
-                if (!copySequence(ignored))
-                    return false;
-                ignored.clear();
-            } else if (uchar(*m_p) < 0x20 && !isSpace(*m_p)) {
-                return false;
-            } else {
-                ++m_p;
-            }
         }
+        // "--" is not allowed inside a comment.
+        if (!startsWith("-->"))
+            return false;
         m_p += 3;
         return true;
     }
@@ -315,19 +315,9 @@ private:
             return false;
         if (!startsWith("?>") && (m_p == m_end || !isSpace(*m_p)))
             return false;
-        std::string ignored;
         while (!startsWith("?>")) {
-            if (m_p == m_end)
+            if (m_p == m_end || !skipCharacter())
                 return false;
-            if (uchar(*m_p) >= 0x80) {
-                if (!copySequence(ignored))
-                    return false;
-                ignored.clear();
-            } else if (uchar(*m_p) < 0x20 && !isSpace(*m_p)) {
-                return false;
-            } else {
-                ++m_p;
-            }
         }
         m_p += 2;
         return true;
@@ -554,6 +544,7 @@ private:
     std::vector<Open> m_stack;
     std::vector<Attr> m_attrs;
     std::string m_values;
+    std::string m_skipped;
     std::array<Cached, 256> m_atoms{};
 };
 
