@@ -1,5 +1,7 @@
 #include "platform/XmlElement.h"
 
+#include "platform/Utf8.h"
+
 #include <QXmlStreamReader>
 
 #include <mutex>
@@ -76,17 +78,7 @@ void appendUtf8(std::string &out, QStringView text)
         } else if (QChar::isSurrogate(c)) {
             c = 0xFFFD; // a lone surrogate has no UTF-8 form
         }
-        if (c < 0x800) {
-            out.push_back(char(0xC0 | (c >> 6)));
-        } else if (c < 0x10000) {
-            out.push_back(char(0xE0 | (c >> 12)));
-            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-        } else {
-            out.push_back(char(0xF0 | (c >> 18)));
-            out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-        }
-        out.push_back(char(0x80 | (c & 0x3F)));
+        appendUtf8CodePoint(out, c);
     }
 }
 

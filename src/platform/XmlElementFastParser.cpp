@@ -1,5 +1,7 @@
 #include "platform/XmlElement.h"
 
+#include "platform/Utf8.h"
+
 #include <QString>
 
 #include <array>
@@ -44,25 +46,6 @@ bool isXmlChar(char32_t c)
 {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
            || (c >= 0x10000 && c <= 0x10FFFF);
-}
-
-void appendCodePoint(std::string &out, char32_t c)
-{
-    if (c < 0x80) {
-        out.push_back(char(c));
-    } else if (c < 0x800) {
-        out.push_back(char(0xC0 | (c >> 6)));
-        out.push_back(char(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(char(0xE0 | (c >> 12)));
-        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(char(0xF0 | (c >> 18)));
-        out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (c & 0x3F)));
-    }
 }
 
 } // namespace
@@ -202,7 +185,7 @@ private:
         if (m_p == m_end || digits == 0 || !isXmlChar(c))
             return false;
         ++m_p;
-        appendCodePoint(out, c);
+        appendUtf8CodePoint(out, c);
         return true;
     }
 
