@@ -18,7 +18,7 @@ constexpr std::array<bool, 256> byteTable(bool (*pick)(int))
     return table;
 }
 
-// Bytes that end a run of plain text: markup, references, line ends to normalise, "]]>"
+// Bytes that end a run of plain text: markup, references, carriage returns to normalise, "]]>"
 // (refused in text), control characters and UTF-8 sequences to check.
 constexpr auto TEXT_STOP = byteTable(
     [](int c) { return (c < 0x20 && c != '\t' && c != '\n') || c == '<' || c == '&' || c == ']' || c >= 0x80; });
@@ -52,9 +52,8 @@ bool isXmlChar(char32_t c)
 
 // Reads the document's bytes in place: text and values are copied once, as the UTF-8 they
 // already are, and names are looked up by their bytes. Any construct it does not read itself
-// (a document type, another encoding, names beyond ASCII, carriage returns to normalise,
-// entities other than the five predefined ones) and any fault make it give up: the reader
-// then decides.
+// (a document type, another encoding, names beyond ASCII, entities other than the five
+// predefined ones) and any fault make it give up: the reader then decides.
 class XmlElement::FastParser
 {
 public:
@@ -126,6 +125,15 @@ private:
         slot.name = name;
         slot.atom = internName(QString::fromLatin1(name.data(), qsizetype(name.size())));
         return slot.atom;
+    }
+
+    // A line end at "\r" ("\r\n" or "\r" alone), read as one character: what XML makes of it.
+    void takeLineEnd(std::string &out, char as)
+    {
+        out.push_back(as);
+        ++m_p;
+        if (m_p < m_end && *m_p == '\n')
+            ++m_p;
     }
 
     // One UTF-8 sequence of an XML character, copied; false on a malformed one.
@@ -327,6 +335,8 @@ private:
             } else if (c == '\t' || c == '\n') {
                 out.push_back(' '); // attribute-value normalisation
                 ++m_p;
+            } else if (c == '\r') {
+                takeLineEnd(out, ' ');
             } else if (c == '&') {
                 if (!readReference(out))
                     return false;
@@ -334,7 +344,7 @@ private:
                 if (!copySequence(out))
                     return false;
             } else {
-                return false; // "<", a carriage return or a control character
+                return false; // "<" or a control character
             }
         }
     }
@@ -433,6 +443,10 @@ private:
             if (m_p == m_end || *m_p == '<')
                 break;
             const char c = *m_p;
+            if (c == '\r') {
+                takeLineEnd(text, '\n');
+                continue;
+            }
             space = false;
             if (c == '&') {
                 if (!readReference(text))
@@ -446,7 +460,7 @@ private:
                 if (!copySequence(text))
                     return false;
             } else {
-                return false; // a carriage return or a control character
+                return false; // a control character
             }
         }
         if (space)
@@ -471,6 +485,8 @@ private:
             if (c == ']' || c == '\t' || c == '\n') {
                 top->m_text.push_back(char(c));
                 ++m_p;
+            } else if (c == '\r') {
+                takeLineEnd(top->m_text, '\n');
             } else if (c >= 0x80) {
                 if (!copySequence(top->m_text))
                     return false;

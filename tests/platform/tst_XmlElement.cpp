@@ -207,6 +207,8 @@ private Q_SLOTS:
         QTest::newRow("white space kept and dropped")
             << QByteArray("<a> x <b>  </b> y <c>\n\t</c><d> &#32; </d><e><![CDATA[  ]]></e></a>");
         QTest::newRow("tab and line feed in a value") << QByteArray("<a v=\"1\t2\n3\" w='\"'/>");
+        QTest::newRow("line ends") << QByteArray(
+            "<a v=\"1\r\n2\r3\">x\r\ny\rz<b>\r\n</b><c><![CDATA[p\r\nq\r]]></c></a>\r\n");
         QTest::newRow("text around children and CDATA")
             << QByteArray("<a>one<b/>two<![CDATA[<raw> ] ]]]>three]x<!-- c -->four</a>");
         QTest::newRow("prefixed names") << QByteArray("<n:a xmlns:n=\"urn:x\" n:v=\"1\"><n:b/></n:a>");
@@ -233,7 +235,6 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("document type") << QByteArray("<!DOCTYPE a><a/>");
         QTest::newRow("other encoding") << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a v=\"\xE9\"/>");
-        QTest::newRow("carriage returns") << QByteArray("<a v=\"1\r\n2\">x\r\ny</a>");
         QTest::newRow("name beyond ASCII") << QByteArray("<caf\xC3\xA9/>");
         QTest::newRow("local name starting with a digit") << QByteArray("<b:3_/>");
         QTest::newRow("mismatched end tag") << QByteArray("<a><b></a></b>");
