@@ -5,7 +5,8 @@
 // that stay in memory until every one is decoded, as the cache's do while their displays hold
 // them (each decode then writes memory it has never touched: a third slower per picture on
 // this machine than one that drops its picture and decodes the next into the same memory,
-// which is printed beside). Warm is set against a plain decode of the stored files. The UI
+// which is printed beside). Warm is set against a plain decode of the stored files on one
+// thread, each picture dropped: the stricter bound, which it meets all the same. The UI
 // thread's own CPU time per picture of the cold run is reported beside. The device runs on a
 // thread of its own.
 //

@@ -1,7 +1,5 @@
 #include "platform/XmlElement.h"
 
-#include "platform/Utf8.h"
-
 #include <QXmlStreamReader>
 
 #include <mutex>
@@ -55,7 +53,40 @@ private:
     std::unordered_map<std::u16string_view, std::uint32_t> m_ids;
 };
 
-void appendUtf8(std::string &out, QStringView text)
+void appendEscaped(QString &out, QStringView text, bool attribute)
+{
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case '&': out += u"&amp;"; break;
+        case '<': out += u"&lt;"; break;
+        case '>': out += u"&gt;"; break;
+        case '"':
+            if (attribute)
+                out += u"&quot;";
+            else
+                out += c;
+            break;
+        case '\n':
+            if (attribute)
+                out += u"&#10;";
+            else
+                out += c;
+            break;
+        case '\r': out += u"&#13;"; break;
+        case '\t':
+            if (attribute)
+                out += u"&#9;";
+            else
+                out += c;
+            break;
+        default: out += c;
+        }
+    }
+}
+
+} // namespace
+
+void XmlElement::appendUtf8(std::string &out, QStringView text)
 {
     const qsizetype n = text.size();
     // The leading ASCII run, which is mostly all of it, is copied without a check per byte.
@@ -82,23 +113,24 @@ void appendUtf8(std::string &out, QStringView text)
     }
 }
 
-void appendEscaped(QString &out, QStringView text, bool attribute)
+void XmlElement::appendUtf8CodePoint(std::string &out, char32_t c)
 {
-    for (QChar c : text) {
-        switch (c.unicode()) {
-        case '&': out += u"&amp;"; break;
-        case '<': out += u"&lt;"; break;
-        case '>': out += u"&gt;"; break;
-        case '"': if (attribute) out += u"&quot;"; else out += c; break;
-        case '\n': if (attribute) out += u"&#10;"; else out += c; break;
-        case '\r': out += u"&#13;"; break;
-        case '\t': if (attribute) out += u"&#9;"; else out += c; break;
-        default: out += c;
-        }
+    if (c < 0x80) {
+        out.push_back(char(c));
+    } else if (c < 0x800) {
+        out.push_back(char(0xC0 | (c >> 6)));
+        out.push_back(char(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(char(0xE0 | (c >> 12)));
+        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(char(0xF0 | (c >> 18)));
+        out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (c & 0x3F)));
     }
 }
-
-} // namespace
 
 XmlElement::XmlElement(PrivateTag, std::uint32_t nameAtom) : m_nameAtom(nameAtom) {}
 

@@ -81,6 +81,9 @@ private:
     class FastParser;
 
     static std::uint32_t internName(QStringView name);
+    static void appendUtf8(std::string &out, QStringView text);
+    // A scalar value (no surrogate).
+    static void appendUtf8CodePoint(std::string &out, char32_t c);
 
     struct Attr
     {

@@ -1,12 +1,12 @@
 #include "platform/XmlElement.h"
 
-#include "platform/Utf8.h"
-
 #include <QString>
 
 #include <array>
 #include <cstring>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -92,14 +92,18 @@ private:
     }
 
     // A name of ASCII letters, digits and "_:-.", with at most one colon inside it, each of its
-    // parts starting as a name does.
+    // parts starting as a name does, and of a sensible length (the reader refuses names past
+    // 4096 characters).
     bool readName(std::string_view *name)
     {
+        static constexpr qsizetype MAX_NAME = 1024;
         const char *start = m_p;
         if (m_p == m_end || !NAME_START[uchar(*m_p)])
             return false;
         const char *colon = nullptr;
         for (; m_p < m_end && NAME_CHAR[uchar(*m_p)]; ++m_p) {
+            if (m_p - start >= MAX_NAME)
+                return false;
             if (*m_p != ':')
                 continue;
             if (colon)
@@ -136,26 +140,31 @@ private:
             ++m_p;
     }
 
-    // One UTF-8 sequence of an XML character, copied; false on a malformed one.
-    bool copySequence(std::string &out)
+    // The length of the UTF-8 sequence of an XML character at m_p; 0 for a malformed one.
+    int sequenceLength() const
     {
         const auto lead = uchar(*m_p);
         const int length = lead >= 0xF8 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
         if (length == 0 || m_end - m_p < length)
-            return false;
+            return 0;
         char32_t c = lead & (0x7F >> length);
         for (int i = 1; i < length; ++i) {
             const auto next = uchar(m_p[i]);
             if ((next & 0xC0) != 0x80)
-                return false;
+                return 0;
             c = (c << 6) | (next & 0x3F);
         }
         const char32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
-        if (c < least || !isXmlChar(c))
-            return false;
+        return c < least || !isXmlChar(c) ? 0 : length;
+    }
+
+    // One UTF-8 sequence of an XML character, copied; false on a malformed one.
+    bool copySequence(std::string &out)
+    {
+        const int length = sequenceLength();
         out.append(m_p, size_t(length));
         m_p += length;
-        return true;
+        return length > 0;
     }
 
     // A reference at "&": one of the five predefined entities or a character reference.
@@ -274,8 +283,9 @@ private:
     {
         const auto c = uchar(*m_p);
         if (c >= 0x80) {
-            m_skipped.clear();
-            return copySequence(m_skipped);
+            const int length = sequenceLength();
+            m_p += length;
+            return length > 0;
         }
         if (c < 0x20 && !isSpace(char(c)))
             return false;
@@ -349,10 +359,20 @@ private:
         }
     }
 
+    // Whether the attribute name has not been seen on the start tag being read: atoms are
+    // small numbers, so each keeps the number of the tag it was last seen on.
+    bool firstOnThisTag(std::uint32_t atom)
+    {
+        if (atom >= m_seenOnTag.size())
+            m_seenOnTag.resize(size_t(atom) + 1, 0);
+        return std::exchange(m_seenOnTag[atom], m_tag) != m_tag;
+    }
+
     // The start tag at "<", with its attributes; the element is open unless it was empty.
     bool readStartTag()
     {
         ++m_p;
+        ++m_tag;
         std::string_view name;
         if (m_stack.size() >= size_t(MAX_DEPTH) || !readName(&name))
             return false;
@@ -388,10 +408,8 @@ private:
                 return false;
             const char quote = *m_p++;
             Attr attr{atomOf(attrName), std::uint32_t(m_values.size()), 0};
-            for (const Attr &other : m_attrs) {
-                if (other.atom == attr.atom)
-                    return false; // the same attribute twice
-            }
+            if (!firstOnThisTag(attr.atom))
+                return false; // the same attribute twice
             if (!readValue(quote, m_values))
                 return false;
             attr.length = std::uint32_t(m_values.size() - attr.offset);
@@ -543,8 +561,9 @@ private:
     std::vector<Open> m_stack;
     std::vector<Attr> m_attrs;
     std::string m_values;
-    std::string m_skipped;
     std::array<Cached, 256> m_atoms{};
+    std::vector<std::uint32_t> m_seenOnTag; // by atom: the number of the tag it was last seen on
+    std::uint32_t m_tag = 0;
 };
 
 XmlElement::Ptr XmlElement::parseFast(QByteArrayView data)

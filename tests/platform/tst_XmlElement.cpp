@@ -229,6 +229,23 @@ private Q_SLOTS:
         QCOMPARE(xmlTreeText(fast), xmlTreeText(read));
     }
 
+    // Runs of text and values of every length up to past the reader's buffers: the reader
+    // reports each run of text whole, so white space is dropped alike.
+    void fastParseMatchesTheReaderOnALargeDocument()
+    {
+        QByteArray doc = "<list>";
+        for (int k = 0; k < 3000; ++k) {
+            doc += "<t v=\"" + QByteArray(k % 61, 'v') + "&amp;\">" + QByteArray(k % 37, ' ') + "x"
+                   + QByteArray(k % 11, ' ') + "</t><w>" + QByteArray(k % 53, ' ') + "</w>\n";
+        }
+        doc += "</list>";
+        const auto fast = XmlElement::parseFast(doc);
+        QVERIFY(fast);
+        const auto read = XmlElement::parseWithReader(doc);
+        QVERIFY(read);
+        QCOMPARE(xmlTreeText(fast), xmlTreeText(read));
+    }
+
     // The rest, faults included, is the reader's: parse() answers as it does, message and all.
     void fastParseLeavesTheRestToTheReader_data()
     {
@@ -237,6 +254,8 @@ private Q_SLOTS:
         QTest::newRow("other encoding") << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a v=\"\xE9\"/>");
         QTest::newRow("name beyond ASCII") << QByteArray("<caf\xC3\xA9/>");
         QTest::newRow("local name starting with a digit") << QByteArray("<b:3_/>");
+        QTest::newRow("element name past the reader's length") << "<" + QByteArray(4097, 'a') + "/>";
+        QTest::newRow("attribute name past the reader's length") << "<a " + QByteArray(4097, 'b') + "=\"1\"/>";
         QTest::newRow("mismatched end tag") << QByteArray("<a><b></a></b>");
         QTest::newRow("attribute twice") << QByteArray("<a v=\"1\" v=\"2\"/>");
         QTest::newRow("truncated") << QByteArray("<list><file href=\"/a\"");
