@@ -14,8 +14,9 @@ class QTimer;
 
 // The HTTP request service: GET and POST over libcurl's multi interface, driven by the Qt
 // event loop of the thread it lives on (or by poll() on a thread without one): instance() is
-// the UI thread's, and another thread may make one of its own. Nothing is retried: a request that may change
-// something (its verb or its "method" query value is not GET) goes out at most once.
+// the UI thread's, and another thread may make one of its own. Nothing is retried: a request
+// that may change something (its verb or its "method" query value is not GET) goes out at
+// most once.
 //
 // libcurl rather than Qt's network classes: a device URL goes out byte for byte as it was
 // built (%uXXXX escapes, query keys as written, the path as is), where QUrl would re-encode

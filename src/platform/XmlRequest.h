@@ -7,9 +7,10 @@
 
 #include <memory>
 
-// One XML request through the HTTP service, sent on the application's network thread: GET
-// without a body, POST with the element as an "application/xml" body; the reply is parsed as
-// an XML document and handed to the responder on the calling (UI) thread.
+// One XML request through the HTTP service (over TLS on the application's network thread,
+// plain on the UI thread's own): GET without a body, POST with the element as an
+// "application/xml" body; the reply is parsed as an XML document and handed to the responder
+// on the calling (UI) thread.
 class XmlRequest
 {
 public:
