@@ -13,6 +13,8 @@
 #include <QShortcut>
 #include <QSocketNotifier>
 
+#include <openssl/crypto.h>
+
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -49,9 +51,22 @@ void quitOnTerminationSignals(QApplication &app)
 
 } // namespace
 
+// GnuTLS comes with libcurl (for its RTMP and LDAP support, never used here) and sets itself up
+// as it loads (1 MB resident) unless the program declines, as here. Its users in this process
+// set it up when they need it (libcurl's RTMP, LDAP, GLib's TLS backend under GStreamer), as
+// GnuTLS asks of them. Exported to the libraries the program loads (src/CMakeLists.txt).
+extern "C" Q_DECL_EXPORT int _gnutls_global_init_skip()
+{
+    return 1;
+}
+
 int main(int argc, char *argv[])
 {
     StartupMarks::mark("main");
+    // OpenSSL's error texts (0.6 MB resident) are loaded by the first library that sets OpenSSL
+    // up unless the process declines them first. Nothing here reads them: requests report
+    // libcurl's codes, and libcurl is never asked for its texts.
+    OPENSSL_init_crypto(OPENSSL_INIT_NO_LOAD_CRYPTO_STRINGS, nullptr);
     StartupWarmUp warmUp;
     // Named first: the account store's folder and settings follow the name.
     QApplication::setApplicationName(QStringLiteral("Orvelle"));

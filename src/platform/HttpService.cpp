@@ -2,6 +2,7 @@
 
 #include "platform/BackgroundHttpService.h"
 #include "platform/CurlLibrary.h"
+#include "platform/FolderFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -55,7 +56,8 @@ bool hasSystemCaDirectory()
     static const bool has = [] {
         const QByteArray path = libcurlDefault(CURLINFO_CAPATH);
         const QDir directory(QString::fromLocal8Bit(path));
-        return !path.isEmpty() && !directory.entryList({QStringLiteral("*.0")}, QDir::Files | QDir::System).isEmpty();
+        return !path.isEmpty()
+               && !FolderFiles::endingWith(directory, {QStringLiteral(".0")}, QDir::Files | QDir::System).isEmpty();
     }();
     return has;
 }

@@ -1,5 +1,7 @@
 #include "platform/ResourceManager.h"
 
+#include "platform/FolderFiles.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -43,7 +45,7 @@ const QHash<QString, QString> &ResourceManager::bundle(const QString &locale, co
         const QString base = root + u'/' + locale + u'/' + name;
         merge(base + u".properties");
         const QDir folder(base);
-        const QStringList files = folder.entryList({QStringLiteral("*.properties")}, QDir::Files, QDir::Name);
+        const QStringList files = FolderFiles::endingWith(folder, {QStringLiteral(".properties")});
         for (const QString &file : files)
             merge(folder.filePath(file));
     };

@@ -1,7 +1,26 @@
 #include "platform/StyleManager.h"
 
 #include <QFile>
-#include <QRegularExpression>
+
+namespace {
+// The text without its comments; one left open stays, as written.
+QString withoutComments(QStringView text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype open = text.indexOf(u"/*", from);
+        const qsizetype close = open < 0 ? -1 : text.indexOf(u"*/", open + 2);
+        if (close < 0)
+            break;
+        kept += text.sliced(from, open - from);
+        from = close + 2;
+    }
+    kept += text.sliced(from);
+    return kept;
+}
+} // namespace
 
 StyleManager &StyleManager::instance()
 {
@@ -58,14 +77,26 @@ bool StyleManager::loadStyleSheet(const QString &path)
 
 void StyleManager::parseStyleSheet(QStringView text)
 {
-    static const QRegularExpression comments(QStringLiteral(R"(/\*.*?\*/)"),
-                                             QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression block(QStringLiteral(R"(([^{}]+)\{([^}]*)\})"));
-    QString source = text.toString();
-    source.remove(comments);
-    for (const QRegularExpressionMatch &m : block.globalMatch(source)) {
-        const QString selector = m.captured(1).trimmed();
-        const QStringList declarations = m.captured(2).split(u';', Qt::SkipEmptyParts);
+    // Read by hand rather than by regular expression: the sheets are read before the first
+    // screen, where the expression library's code and compiled patterns would cost memory and
+    // time for a scan this simple. A block is a selector (what precedes "{" back to the last
+    // brace) and what follows up to the first "}"; text that is not such a block is skipped.
+    const QString source = withoutComments(text);
+    for (qsizetype from = 0;;) {
+        const qsizetype open = source.indexOf(u'{', from);
+        const qsizetype close = open < 0 ? -1 : source.indexOf(u'}', open + 1);
+        if (close < 0)
+            break;
+        qsizetype start = open;
+        while (start > from && source[start - 1] != u'}' && source[start - 1] != u'{')
+            --start;
+        if (start == open) {
+            from = open + 1;
+            continue;
+        }
+        from = close + 1;
+        const QString selector = source.sliced(start, open - start).trimmed();
+        const QStringList declarations = source.sliced(open + 1, close - open - 1).split(u';', Qt::SkipEmptyParts);
         for (const QString &declaration : declarations) {
             const qsizetype colon = declaration.indexOf(u':');
             if (colon < 0)

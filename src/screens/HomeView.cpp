@@ -63,8 +63,8 @@ HomeView::HomeView(QWidget *parent) : OvView(parent)
 
     m_credit = new QLabel(contentArea());
     m_credit->setObjectName(QStringLiteral("credit"));
-    m_credit->setPixmap(
-        OvPictures::get(QStringLiteral(":/images/home/credit.png")).scaledToWidth(280, Qt::SmoothTransformation));
+    // Drawn at half its size: asked for at that size, the picture is kept only so.
+    m_credit->setPixmap(OvPictures::get(QStringLiteral(":/images/home/credit.png"), QSize(280, 40)));
     m_credit->setAlignment(Qt::AlignCenter);
 
     auto *column = new QVBoxLayout(contentArea());

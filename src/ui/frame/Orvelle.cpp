@@ -2,6 +2,7 @@
 
 #include "platform/DisplayState.h"
 #include "platform/Facade.h"
+#include "platform/FolderFiles.h"
 #include "platform/InstallLayout.h"
 #include "platform/StyleManager.h"
 #include "remote/ToolBox.h"
@@ -123,10 +124,10 @@ void Orvelle::loadStyles()
     // widgets' style sheet over them.
     OvStyle::installForApplication();
     const QDir styles(QStringLiteral(":/styles"));
-    for (const QString &file : styles.entryList({QStringLiteral("*.css")}, QDir::Files, QDir::Name))
+    for (const QString &file : FolderFiles::endingWith(styles, {QStringLiteral(".css")}))
         StyleManager::instance().loadStyleSheet(styles.filePath(file));
     QString sheet;
-    for (const QString &file : styles.entryList({QStringLiteral("*.qss")}, QDir::Files, QDir::Name)) {
+    for (const QString &file : FolderFiles::endingWith(styles, {QStringLiteral(".qss")})) {
         QFile qss(styles.filePath(file));
         if (qss.open(QIODevice::ReadOnly))
             sheet += QString::fromUtf8(qss.readAll()) + u'\n';

@@ -1,5 +1,7 @@
 #include "ui/skins/OvPictures.h"
 
+#include "platform/FolderFiles.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -101,7 +103,7 @@ std::function<void()> OvPictures::preloadWork(const QStringList &folders)
         QHash<QString, QImage> images;
         for (const QString &folder : folders) {
             const QDir dir(resourcePath(folder));
-            for (const QString &name : dir.entryList({QStringLiteral("*.png"), QStringLiteral("*.jpg")}, QDir::Files)) {
+            for (const QString &name : FolderFiles::endingWith(dir, {QStringLiteral(".png"), QStringLiteral(".jpg")})) {
                 const QString path = dir.filePath(name);
                 images.insert(path, readBitmap(path));
             }
