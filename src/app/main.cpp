@@ -63,7 +63,7 @@ extern "C" Q_DECL_EXPORT int _gnutls_global_init_skip()
 int main(int argc, char *argv[])
 {
     StartupMarks::mark("main");
-    // OpenSSL's error texts (0.6 MB resident) are loaded by the first library that sets OpenSSL
+    // OpenSSL's error texts (0.2 MB resident) are loaded by the first library that sets OpenSSL
     // up unless the process declines them first. Nothing here reads them: requests report
     // libcurl's codes, and libcurl is never asked for its texts.
     OPENSSL_init_crypto(OPENSSL_INIT_NO_LOAD_CRYPTO_STRINGS, nullptr);
