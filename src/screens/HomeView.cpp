@@ -63,7 +63,7 @@ HomeView::HomeView(QWidget *parent) : OvView(parent)
 
     m_credit = new QLabel(contentArea());
     m_credit->setObjectName(QStringLiteral("credit"));
-    // Drawn at half its size: asked for at that size, the picture is kept only so.
+    // Drawn at half its size, and asked for at that size so that only the smaller one is kept.
     m_credit->setPixmap(OvPictures::get(QStringLiteral(":/images/home/credit.png"), QSize(280, 40)));
     m_credit->setAlignment(Qt::AlignCenter);
 
