@@ -10,6 +10,8 @@ class FolderFiles
 {
 public:
     // Names ending in any of the endings, compared as QDir's wildcards compare (case
-    // insensitively), sorted as QDir::Name sorts.
+    // insensitively unless the filters say QDir::CaseSensitive), sorted as QDir::Name sorts.
+    // The filters choose the kinds of entries (files, system entries); QDir::AllDirs, which
+    // keeps folders whatever their names, is not for this.
     static QStringList endingWith(const QDir &folder, const QStringList &endings, QDir::Filters filters = QDir::Files);
 };

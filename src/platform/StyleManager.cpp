@@ -84,8 +84,7 @@ void StyleManager::parseStyleSheet(QStringView text)
     const QString source = withoutComments(text);
     for (qsizetype from = 0;;) {
         const qsizetype open = source.indexOf(u'{', from);
-        const qsizetype close = open < 0 ? -1 : source.indexOf(u'}', open + 1);
-        if (close < 0)
+        if (open < 0)
             break;
         qsizetype start = open;
         while (start > from && source[start - 1] != u'}' && source[start - 1] != u'{')
@@ -94,6 +93,10 @@ void StyleManager::parseStyleSheet(QStringView text)
             from = open + 1;
             continue;
         }
+        // Looked for once a selector is there: braces with none between them cost no scan ahead.
+        const qsizetype close = source.indexOf(u'}', open + 1);
+        if (close < 0)
+            break;
         from = close + 1;
         const QString selector = source.sliced(start, open - start).trimmed();
         const QStringList declarations = source.sliced(open + 1, close - open - 1).split(u';', Qt::SkipEmptyParts);

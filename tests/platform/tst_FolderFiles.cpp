@@ -15,16 +15,21 @@ private Q_SLOTS:
     void listsFilesByTheirEndings_data()
     {
         QTest::addColumn<QStringList>("endings");
+        QTest::addColumn<QDir::Filters>("filters");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("one ending, any case") << QStringList{u".png"_s} << QStringList{u"a.png"_s, u"b.PNG"_s};
-        QTest::newRow("two endings") << QStringList{u".jpg"_s, u".png"_s}
+        const QDir::Filters files = QDir::Files;
+        QTest::newRow("one ending, any case") << QStringList{u".png"_s} << files << QStringList{u"a.png"_s, u"b.PNG"_s};
+        QTest::newRow("one ending, its case")
+            << QStringList{u".png"_s} << (files | QDir::CaseSensitive) << QStringList{u"a.png"_s};
+        QTest::newRow("two endings") << QStringList{u".jpg"_s, u".png"_s} << files
                                      << QStringList{u"a.png"_s, u"b.PNG"_s, u"c.jpg"_s};
-        QTest::newRow("no such ending") << QStringList{u".svg"_s} << QStringList{};
+        QTest::newRow("no such ending") << QStringList{u".svg"_s} << files << QStringList{};
     }
 
     void listsFilesByTheirEndings()
     {
         QFETCH(QStringList, endings);
+        QFETCH(QDir::Filters, filters);
         QFETCH(QStringList, names);
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
@@ -34,11 +39,11 @@ private Q_SLOTS:
             QVERIFY(created.open(QIODevice::WriteOnly));
         }
         QVERIFY(QDir(folder.path()).mkdir(u"d.png"_s));
-        QCOMPARE(FolderFiles::endingWith(QDir(folder.path()), endings), names);
+        QCOMPARE(FolderFiles::endingWith(QDir(folder.path()), endings, filters), names);
         QStringList wildcards;
         for (const QString &ending : endings)
             wildcards << u'*' + ending;
-        QCOMPARE(QDir(folder.path()).entryList(wildcards, QDir::Files, QDir::Name), names);
+        QCOMPARE(QDir(folder.path()).entryList(wildcards, filters, QDir::Name), names);
     }
 };
 
