@@ -56,29 +56,17 @@ private:
 void appendEscaped(QString &out, QStringView text, bool attribute)
 {
     for (QChar c : text) {
+        // Escaped in a value only: a quote ends it, and a parser turns its tabs and line ends
+        // into spaces.
+        const auto inValue = [&](QStringView escaped) { out += attribute ? escaped : QStringView(&c, 1); };
         switch (c.unicode()) {
         case '&': out += u"&amp;"; break;
         case '<': out += u"&lt;"; break;
         case '>': out += u"&gt;"; break;
-        case '"':
-            if (attribute)
-                out += u"&quot;";
-            else
-                out += c;
-            break;
-        case '\n':
-            if (attribute)
-                out += u"&#10;";
-            else
-                out += c;
-            break;
+        case '"': inValue(u"&quot;"); break;
+        case '\n': inValue(u"&#10;"); break;
         case '\r': out += u"&#13;"; break;
-        case '\t':
-            if (attribute)
-                out += u"&#9;";
-            else
-                out += c;
-            break;
+        case '\t': inValue(u"&#9;"); break;
         default: out += c;
         }
     }

@@ -69,7 +69,7 @@ public:
     void resumeSession();
 
     Spinner *animation() const { return m_animation; }
-    // The cover on show (the other one unless it is fully transparent), and the other one.
+    // The first cover unless it is fully transparent, and the other one.
     OvImage *getForegroundCoverImage() const { return m_cover->foreground(); }
     OvImage *getBackgroundCoverImage() const { return m_cover->background(); }
     MusicPlaylistView *playlist() const { return m_playlist; }

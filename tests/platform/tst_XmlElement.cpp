@@ -42,6 +42,21 @@ private Q_SLOTS:
         QCOMPARE(again->toXmlString(), xml);
     }
 
+    // A value's tabs, line ends and quotes are written escaped, so that they read back as they
+    // were rather than as spaces; in text only what XML needs is escaped.
+    void writesWhiteSpaceAndQuotesSoTheyReadBack()
+    {
+        auto e = XmlElement::create(u"a");
+        const QString written = QStringLiteral("\"x\"\t1\n2\r3");
+        e->setAttribute(u"v", written);
+        e->setText(written);
+        QCOMPARE(e->toXmlString(), QStringLiteral("<a v=\"&quot;x&quot;&#9;1&#10;2&#13;3\">\"x\"\t1\n2&#13;3</a>"));
+        const auto again = XmlElement::parse(e->toXmlString().toUtf8());
+        QVERIFY(again);
+        QCOMPARE(again->attribute(u"v"), written);
+        QCOMPARE(again->text(), written);
+    }
+
     void writesAttributesInPlaceAndAppendsNewOnes()
     {
         auto e = XmlElement::create(u"file");
