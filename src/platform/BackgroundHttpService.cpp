@@ -9,6 +9,8 @@
 #include <QMutexLocker>
 #include <QPointer>
 #include <QThread>
+#include <QThreadPool>
+#include <QWaitCondition>
 
 #include <algorithm>
 #include <deque>
@@ -41,6 +43,7 @@ struct BackgroundHttpService::Network
         HttpRequest request;
         bool reportsProgress = false;
         bool download = false;
+        Preparation prepare;
     };
     struct Answer
     {
@@ -76,6 +79,8 @@ struct BackgroundHttpService::Network
     QList<Request> requests;
     QList<Id> cancels;
     bool requestsPosted = false;
+    // Every download slot is taken (set by the network thread).
+    bool slotsFull = false;
     int downloadLimit = 0;
     QList<Answer> answers;
     // The latest count of each request that reports its progress: a few at a time, so a
@@ -83,6 +88,9 @@ struct BackgroundHttpService::Network
     QList<std::pair<Id, Count>> counts;
     bool answersPosted = false;
     bool stopped = false;
+    // Preparations under way on their threads; the service waits for them when it goes.
+    int preparing = 0;
+    QWaitCondition preparationsDone;
 
     explicit Network(const QString &threadName) : wakeFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
     {
@@ -94,6 +102,12 @@ struct BackgroundHttpService::Network
     ~Network()
     {
         stop();
+        {
+            // A preparation hands its answer in through this object.
+            QMutexLocker locked(&lock);
+            while (preparing > 0)
+                preparationsDone.wait(&lock);
+        }
         if (wakeFd >= 0)
             ::close(wakeFd);
     }
@@ -130,6 +144,7 @@ struct BackgroundHttpService::Network
                 quint64 count;
                 [[maybe_unused]] const ssize_t read = ::read(wakeFd, &count, sizeof count);
             }
+            postCounts();
         }
         // Transfers still under way end here without a handler.
         transfers.clear();
@@ -137,7 +152,7 @@ struct BackgroundHttpService::Network
         delete std::exchange(service, nullptr);
     }
 
-    Id send(HttpRequest request, Finished finished, Progress progress, bool download)
+    Id send(HttpRequest request, Finished finished, Progress progress, bool download, Preparation prepare)
     {
         const Id id = ++lastId;
         waiting.insert(id, std::move(finished));
@@ -154,8 +169,10 @@ struct BackgroundHttpService::Network
                 answer(id, std::move(refused));
                 return id;
             }
-            requests.append({id, std::move(request), reportsProgress, download});
-            post = !std::exchange(requestsPosted, true);
+            requests.append({id, std::move(request), reportsProgress, download, std::move(prepare)});
+            // A download finding every slot taken would only wait in line: the network thread
+            // takes it when a transfer ends, and need not be woken for it.
+            post = !(download && slotsFull) && !std::exchange(requestsPosted, true);
         }
         if (post)
             wake();
@@ -196,8 +213,8 @@ struct BackgroundHttpService::Network
             QMutexLocker locked(&lock);
             if (stopped)
                 return false;
-            batch.swap(requests);
-            stopping.swap(cancels);
+            batch = takeAll(requests);
+            stopping = takeAll(cancels);
             requestsPosted = false;
             limit = downloadLimit;
         }
@@ -233,6 +250,8 @@ struct BackgroundHttpService::Network
             ++downloadsRunning;
             start(std::move(next));
         }
+        QMutexLocker locked(&lock);
+        slotsFull = limit > 0 && downloadsRunning >= limit;
     }
 
     // On the network thread: a download's slot is free; the next waiting one starts now,
@@ -257,9 +276,9 @@ struct BackgroundHttpService::Network
         HttpHandlers handlers;
         const Id id = r.id;
         if (!r.reportsProgress) {
-            handlers.onFinished = [this, id](const HttpResponse &response) {
+            handlers.onFinished = [this, id, prepare = std::move(r.prepare)](const HttpResponse &response) mutable {
                 endTransfer(id);
-                answer(id, response);
+                hand(id, response, std::move(prepare));
             };
         } else {
             // The body streams through here so that its count can be told as it grows.
@@ -270,17 +289,40 @@ struct BackgroundHttpService::Network
                 body->append(chunk);
                 count(id, {body->size(), *total});
             };
-            handlers.onFinished = [this, id, body](const HttpResponse &response) {
+            handlers.onFinished = [this, id, body,
+                                   prepare = std::move(r.prepare)](const HttpResponse &response) mutable {
                 endTransfer(id);
                 HttpResponse whole = response;
                 whole.body = std::move(*body);
-                answer(id, std::move(whole));
+                hand(id, std::move(whole), std::move(prepare));
             };
         }
         transfers.insert(id, {service->send(r.request, std::move(handlers)), r.download});
     }
 
-    // On either thread.
+    // On the network thread: the answer goes home, through its preparation when it has one.
+    void hand(Id id, HttpResponse response, Preparation prepare)
+    {
+        if (!prepare.work || !prepare.threads) {
+            answer(id, std::move(response));
+            return;
+        }
+        {
+            QMutexLocker locked(&lock);
+            ++preparing;
+            // The answer follows soon, with the whole body.
+            counts.removeIf([id](const std::pair<Id, Count> &c) { return c.first == id; });
+        }
+        prepare.threads->start([this, id, work = std::move(prepare.work), response = std::move(response)]() mutable {
+            work(response);
+            answer(id, std::move(response));
+            QMutexLocker locked(&lock);
+            if (--preparing == 0)
+                preparationsDone.wakeAll();
+        });
+    }
+
+    // On any thread.
     void answer(Id id, HttpResponse response)
     {
         bool post = false;
@@ -295,19 +337,27 @@ struct BackgroundHttpService::Network
                 &home, [this] { deliverAnswers(); }, Qt::QueuedConnection);
     }
 
-    // On the network thread.
+    // On the network thread. The count goes home once the transfers' callbacks of this pass
+    // are done (postCounts): a body that arrives whole, with its answer in the same pass, is
+    // told by the answer alone.
     void count(Id id, Count latest)
+    {
+        QMutexLocker locked(&lock);
+        const auto known =
+            std::find_if(counts.begin(), counts.end(), [id](const std::pair<Id, Count> &c) { return c.first == id; });
+        if (known != counts.end())
+            known->second = latest;
+        else
+            counts.append({id, latest});
+    }
+
+    // On the network thread.
+    void postCounts()
     {
         bool post = false;
         {
             QMutexLocker locked(&lock);
-            const auto known = std::find_if(counts.begin(), counts.end(),
-                                            [id](const std::pair<Id, Count> &c) { return c.first == id; });
-            if (known != counts.end())
-                known->second = latest;
-            else
-                counts.append({id, latest});
-            post = !std::exchange(answersPosted, true);
+            post = !counts.isEmpty() && !std::exchange(answersPosted, true);
         }
         if (post)
             QMetaObject::invokeMethod(
@@ -322,8 +372,8 @@ struct BackgroundHttpService::Network
         QList<std::pair<Id, Count>> latest;
         {
             QMutexLocker locked(&lock);
-            batch.swap(answers);
-            latest.swap(counts);
+            batch = takeAll(answers);
+            latest = takeAll(counts);
             answersPosted = false;
         }
         for (const auto &[id, latestCount] : std::as_const(latest)) {
@@ -341,6 +391,22 @@ struct BackgroundHttpService::Network
                     return;
             }
         }
+    }
+
+    // Under the lock: what the other thread handed over, in a list of this thread's own. The
+    // shared list keeps its buffer to be filled again: it grew on the other thread, and freeing
+    // it here would cost that thread's heap a lock, and often a trim, every time.
+    template<class List>
+    static List takeAll(List &shared)
+    {
+        List taken;
+        if (shared.isEmpty())
+            return taken;
+        taken.reserve(shared.size());
+        for (auto &item : shared)
+            taken.append(std::move(item));
+        shared.clear();
+        return taken;
     }
 };
 
@@ -363,16 +429,18 @@ BackgroundHttpService::BackgroundHttpService(const QString &threadName)
 
 BackgroundHttpService::~BackgroundHttpService() = default;
 
-BackgroundHttpService::Id BackgroundHttpService::send(HttpRequest request, Finished finished, Progress progress)
+BackgroundHttpService::Id BackgroundHttpService::send(HttpRequest request, Finished finished, Progress progress,
+                                                      Preparation prepare)
 {
     Q_ASSERT_X(QThread::currentThread() == m_network->home.thread(), "BackgroundHttpService", "used outside its home");
-    return m_network->send(std::move(request), std::move(finished), std::move(progress), false);
+    return m_network->send(std::move(request), std::move(finished), std::move(progress), false, std::move(prepare));
 }
 
-BackgroundHttpService::Id BackgroundHttpService::download(HttpRequest request, Finished finished, Progress progress)
+BackgroundHttpService::Id BackgroundHttpService::download(HttpRequest request, Finished finished, Progress progress,
+                                                          Preparation prepare)
 {
     Q_ASSERT_X(QThread::currentThread() == m_network->home.thread(), "BackgroundHttpService", "used outside its home");
-    return m_network->send(std::move(request), std::move(finished), std::move(progress), true);
+    return m_network->send(std::move(request), std::move(finished), std::move(progress), true, std::move(prepare));
 }
 
 void BackgroundHttpService::setDownloadLimit(int count)

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+class QThreadPool;
+
 // An HTTP service on a network thread of its own, for a thread with an event loop (its home:
 // the one that made it): the transfers, TLS set-ups included, cost that thread nothing but the
 // hand-offs, and never wait for what it paints. Requests and answers cross in batches: one
@@ -19,6 +21,14 @@ public:
     using Id = quint64;
     using Finished = std::function<void(const HttpResponse &response)>;
     using Progress = std::function<void(qint64 received, qint64 total)>;
+    // Work on a download's response before the home thread gets it (a decode of its body):
+    // it runs once, on one of `threads`, once the transfer has ended, and the home thread gets
+    // the response as the work left it. The thread the transfers run on never waits for it.
+    struct Preparation
+    {
+        std::function<void(HttpResponse &response)> work;
+        std::shared_ptr<QThreadPool> threads;
+    };
 
     // The application's one, made on the UI thread when first asked for; its thread stops with
     // the application object.
@@ -32,10 +42,13 @@ public:
     // the request is cancelled first. With progress, the body streams through the network
     // thread so that its count is told (at most once per hand-off, the latest count) while it
     // arrives; the response still carries the whole body. Never 0.
-    Id send(HttpRequest request, Finished finished, Progress progress = {});
+    // With a preparation, as download() says.
+    Id send(HttpRequest request, Finished finished, Progress progress = {}, Preparation prepare = {});
     // As send(), for a download that waits in line on the network thread while the download
-    // limit's transfers run: as one ends there, the next starts, without a hand-off.
-    Id download(HttpRequest request, Finished finished, Progress progress = {});
+    // limit's transfers run: as one ends there, the next starts, without a hand-off. With a
+    // preparation, its work is done before finished gets the response; a cancel drops it once
+    // it is done. The service waits for the work under way when it goes.
+    Id download(HttpRequest request, Finished finished, Progress progress = {}, Preparation prepare = {});
     // How many downloads run at once; 0 (the default): no bound. send()'s requests never wait.
     void setDownloadLimit(int count);
     // Gives a request up: its finished never runs and its transfer is aborted (or it leaves

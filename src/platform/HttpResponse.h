@@ -5,6 +5,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <any>
 #include <utility>
 
 // Why a request failed. A reply with a status of 400 or more is HttpStatus, with its body.
@@ -39,6 +40,8 @@ struct HttpResponse
     qint64 contentLength = -1; // -1 when the reply announced none
     int redirects = 0;
     int transportCode = 0; // the transport's own code, for logs
+    // What a preparation made of the response on its way (BackgroundHttpService::Preparation).
+    std::any prepared;
 
     bool ok() const { return error == HttpError::None; }
     // The first header of that name (case-insensitive), or a null array.

@@ -14,6 +14,7 @@ ByteFetchReply replyOf(const HttpResponse &response)
     reply.status = response.status;
     reply.contentLength = response.contentLength;
     reply.body = response.body;
+    reply.prepared = response.prepared;
     // A status error is the device's answer; anything else never completed.
     if (!response.ok() && response.error != HttpError::HttpStatus) {
         reply.transportFailed = true;
@@ -41,15 +42,28 @@ HttpByteFetcher::HttpByteFetcher(BackgroundHttpService &service) : m_service(&se
 
 HttpByteFetcher::~HttpByteFetcher() = default;
 
-IByteFetcher::Ticket HttpByteFetcher::fetch(const QString &url, Done done, Progress progress)
+IByteFetcher::Ticket HttpByteFetcher::fetch(const QString &url, Done done, Progress progress, Preparation prepare)
 {
     // Sent as written: the cache keys files by this very text.
     HttpRequest request = HttpRequest::get(url.toUtf8());
     request.maxBodyBytes = MAX_BODY_BYTES;
     auto finished = [done = std::move(done)](const HttpResponse &response) { done(replyOf(response)); };
+    BackgroundHttpService::Preparation preparation;
+    if (prepare.work) {
+        preparation.work = [work = std::move(prepare.work)](HttpResponse &response) {
+            ByteFetchReply reply = replyOf(response);
+            work(reply);
+            response.prepared = std::move(reply.prepared);
+            // A reply has no headers: they go here rather than on the asking thread.
+            response.headers = {};
+        };
+        preparation.threads = std::move(prepare.threads);
+    }
     // In the line only once it was asked for (a cache's): a lone download never waits behind it.
-    return m_keepsLine ? m_service->download(std::move(request), std::move(finished), std::move(progress))
-                       : m_service->send(std::move(request), std::move(finished), std::move(progress));
+    return m_keepsLine
+               ? m_service->download(std::move(request), std::move(finished), std::move(progress),
+                                     std::move(preparation))
+               : m_service->send(std::move(request), std::move(finished), std::move(progress), std::move(preparation));
 }
 
 void HttpByteFetcher::cancel(Ticket ticket)

@@ -26,8 +26,10 @@ public:
     explicit HttpByteFetcher(BackgroundHttpService &service);
     ~HttpByteFetcher() override;
 
-    // Progress crosses from the network thread at most once per hand-off, the latest count.
-    Ticket fetch(const QString &url, Done done, Progress progress = {}) override;
+    // Progress crosses from the network thread at most once per hand-off, the latest count. The
+    // preparation is handed the reply by the network thread: the reply crosses to the calling
+    // thread once, prepared.
+    Ticket fetch(const QString &url, Done done, Progress progress = {}, Preparation prepare = {}) override;
     // A transfer under way is aborted on the network thread, before any later fetch goes out.
     void cancel(Ticket ticket) override;
     // From then on its downloads wait in the network thread's line, which starts the next as

@@ -5,6 +5,9 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+
+class QThreadPool;
 
 // Downloads the bytes behind a URL. done is called once, later, on the calling thread, unless
 // the fetch is cancelled first; progress, when given, now and then before it while the body
@@ -14,11 +17,19 @@ class IByteFetcher
 public:
     using Done = std::function<void(const ByteFetchReply &reply)>;
     using Progress = std::function<void(qint64 received, qint64 total)>;
+    // Work on the reply before done gets it, off the calling thread (a decode of its body): it
+    // runs once, on one of `threads`, and done gets the reply as the work left it, its result
+    // in reply.prepared. A fetch cancelled meanwhile drops it.
+    struct Preparation
+    {
+        std::function<void(ByteFetchReply &reply)> work;
+        std::shared_ptr<QThreadPool> threads;
+    };
     // Names one fetch for cancel(); never 0.
     using Ticket = quint64;
 
     virtual ~IByteFetcher() = default;
-    virtual Ticket fetch(const QString &url, Done done, Progress progress = {}) = 0;
+    virtual Ticket fetch(const QString &url, Done done, Progress progress = {}, Preparation prepare = {}) = 0;
     // Gives the fetch up: its done is never called and its transfer stops. Harmless once it
     // has answered, and for 0.
     virtual void cancel(Ticket ticket) = 0;

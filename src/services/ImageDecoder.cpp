@@ -59,12 +59,12 @@ ImageDecoder::Result ImageDecoder::decodeFile(const QString &path, const QSize &
 
 ImageDecoder::ImageDecoder()
 {
-    m_pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, 4));
+    m_pool->setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, 4));
 }
 
 ImageDecoder::~ImageDecoder()
 {
-    m_pool.waitForDone();
+    m_pool->waitForDone();
 }
 
 ImageDecoder &ImageDecoder::instance()
@@ -84,18 +84,22 @@ ImageDecoder &ImageDecoder::instance()
 void ImageDecoder::run(Job job, QObject *receiver, Done done)
 {
     ImageDecoder *decoder = &instance();
-    ++decoder->m_inFlight;
     QPointer<QObject> guard(receiver);
-    decoder->m_pool.start([decoder, guard, job = std::move(job), done = std::move(done)]() mutable {
+    decoder->m_pool->start([decoder, guard, job = std::move(job), done = std::move(done)]() mutable {
         Result result = job();
         decoder->deliver({std::move(guard), std::move(done), std::move(result)});
     });
 }
 
-int ImageDecoder::jobsInFlight()
+IByteFetcher::Preparation ImageDecoder::decoding(const QSize &maximum)
 {
-    const ImageDecoder *decoder = instancePointer();
-    return decoder ? decoder->m_inFlight.load() : 0;
+    IByteFetcher::Preparation preparation;
+    preparation.work = [maximum](ByteFetchReply &reply) {
+        if (reply.isWhole())
+            reply.prepared = decodeBytes(reply.body, maximum);
+    };
+    preparation.threads = instance().m_pool;
+    return preparation;
 }
 
 void ImageDecoder::deliver(Delivery delivery)
@@ -123,7 +127,6 @@ void ImageDecoder::drain()
     // The receiver is only looked at on its own thread.
     for (Delivery &delivery : ready) {
         // From here the picture is the receiver's, or gone.
-        --m_inFlight;
         if (delivery.receiver)
             delivery.done(delivery.result);
         else

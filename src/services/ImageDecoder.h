@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/IByteFetcher.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QList>
@@ -10,8 +12,8 @@
 #include <QString>
 #include <QThreadPool>
 
-#include <atomic>
 #include <functional>
+#include <memory>
 
 // Decodes pictures on worker threads and hands the results back to the thread of the
 // object that asked, or drops them when that object is gone.
@@ -37,9 +39,11 @@ public:
     // still exists. Call from the thread that made the first call.
     static void run(Job job, QObject *receiver, Done done);
 
-    // Jobs asked for whose result has not been handed back or dropped yet: each holds its
-    // bytes and, once decoded, its picture.
-    static int jobsInFlight();
+    // A fetch's preparation that decodes a whole reply's body (ByteFetchReply::isWhole) on the
+    // decoding threads, as decodeBytes does: done finds the Result in reply.prepared, and the
+    // bytes make no trip to the asking thread and back before they are decoded. Call from
+    // the thread that made the first call.
+    static IByteFetcher::Preparation decoding(const QSize &maximum = {});
 
     ~ImageDecoder() override;
 
@@ -56,9 +60,10 @@ private:
     void deliver(Delivery delivery);
     void drain();
 
-    QThreadPool m_pool;
+    // Shared with the preparations handed to fetchers: a network thread may still start one
+    // after the decoder has gone at the application's end.
+    std::shared_ptr<QThreadPool> m_pool = std::make_shared<QThreadPool>();
     QMutex m_readyLock;
     QList<Delivery> m_ready;
     bool m_drainPosted = false;
-    std::atomic<int> m_inFlight{0};
 };

@@ -141,21 +141,29 @@ void ImageLoader::load(const QString &url, bool checkPolicy)
                 guard->failLater(problems, generation);
                 return;
             }
-            const QByteArray bytes = reply.body;
-            guard->decode([bytes, size = guard->m_decodeSize] { return ImageDecoder::decodeBytes(bytes, size); }, url,
-                          checkPolicy, generation);
+            guard->takeFetched(reply.body, reply.prepared, url, checkPolicy);
         },
         [guard, generation](qint64 received, qint64 total) {
             if (guard && guard->m_generation == generation)
                 guard->reportProgress(received, total);
-        });
+        },
+        ImageDecoder::decoding(m_decodeSize));
 }
 
-void ImageLoader::loadBytes(const QByteArray &bytes, const QString &url, bool checkPolicy)
+void ImageLoader::loadFetched(const QByteArray &bytes, const std::any &prepared, const QString &url, bool checkPolicy)
 {
     start(url);
     // The download is in whole.
     m_handle->setProgress(bytes.size(), bytes.size());
+    takeFetched(bytes, prepared, url, checkPolicy);
+}
+
+void ImageLoader::takeFetched(const QByteArray &bytes, const std::any &prepared, const QString &url, bool checkPolicy)
+{
+    if (const auto *result = std::any_cast<ImageDecoder::Result>(&prepared)) {
+        finish(*result, url, checkPolicy);
+        return;
+    }
     decode([bytes, size = m_decodeSize] { return ImageDecoder::decodeBytes(bytes, size); }, url, checkPolicy,
            m_generation);
 }
@@ -174,19 +182,22 @@ void ImageLoader::close()
 
 void ImageLoader::decode(ImageDecoder::Job job, const QString &url, bool checkPolicy, quint64 generation)
 {
-    const bool fromFile = isFileURL(url);
-    ImageDecoder::run(std::move(job), this, [this, url, checkPolicy, generation, fromFile](const ImageDecoder::Result &result) {
-        if (generation != m_generation)
-            return;
-        if (!result.ok()) {
-            fail(undecodable(fromFile ? QStringLiteral("caches.image.fileUnreadable") : QStringLiteral("caches.image.notImage"),
-                             result.error));
-            return;
-        }
-        const SharingPolicy &policy = sharingPolicy();
-        const bool shareable = !checkPolicy || !policy || policy(url);
-        m_handle->complete(result.image, shareable);
+    ImageDecoder::run(std::move(job), this, [this, url, checkPolicy, generation](const ImageDecoder::Result &result) {
+        if (generation == m_generation)
+            finish(result, url, checkPolicy);
     });
+}
+
+void ImageLoader::finish(const ImageDecoder::Result &result, const QString &url, bool checkPolicy)
+{
+    if (!result.ok()) {
+        fail(undecodable(isFileURL(url) ? QStringLiteral("caches.image.fileUnreadable")
+                                        : QStringLiteral("caches.image.notImage"), result.error));
+        return;
+    }
+    const SharingPolicy &policy = sharingPolicy();
+    const bool shareable = !checkPolicy || !policy || policy(url);
+    m_handle->complete(result.image, shareable);
 }
 
 void ImageLoader::failLater(const MarvossErrors &errors, quint64 generation)

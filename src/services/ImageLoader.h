@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+#include <any>
 #include <functional>
 #include <memory>
 
@@ -36,8 +37,10 @@ public:
     const std::shared_ptr<ImageLoadHandle> &handle() const { return m_handle; }
 
     void load(const QString &url, bool checkPolicy = false);
-    // Decodes bytes already downloaded from url.
-    void loadBytes(const QByteArray &bytes, const QString &url, bool checkPolicy = false);
+    // Takes the picture of bytes already downloaded from url, decoded on their way by the
+    // fetch's ImageDecoder::decoding preparation (`prepared`); bytes it left undecoded are
+    // decoded here.
+    void loadFetched(const QByteArray &bytes, const std::any &prepared, const QString &url, bool checkPolicy = false);
     // Stops delivering the current load, and its download; the handle keeps what it had.
     void close();
     // The download of the current load, when another object fetches its bytes (the cache's
@@ -55,6 +58,8 @@ public:
 private:
     void start(const QString &url);
     void decode(ImageDecoder::Job job, const QString &url, bool checkPolicy, quint64 generation);
+    void takeFetched(const QByteArray &bytes, const std::any &prepared, const QString &url, bool checkPolicy);
+    void finish(const ImageDecoder::Result &result, const QString &url, bool checkPolicy);
     void failLater(const MarvossErrors &errors, quint64 generation);
     void fail(const MarvossErrors &errors);
     void cancelFetch();

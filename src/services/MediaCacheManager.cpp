@@ -17,7 +17,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <utility>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcMediaCacheManager, "clients.mobile.common.model.MediaCacheManager", QtCriticalMsg)
 
@@ -364,10 +366,15 @@ void MediaCacheManager::postResults()
 
 void MediaCacheManager::handleResults()
 {
-    std::deque<std::function<void()>> results;
+    std::vector<std::function<void()>> results;
     {
         QMutexLocker lock(&m_resultsLock);
-        results.swap(m_results);
+        // Moved into a list of this thread's own: the shared one keeps what the file thread
+        // allocated for it, to be filled again, rather than have this thread free it (a lock
+        // of that thread's heap each time).
+        results.reserve(m_results.size());
+        std::move(m_results.begin(), m_results.end(), std::back_inserter(results));
+        m_results.clear();
         m_resultsPosted = false;
     }
     for (std::function<void()> &result : results) {

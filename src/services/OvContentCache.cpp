@@ -2,6 +2,7 @@
 
 #include "remote/ToolBox.h"
 #include "services/IByteFetcher.h"
+#include "services/ImageDecoder.h"
 #include "services/ImageLoadHandle.h"
 #include "services/ImageLoader.h"
 #include "services/MediaCacheManager.h"
@@ -41,8 +42,6 @@ OvContentCache::OvContentCache(std::shared_ptr<IByteFetcher> fetcher, const Sett
       m_enableQueueing(settings.enableQueueing),
       m_maxActiveRequests(settings.maxActiveRequests),
       m_maxCacheEntries(settings.maxCacheEntries),
-      m_maxActiveDecodes(settings.maxActiveDecodes),
-      m_maxDecodingBytes(settings.maxDecodingBytes),
       m_maxPendingStoreBytes(settings.maxPendingStoreBytes)
 {
     m_fetcherKeepsLine = m_enableQueueing && m_fetcher && m_fetcher->limitTransfers(m_maxActiveRequests);
@@ -243,11 +242,12 @@ void OvContentCache::queueRequest(const NodePtr &node)
 void OvContentCache::processQueue()
 {
     // Where the fetcher keeps a line, as many again wait in it, so that a download ending
-    // starts the next without a hand-off to this thread and back; the device still sees
-    // maxActiveRequests at once.
-    // Every free place is taken: several can free at once (downloads moving on to their
-    // decodes together, loads given up).
-    const int bound = m_fetcherKeepsLine ? 2 * m_maxActiveRequests : m_maxActiveRequests;
+    // starts the next without a hand-off to this thread and back, and twice as many are
+    // decoded on their way back or wait for a decoding thread, beside the next downloads, so
+    // that the threads always find the next; the device still sees maxActiveRequests at once.
+    // Every free place is taken: several can free at once (pictures arriving together, loads
+    // given up).
+    const int bound = m_fetcherKeepsLine ? 4 * m_maxActiveRequests : m_maxActiveRequests;
     while (int(m_activeRequests.size()) < bound && !m_requestQueue.empty()) {
         const NodePtr node = m_requestQueue.front();
         m_requestQueue.pop_front();
@@ -304,54 +304,33 @@ void OvContentCache::preload(const NodePtr &node)
     OvURLLoader *loader = idleLoader();
     loader->setNode(node);
     node->preloader = loader;
-    loader->load(node->urlRequest);
+    loader->load(node->urlRequest, ImageDecoder::decoding(node->value->decodeSize()));
 }
 
 void OvContentCache::onPreloadComplete(OvURLLoader *loader)
 {
     const NodePtr node = std::static_pointer_cast<QueueEntryNode>(loader->node());
     // A load moved back into the queue while downloading may have been started again: the
-    // first bytes to arrive serve it, and it needs no further start.
-    if (isDownloaded(node)) {
+    // first bytes to arrive serve it, and the other download stops.
+    if (node->ended) {
         releaseLoader(loader);
         return;
+    }
+    if (OvURLLoader *other = node->preloader; other && other != loader) {
+        other->close();
+        releaseLoader(other);
     }
     unqueue(node);
     // The key of a URL text was taken when it was asked for; the loader ran on that text.
     if (node->diskKey.isEmpty())
         node->diskKey = ToolBox::removeVarodadiIDFromURL(loader->url());
-    node->downloadedURL = loader->url();
+    const QString url = loader->url();
+    const std::any prepared = loader->takePrepared();
     node->pendingBytes = loader->takeData();
     releaseLoader(loader);
-    // A dropped load waits as well, so that its bytes still reach the disk.
-    m_awaitingDecode.push_back(node);
-    startDecodes();
-}
-
-void OvContentCache::startDecodes()
-{
-    std::vector<NodePtr> starting;
-    while (!m_awaitingDecode.empty()) {
-        const NodePtr node = m_awaitingDecode.front();
-        const qint64 bytes = node->pendingBytes.size();
-        if (!m_decodingRequests.empty()
-            && (int(m_decodingRequests.size()) >= m_maxActiveDecodes || m_decodingBytes + bytes > m_maxDecodingBytes))
-            break;
-        m_awaitingDecode.pop_front();
-        // The download leaves its place in the queue's bound: the bytes decode on a worker
-        // thread while the next download runs.
-        const auto active = std::find(m_activeRequests.begin(), m_activeRequests.end(), node);
-        if (active != m_activeRequests.end())
-            m_activeRequests.erase(active);
-        m_decodingRequests.insert(node);
-        node->decodingBytes = bytes;
-        m_decodingBytes += bytes;
-        starting.push_back(node);
-    }
-    // The next downloads first: the device waits for them, the decoding threads are fed.
-    processQueue();
-    for (const NodePtr &node : starting)
-        node->value->loadBytes(node->pendingBytes, node->downloadedURL, CHECK_POLICY);
+    // Decoded on the way as a rule: the picture is shown and stored now (onLoadComplete), and
+    // its place goes to the next. A load dropped meanwhile is still stored.
+    node->value->loadFetched(node->pendingBytes, prepared, url, CHECK_POLICY);
 }
 
 void OvContentCache::onPreloadError(OvURLLoader *loader)
@@ -454,22 +433,20 @@ void OvContentCache::loadEnded(ImageLoadHandle *handle, const NodePtr &node)
     handle->disconnect(this);
     m_loadsByHandle.remove(handle);
     if (node) {
+        node->ended = true;
         m_unqueuedRequests.erase(node);
-        if (m_decodingRequests.erase(node) > 0)
-            m_decodingBytes -= std::exchange(node->decodingBytes, 0);
         const auto active = std::find(m_activeRequests.begin(), m_activeRequests.end(), node);
         if (active != m_activeRequests.end())
             m_activeRequests.erase(active);
     }
-    startDecodes();
+    processQueue();
 }
 
 void OvContentCache::requeueActive(bool requeueAll)
 {
     for (auto it = m_activeRequests.begin(); it != m_activeRequests.end();) {
         const NodePtr node = *it;
-        const bool downloaded = std::find(m_awaitingDecode.begin(), m_awaitingDecode.end(), node) != m_awaitingDecode.end();
-        if (downloaded || (!requeueAll && node->queueGroup == m_priorityGroup && !node->queueGroup.isNull())) {
+        if (!requeueAll && node->queueGroup == m_priorityGroup && !node->queueGroup.isNull()) {
             ++it;
             continue;
         }
@@ -483,27 +460,16 @@ void OvContentCache::requeueActive(bool requeueAll)
 void OvContentCache::removeAllQueueEntries()
 {
     requeueActive(true);
-    // Downloaded pictures, decoding or waiting for it, finish and are stored; only their
-    // entries go. Those waiting leave the bound of downloads.
-    auto dropEntry = [this](const NodePtr &node) {
-        if (node->dropped)
-            return;
+    // Downloads under way go on (requeueActive leaves them be): their pictures are still
+    // stored, and only the entries go.
+    for (const NodePtr &node : m_requestQueue) {
+        node->queued = false;
         node->dropped = true;
         if (m_enableCaching) {
             const EntryList::iterator entry = findEntry(node->value->handle().get());
             if (entry != m_cacheEntries.end())
                 unlinkEntry(entry);
         }
-    };
-    for (const NodePtr &node : m_decodingRequests)
-        dropEntry(node);
-    for (const NodePtr &node : m_awaitingDecode) {
-        dropEntry(node);
-        m_activeRequests.remove(node);
-    }
-    for (const NodePtr &node : m_requestQueue) {
-        node->queued = false;
-        dropEntry(node);
         // Never started again: it ends here.
         m_loadsByHandle.remove(node->value->handle().get());
     }
@@ -518,16 +484,7 @@ void OvContentCache::release(const std::shared_ptr<ImageLoadHandle> &handle, boo
     const NodePtr node = *found;
     if (--node->holders > 0 || !giveUp)
         return;
-    // Bytes already in cost the device nothing more: they are decoded and stored.
-    if (isDownloaded(node))
-        return;
     this->giveUp(node);
-}
-
-bool OvContentCache::isDownloaded(const NodePtr &node) const
-{
-    return m_decodingRequests.count(node) > 0
-           || std::find(m_awaitingDecode.begin(), m_awaitingDecode.end(), node) != m_awaitingDecode.end();
 }
 
 void OvContentCache::giveUp(const NodePtr &node)
@@ -535,6 +492,8 @@ void OvContentCache::giveUp(const NodePtr &node)
     ImageLoadHandle *handle = node->value->handle().get();
     qCDebug(lcOvContentCache) << "a load given up by its displays";
     node->dropped = true;
+    // A download it started before a move back into the queue is not taken when it arrives.
+    node->ended = true;
     m_loadsByHandle.remove(handle);
     handle->disconnect(this);
     const EntryList::iterator entry = findEntry(handle);

@@ -24,10 +24,11 @@ class OvURLLoader;
 // source asks for one), least recently used evicted first; every display of one URL shares
 // one load and one decoded picture, also while it is still loading. Queue: with queueing on,
 // loads wait in line and at most maxActiveRequests downloads or decodes of stored files run
-// at once; downloaded bytes are decoded on worker threads beside the next downloads, at most
-// maxActiveDecodes of them at once (so that the threads always find the next one) and,
-// beyond the first, holding at most maxDecodingBytes. A download whose bytes wait for a
-// decode keeps its place in the queue's bound, so the bytes in memory stay bounded. Disk: a
+// at once. A fetcher that keeps a line of its own (HttpByteFetcher) is handed four times as
+// many: as many again wait in its line, and twice as many are decoded on their way back (by
+// the fetch's preparation, on the decoding threads) or wait for a decoding thread, beside the
+// next downloads; a download keeps its place until its picture is in, so the bytes in memory
+// stay bounded. Disk: a
 // network picture is downloaded as bytes, decoded, shown, and stored in the disk media cache
 // under its URL without the session id; a later load of that picture, in any session, is
 // decoded from the stored file without a request.
@@ -53,8 +54,6 @@ public:
         bool enableQueueing = false;
         int maxActiveRequests = 2;
         int maxCacheEntries = 100; // 0 or less: no bound
-        int maxActiveDecodes = 8;
-        qint64 maxDecodingBytes = 64 * 1024 * 1024;
         // A picture is not stored while the disk cache has this many bytes still to write.
         qint64 maxPendingStoreBytes = 16 * 1024 * 1024;
     };
@@ -123,8 +122,6 @@ private:
     OvURLLoader *idleLoader();
     void releaseLoader(OvURLLoader *loader);
     void onPreloadComplete(OvURLLoader *loader);
-    // Starts the next downloads and the decodes of downloaded bytes that the bound allows.
-    void startDecodes();
     void onPreloadError(OvURLLoader *loader);
     // Writes a downloaded picture's bytes to the disk cache once it has decoded.
     void store(const NodePtr &node);
@@ -134,7 +131,6 @@ private:
     void onLoadComplete(ImageLoadHandle *handle, const NodePtr &node);
     void onLoadError(ImageLoadHandle *handle, const NodePtr &node);
     void loadEnded(ImageLoadHandle *handle, const NodePtr &node);
-    bool isDownloaded(const NodePtr &node) const;
     void giveUp(const NodePtr &node);
 
     std::shared_ptr<IByteFetcher> m_fetcher;
@@ -144,8 +140,6 @@ private:
     // The fetcher holds downloads in a line of its own and runs maxActiveRequests of them.
     bool m_fetcherKeepsLine = false;
     int m_maxCacheEntries;
-    int m_maxActiveDecodes;
-    qint64 m_maxDecodingBytes;
     qint64 m_maxPendingStoreBytes;
     QString m_priorityGroup = DEFAULT_PRIORITY_GROUP;
 
@@ -160,12 +154,6 @@ private:
     std::list<NodePtr> m_activeRequests;
     // Loads started outside the queue, held until they end.
     std::unordered_set<NodePtr> m_unqueuedRequests;
-    // Downloaded by the queue and waiting for a decode, in order; they keep their place in
-    // m_activeRequests.
-    std::list<NodePtr> m_awaitingDecode;
-    // Downloaded by the queue and decoding, outside the bound of downloads.
-    std::unordered_set<NodePtr> m_decodingRequests;
-    qint64 m_decodingBytes = 0;
     // Download loaders kept for the next downloads.
     std::vector<OvURLLoader *> m_idleLoaders;
 };

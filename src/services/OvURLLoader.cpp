@@ -35,11 +35,12 @@ OvURLLoader::~OvURLLoader()
     close();
 }
 
-void OvURLLoader::load(const QString &url)
+void OvURLLoader::load(const QString &url, IByteFetcher::Preparation prepare)
 {
     close();
     m_url = url;
     m_data.clear();
+    m_prepared.reset();
     const quint64 generation = m_generation;
     QPointer<OvURLLoader> guard(this);
     // Fetchers answer later, never inside this call.
@@ -52,7 +53,8 @@ void OvURLLoader::load(const QString &url)
         [guard, generation](qint64 received, qint64 total) {
             if (guard && guard->m_generation == generation)
                 Q_EMIT guard->progress(received, total);
-        });
+        },
+        std::move(prepare));
 }
 
 void OvURLLoader::close()
@@ -74,6 +76,7 @@ void OvURLLoader::onReply(quint64 generation, const ByteFetchReply &reply)
         return;
     }
     m_data = reply.body;
+    m_prepared = reply.prepared;
     Q_EMIT completed();
 }
 

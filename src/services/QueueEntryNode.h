@@ -35,7 +35,6 @@ struct QueueEntryNode
     OvURLLoader *preloader = nullptr;
     // Downloaded bytes, stored on disk once they have decoded.
     QByteArray pendingBytes;
-    // The URL the bytes were downloaded from, and their share of the decoding bound.
-    QString downloadedURL;
-    qint64 decodingBytes = 0;
+    // Ended, or given up: a download of it that arrives later is not taken.
+    bool ended = false;
 };

@@ -7,10 +7,17 @@
 #include "support/ThreadedHttpServer.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTest>
 #include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <any>
+#include <atomic>
+#include <chrono>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -111,6 +118,12 @@ private Q_SLOTS:
         QTRY_VERIFY(other.has_value());
         QCOMPARE(other->status, 404);
         QCOMPARE(server.heldCount(), 2);
+        // Sent while every slot is taken: the network thread is not woken for it, and takes it
+        // into the line when a transfer ends.
+        service.download(HttpRequest::get(base + "/bytes/6"), [&answered](const HttpResponse &r) {
+            QCOMPARE(r.body.size(), 6);
+            answered.append(6);
+        });
 
         // Each answer lets one from the line go out (the third, then the fifth).
         for (int released = 1; released <= 2; ++released) {
@@ -119,11 +132,100 @@ private Q_SLOTS:
             QTRY_COMPARE(server.heldCount(), 2);
         }
         server.releaseHeld();
+        // The sixth goes out last.
         QTRY_COMPARE(answered.size(), 4);
+        QTRY_COMPARE(server.heldCount(), 1);
+        server.releaseHeld();
+        QTRY_COMPARE(answered.size(), 5);
         std::sort(answered.begin(), answered.end());
-        QCOMPARE(answered, (QList<int>{1, 2, 3, 5}));
+        QCOMPARE(answered, (QList<int>{1, 2, 3, 5, 6}));
         QVERIFY(server.requestsTo("/bytes/4").isEmpty());
         QCOMPARE(service.pendingCount(), 0);
+    }
+
+    // A download's preparation works on the response on a thread of its pool, once the body is
+    // in whole, and the home thread gets the response as the work left it; one cancelled while
+    // its preparation runs is never answered.
+    void aPreparationWorksOnTheResponseOnItsOwnThread()
+    {
+        FakeHttpServer server;
+        QVERIFY(server.listen());
+        server.addRoute("", "/bytes/(\\d+)", [](const FakeHttpRequest &r) {
+            return FakeHttpResponse::bytes(QByteArray(r.captures.value(0).toInt(), 'b'), "application/octet-stream");
+        });
+        const QByteArray base = server.baseUrl().toLatin1();
+        BackgroundHttpService service;
+        auto pool = std::make_shared<QThreadPool>();
+        pool->setMaxThreadCount(2);
+        QSemaphore started, proceed;
+        std::atomic<QThread *> workedOn{nullptr};
+        BackgroundHttpService::Preparation prepare;
+        prepare.threads = pool;
+        prepare.work = [&](HttpResponse &response) {
+            workedOn = QThread::currentThread();
+            started.release();
+            proceed.acquire();
+            response.prepared = response.body.size();
+        };
+        // A failed check leaves no work waiting for ever.
+        auto unblock = qScopeGuard([&] { proceed.release(2); });
+        QList<std::pair<qsizetype, std::any>> answered;
+        const auto finished = [&](const HttpResponse &r) { answered.append({r.body.size(), r.prepared}); };
+        // Progress asked for: the body streams through the network thread first.
+        service.download(
+            HttpRequest::get(base + "/bytes/70000"), finished, [](qint64, qint64) {}, prepare);
+        const BackgroundHttpService::Id dropped =
+            service.send(HttpRequest::get(base + "/bytes/10"), finished, {}, prepare);
+        // The server answers on this thread.
+        QTRY_VERIFY_WITH_TIMEOUT(started.available() == 2, 10000);
+        QVERIFY(workedOn.load() != QThread::currentThread());
+        QVERIFY(pool->activeThreadCount() >= 1);
+        service.cancel(dropped);
+        unblock.dismiss();
+        proceed.release(2);
+        QTRY_COMPARE(answered.size(), 1);
+        QCOMPARE(answered.first().first, 70000);
+        QCOMPARE(std::any_cast<qsizetype>(answered.first().second), 70000);
+        QVERIFY(pool->waitForDone(10000));
+        QTest::qWait(20);
+        QCOMPARE(answered.size(), 1);
+        QCOMPARE(service.pendingCount(), 0);
+    }
+
+    // A preparation hands its answer in through the service: the service, deleted while one
+    // runs, waits for it (without the wait, the answer would be handed to a deleted object).
+    void aServiceGoneWaitsForItsPreparations()
+    {
+        FakeHttpServer server;
+        QVERIFY(server.listen());
+        auto service = std::make_unique<BackgroundHttpService>();
+        QSemaphore started, proceed;
+        std::atomic<bool> workDone{false};
+        BackgroundHttpService::Preparation prepare;
+        prepare.threads = std::make_shared<QThreadPool>();
+        prepare.work = [&](HttpResponse &) {
+            started.release();
+            proceed.acquire();
+            workDone = true;
+        };
+        bool answered = false;
+        service->download(
+            HttpRequest::get(server.baseUrl().toLatin1() + "/missing"), [&](const HttpResponse &) { answered = true; },
+            {}, prepare);
+        auto unblock = qScopeGuard([&] { proceed.release(); });
+        // The server answers on this thread.
+        QTRY_VERIFY_WITH_TIMEOUT(started.available() == 1, 10000);
+        unblock.dismiss();
+        // Let the work go on only once the deletion below has begun to wait for it.
+        std::thread releaser([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            proceed.release();
+        });
+        service.reset();
+        QVERIFY(workDone);
+        releaser.join();
+        QTest::qWait(20);
+        QVERIFY(!answered);
     }
 
     // The thread waits in libcurl, long when idle: a transfer's time-out still ends it on time.

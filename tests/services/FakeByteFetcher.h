@@ -1,6 +1,7 @@
 #pragma once
 
-// A byte fetcher that the test answers by hand, or through a responder function.
+// A byte fetcher that the test answers by hand, or through a responder function. A fetch's
+// preparation runs as its answer is given, on the test's thread, before done.
 
 #include "services/IByteFetcher.h"
 
@@ -45,6 +46,8 @@ public:
 
     // Answers every fetch at once (in a later event) when set; else fetches wait for answer().
     Responder responder;
+    // Whether it runs the fetches' preparations.
+    bool prepares = true;
     // Whether it says it keeps a line of its own, and the bound it was last asked for.
     bool keepsLine = false;
     int transferLimit = 0;
@@ -52,16 +55,17 @@ public:
     // The URLs of the fetches given up while they waited.
     QStringList cancelled;
 
-    Ticket fetch(const QString &url, Done done, Progress progress = {}) override
+    Ticket fetch(const QString &url, Done done, Progress progress = {}, Preparation prepare = {}) override
     {
         fetched.append(url);
         const Ticket ticket = ++m_lastTicket;
         if (responder) {
-            const ByteFetchReply reply = responder(url);
+            const ByteFetchReply reply = prepared(responder(url), prepares ? prepare : Preparation());
             QMetaObject::invokeMethod(QCoreApplication::instance(), [done, reply] { done(reply); }, Qt::QueuedConnection);
             return ticket;
         }
-        m_pending.append({url, std::move(done), std::move(progress), ticket});
+        m_pending.append(
+            {url, std::move(done), std::move(progress), prepares ? std::move(prepare) : Preparation(), ticket});
         return ticket;
     }
 
@@ -107,8 +111,8 @@ public:
     {
         for (qsizetype i = 0; i < m_pending.size(); ++i) {
             if (url.isEmpty() || m_pending[i].url == url) {
-                const Done done = m_pending.takeAt(i).done;
-                done(reply);
+                const Pending pending = m_pending.takeAt(i);
+                pending.done(prepared(reply, pending.prepare));
                 return true;
             }
         }
@@ -121,8 +125,16 @@ private:
         QString url;
         Done done;
         Progress progress;
+        Preparation prepare;
         Ticket ticket = 0;
     };
+
+    static ByteFetchReply prepared(ByteFetchReply reply, const Preparation &prepare)
+    {
+        if (prepare.work)
+            prepare.work(reply);
+        return reply;
+    }
     QList<Pending> m_pending;
     Ticket m_lastTicket = 0;
 };

@@ -3,7 +3,10 @@
 
 #include "fakes/FakeHttpServer.h"
 #include "services/HttpByteFetcher.h"
+#include "services/ImageDecoder.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QTest>
 #include <QThread>
 
@@ -29,6 +32,42 @@ private Q_SLOTS:
     }
 
     void cleanup() { m_server.reset(); }
+
+    // A fetch asking for a decode on the way gets the picture with the reply, decoded as the
+    // bytes arrived; a reply that is not a whole answer is not decoded.
+    void aDecodeOnTheWayComesWithTheReply_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("decoded");
+        QTest::newRow("a picture") << "/picture.png" << true;
+        QTest::newRow("an error page") << "/missing.png" << false;
+    }
+
+    void aDecodeOnTheWayComesWithTheReply()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, decoded);
+        QImage image(40, 20, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        m_server->addRoute("", "/picture.png",
+                           [png](const FakeHttpRequest &) { return FakeHttpResponse::bytes(png, "image/png"); });
+        HttpByteFetcher fetcher;
+        std::optional<ByteFetchReply> reply;
+        fetcher.fetch(
+            url(path), [&](const ByteFetchReply &r) { reply = r; }, {}, ImageDecoder::decoding(QSize(20, 20)));
+        QTRY_VERIFY(reply.has_value());
+        const auto *result = std::any_cast<ImageDecoder::Result>(&reply->prepared);
+        QCOMPARE(result != nullptr, decoded);
+        if (decoded) {
+            QCOMPARE(result->image.size(), QSize(20, 10));
+            QCOMPARE(result->image.pixelColor(0, 0), QColor(Qt::blue));
+            QCOMPARE(reply->body, png);
+        }
+    }
 
     void answersOnTheAskingThreadLater()
     {

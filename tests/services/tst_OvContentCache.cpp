@@ -23,25 +23,6 @@ QString picture(int i)
     return QStringLiteral("http://device/api/2.0/rest/files/p%1/thumbnail?lastModified=1").arg(i);
 }
 
-// A photo-like JPEG that takes a while to decode.
-QByteArray largePicture()
-{
-    QImage image(1600, 1600, QImage::Format_RGB32);
-    quint32 seed = 12345;
-    for (int y = 0; y < image.height(); ++y) {
-        QRgb *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            line[x] = qRgb(x & 0xff, y & 0xff, int(seed >> 24));
-        }
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 90);
-    return bytes;
-}
-
 QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
@@ -63,10 +44,9 @@ private Q_SLOTS:
     void evictedWhileLoadingLoadsAgain();
     void newBoundEvictsAtOnce();
     void runsFourLoadsAtOnce();
-    void aFetcherKeepingALineGetsAsManyAgain_data();
-    void aFetcherKeepingALineGetsAsManyAgain();
-    void decodesAndTheirBytesStayBounded_data();
-    void decodesAndTheirBytesStayBounded();
+    void aFetcherKeepingALineIsHandedFourTimesAsMany_data();
+    void aFetcherKeepingALineIsHandedFourTimesAsMany();
+    void bytesTheFetcherLeftUndecodedAreDecodedHere();
     void storedPictureNeedsNoRequest_data();
     void storedPictureNeedsNoRequest();
     void fileOutsideTheCacheIsNotRead_data();
@@ -212,7 +192,7 @@ void TestOvContentCache::runsFourLoadsAtOnce()
     QCOMPARE(cache.numActiveRequests(), 4);
     QCOMPARE(cache.numQueuedRequests(), 1);
 
-    // The fifth starts as soon as a download has ended; the decoding runs beside it.
+    // The fifth starts as soon as a picture is in.
     QVERIFY(m_fetcher->answer(FakeByteFetcher::ok(pictureBytes(Qt::red)), picture(2)));
     QCOMPARE(m_fetcher->fetched.size(), 5);
     QVERIFY(loadEnded(requests[2].handle));
@@ -221,18 +201,20 @@ void TestOvContentCache::runsFourLoadsAtOnce()
     QCOMPARE(cache.numQueuedRequests(), 0);
 }
 
-void TestOvContentCache::aFetcherKeepingALineGetsAsManyAgain_data()
+void TestOvContentCache::aFetcherKeepingALineIsHandedFourTimesAsMany_data()
 {
     QTest::addColumn<bool>("keepsLine");
     QTest::addColumn<int>("handedOver");
     QTest::newRow("a fetcher without a line") << false << 4;
-    QTest::newRow("a fetcher keeping a line") << true << 8;
+    QTest::newRow("a fetcher keeping a line") << true << 16;
 }
 
 // A fetcher that runs four transfers and keeps the rest in a line of its own is handed four
-// more, so that it starts the next as one ends, without waiting for this thread; it is told
-// the bound, which the device then sees.
-void TestOvContentCache::aFetcherKeepingALineGetsAsManyAgain()
+// more, so that it starts the next as one ends, without waiting for this thread, and eight
+// more for the pictures decoded on their way back; it is told the bound, which the device
+// then sees. A load keeps its place until its picture is in, so that the bytes held stay
+// bounded.
+void TestOvContentCache::aFetcherKeepingALineIsHandedFourTimesAsMany()
 {
     QFETCH(bool, keepsLine);
     QFETCH(int, handedOver);
@@ -240,10 +222,10 @@ void TestOvContentCache::aFetcherKeepingALineGetsAsManyAgain()
     OvContentCache &cache = makeCache(OvContentCache::applicationSettings());
     QCOMPARE(m_fetcher->transferLimit, 4);
     QList<ContentRequest> requests;
-    for (int i = 0; i < 12; ++i)
+    for (int i = 0; i < 20; ++i)
         requests.append(cache.load(picture(i)));
     QCOMPARE(m_fetcher->fetched.size(), handedOver);
-    QCOMPARE(cache.numQueuedRequests(), 12 - handedOver);
+    QCOMPARE(cache.numQueuedRequests(), 20 - handedOver);
     // One ending hands over one more.
     QVERIFY(m_fetcher->answer(FakeByteFetcher::ok(pictureBytes(Qt::red)), picture(0)));
     QCOMPARE(m_fetcher->fetched.size(), handedOver + 1);
@@ -252,55 +234,18 @@ void TestOvContentCache::aFetcherKeepingALineGetsAsManyAgain()
     QCOMPARE(m_fetcher->transferLimit, keepsLine ? 2 : 4);
 }
 
-void TestOvContentCache::decodesAndTheirBytesStayBounded_data()
+// The fetcher decodes the bytes on their way back, as the cache asks; one that leaves them
+// as they came still gets its picture shown and stored.
+void TestOvContentCache::bytesTheFetcherLeftUndecodedAreDecodedHere()
 {
-    QTest::addColumn<int>("maxDecodes");
-    QTest::addColumn<double>("budgetInPictures");
-    QTest::addColumn<int>("mostAtOnce");
-    QTest::newRow("three decodes") << 3 << 1000.0 << 3;
-    QTest::newRow("the bytes of two and a half pictures") << 8 << 2.5 << 2;
-    QTest::newRow("less than one picture") << 8 << 0.5 << 1;
-}
-
-void TestOvContentCache::decodesAndTheirBytesStayBounded()
-{
-    QFETCH(int, maxDecodes);
-    QFETCH(double, budgetInPictures);
-    QFETCH(int, mostAtOnce);
-    static const QByteArray bytes = largePicture();
-    OvContentCache::Settings settings = OvContentCache::applicationSettings();
-    settings.maxActiveDecodes = maxDecodes;
-    settings.maxDecodingBytes = qint64(budgetInPictures * bytes.size());
-    OvContentCache &cache = makeCache(settings);
-    // Downloads end at once: without a bound of their own, decodes would pile up.
-    int most = 0;
-    auto sample = [&most] { most = std::max(most, ImageDecoder::jobsInFlight()); };
-    // Pictures whose bytes are held: asked of the fetcher and not decoded yet.
-    QList<ContentRequest> requests;
-    int mostHeld = 0;
-    // Nothing may call back into this function's locals once it has returned.
-    const auto stopLoads = qScopeGuard([this] { m_cache.reset(); });
-    m_fetcher->responder = [&](const QString &) {
-        sample();
-        const auto decoded = std::count_if(requests.cbegin(), requests.cend(),
-                                           [](const ContentRequest &r) { return r.handle->isComplete(); });
-        mostHeld = std::max(mostHeld, int(m_fetcher->fetched.size() - decoded));
-        return FakeByteFetcher::ok(bytes);
-    };
-    constexpr int COUNT = 16;
-    for (int i = 0; i < COUNT; ++i) {
-        requests.append(cache.load(picture(i)));
-        connect(requests.last().handle.get(), &ImageLoadHandle::completed, this, sample);
-    }
-    for (const ContentRequest &request : std::as_const(requests)) {
-        QVERIFY(waitUntil([&] { sample(); return request.handle->isComplete(); }, 30000));
-    }
-    QCOMPARE(m_fetcher->fetched.size(), COUNT);
-    QVERIFY2(most <= mostAtOnce, qPrintable(QStringLiteral("%1 decodes at once").arg(most)));
-    QVERIFY(most >= 1);
-    // A download whose bytes wait for a decode keeps its place among the four.
-    QVERIFY2(mostHeld <= mostAtOnce + settings.maxActiveRequests, qPrintable(QStringLiteral("%1 held").arg(mostHeld)));
+    m_fetcher->prepares = false;
+    OvContentCache &cache = makeCache(OvContentCache::applicationSettings());
+    m_fetcher->responder = [](const QString &) { return FakeByteFetcher::ok(pictureBytes(Qt::magenta)); };
+    const ContentRequest request = cache.load(picture(1));
+    QVERIFY(loadEnded(request.handle));
+    QCOMPARE(request.handle->content().pixelColor(0, 0), QColor(Qt::magenta));
     QVERIFY(diskSettled());
+    QCOMPARE(MediaCacheManager::instance().getCurrentCachedEntries().size(), 1);
 }
 
 void TestOvContentCache::storedPictureNeedsNoRequest_data()
@@ -427,15 +372,25 @@ void TestOvContentCache::aWriteUnderWayHoldsNoPicture()
     const ContentRequest request = cache.load(picture(1));
     const QByteArray bytes = pictureBytes(Qt::blue);
     qint64 writing = -1;
+    qint64 stillWriting = -1;
     long holders = -1;
     // Where a display hears of its picture: the picture's write has just been issued.
     connect(request.handle.get(), &ImageLoadHandle::completed, this, [&] {
         writing = MediaCacheManager::instance().pendingWriteBytes();
         cache.removeAllCacheEntries();
-        holders = request.handle.use_count();
+        // Once the load has returned, with the write still under way on the file thread.
+        QMetaObject::invokeMethod(
+            this,
+            [&] {
+                stillWriting = MediaCacheManager::instance().pendingWriteBytes();
+                holders = request.handle.use_count();
+            },
+            Qt::QueuedConnection);
     });
     QVERIFY(loadEnded(request.handle));
+    QVERIFY(waitUntil([&] { return holders >= 0; }));
     QCOMPARE(writing, bytes.size());
+    QCOMPARE(stillWriting, bytes.size());
     // The display alone: a disk far behind keeps no decoded picture that nothing shows.
     QCOMPARE(holders, 1L);
     QVERIFY(diskSettled());
@@ -472,7 +427,7 @@ void TestOvContentCache::removeAllQueueEntriesDropsEveryLoad()
     QList<ContentRequest> requests;
     for (int i = 0; i < 14; ++i)
         requests.append(cache.load(picture(i)));
-    // Picture 0 is downloaded and decoding when the queue is emptied.
+    // Picture 0 is in when the queue is emptied.
     QVERIFY(m_fetcher->answer(FakeByteFetcher::ok(pictureBytes(Qt::red)), picture(0)));
     QCOMPARE(m_fetcher->fetched.size(), 5);
     QCOMPARE(cache.numActiveRequests(), 4);
@@ -482,7 +437,8 @@ void TestOvContentCache::removeAllQueueEntriesDropsEveryLoad()
     cache.removeAllQueueEntries();
     QCOMPARE(cache.numActiveRequests(), 0);
     QCOMPARE(cache.numQueuedRequests(), 0);
-    QCOMPARE(cache.numCacheEntries(), 0);
+    // Pictures already in stay in memory.
+    QCOMPARE(cache.cacheKeys(), QStringList{picture(0)});
 
     // Downloads already under way still end in the disk cache, and start nothing queued.
     QVERIFY(m_fetcher->answer(FakeByteFetcher::ok(pictureBytes(Qt::blue)), picture(1)));
@@ -492,7 +448,7 @@ void TestOvContentCache::removeAllQueueEntriesDropsEveryLoad()
     }));
     QVERIFY(diskSettled());
     QCOMPARE(m_fetcher->fetched.size(), 5);
-    QCOMPARE(cache.numCacheEntries(), 0);
+    QCOMPARE(cache.cacheKeys(), QStringList{picture(0)});
     QCOMPARE(cache.numActiveRequests(), 0);
 
     const ContentRequest again = cache.load(picture(5));
@@ -638,7 +594,7 @@ void TestOvContentCache::aLoadItsLastDisplayGivesUpStops_data()
     QTest::newRow("downloading, not to be stored") << "direct" << true;
     QTest::newRow("held by another display") << "shared" << false;
     QTest::newRow("let go without giving up") << "kept" << false;
-    QTest::newRow("downloaded, decoding") << "downloaded" << false;
+    QTest::newRow("its picture in") << "downloaded" << false;
 }
 
 // A display that moves on lets go of its picture's load; when it gives the load up and no
