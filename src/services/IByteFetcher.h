@@ -15,7 +15,8 @@ class QThreadPool;
 class IByteFetcher
 {
 public:
-    using Done = std::function<void(const ByteFetchReply &reply)>;
+    // The reply is the callee's to keep: moving its body or what was prepared of it copies nothing.
+    using Done = std::function<void(ByteFetchReply reply)>;
     using Progress = std::function<void(qint64 received, qint64 total)>;
     // Work on the reply before done gets it, off the calling thread (a decode of its body): it
     // runs once, on one of `threads`, and done gets the reply as the work left it, its result

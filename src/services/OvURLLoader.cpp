@@ -46,9 +46,9 @@ void OvURLLoader::load(const QString &url, IByteFetcher::Preparation prepare)
     // Fetchers answer later, never inside this call.
     m_fetch = m_fetcher->fetch(
         url,
-        [guard, generation](const ByteFetchReply &reply) {
+        [guard, generation](ByteFetchReply reply) {
             if (guard)
-                guard->onReply(generation, reply);
+                guard->onReply(generation, std::move(reply));
         },
         [guard, generation](qint64 received, qint64 total) {
             if (guard && guard->m_generation == generation)
@@ -64,7 +64,7 @@ void OvURLLoader::close()
         m_fetcher->cancel(std::exchange(m_fetch, 0));
 }
 
-void OvURLLoader::onReply(quint64 generation, const ByteFetchReply &reply)
+void OvURLLoader::onReply(quint64 generation, ByteFetchReply reply)
 {
     if (generation != m_generation)
         return;
@@ -75,8 +75,8 @@ void OvURLLoader::onReply(quint64 generation, const ByteFetchReply &reply)
         Q_EMIT ioError(problems);
         return;
     }
-    m_data = reply.body;
-    m_prepared = reply.prepared;
+    m_data = std::move(reply.body);
+    m_prepared = std::move(reply.prepared);
     Q_EMIT completed();
 }
 

@@ -56,7 +56,7 @@ Q_SIGNALS:
     void progress(qint64 loaded, qint64 total);
 
 private:
-    void onReply(quint64 generation, const ByteFetchReply &reply);
+    void onReply(quint64 generation, ByteFetchReply reply);
 
     std::shared_ptr<IByteFetcher> m_fetcher;
     QString m_url;
