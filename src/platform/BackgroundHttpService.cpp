@@ -1,5 +1,6 @@
 #include "platform/BackgroundHttpService.h"
 
+#include "platform/HandOver.h"
 #include "platform/HttpService.h"
 
 #include <QCoreApplication>
@@ -66,8 +67,12 @@ struct BackgroundHttpService::Network
     QObject home; // on the home thread, where answers are handled
 
     Id lastId = 0;
-    QHash<Id, Finished> waiting;
-    QHash<Id, Progress> watching;
+    struct Waiting
+    {
+        Finished finished;
+        Progress progress;
+    };
+    QHash<Id, Waiting> waiting;
 
     // On the network thread: the transfers under way, and the downloads waiting for a slot.
     HttpService *service = nullptr;
@@ -103,7 +108,8 @@ struct BackgroundHttpService::Network
     {
         stop();
         {
-            // A preparation hands its answer in through this object.
+            // A preparation hands its answer in through this object (stop() waited for them
+            // only if it was the one that stopped the thread).
             QMutexLocker locked(&lock);
             while (preparing > 0)
                 preparationsDone.wait(&lock);
@@ -130,6 +136,19 @@ struct BackgroundHttpService::Network
         wake();
         if (thread.joinable())
             thread.join();
+        QList<Request> unsent;
+        {
+            QMutexLocker locked(&lock);
+            unsent.swap(requests);
+        }
+        // Outside the lock: the last hold on a preparation's threads may go with them, and its
+        // pool then waits for work that hands its answer in under the lock.
+        unsent.clear();
+        // The application's service is stopped, never deleted: its preparations are done before
+        // the application goes on to end.
+        QMutexLocker locked(&lock);
+        while (preparing > 0)
+            preparationsDone.wait(&lock);
     }
 
     // On the network thread, for its whole life.
@@ -155,10 +174,8 @@ struct BackgroundHttpService::Network
     Id send(HttpRequest request, Finished finished, Progress progress, bool download, Preparation prepare)
     {
         const Id id = ++lastId;
-        waiting.insert(id, std::move(finished));
         const bool reportsProgress = bool(progress);
-        if (reportsProgress)
-            watching.insert(id, std::move(progress));
+        waiting.insert(id, {std::move(finished), std::move(progress)});
         bool post = false;
         {
             QMutexLocker locked(&lock);
@@ -184,7 +201,6 @@ struct BackgroundHttpService::Network
         // Answered already (or never sent): nothing is left to stop.
         if (!waiting.remove(id))
             return;
-        watching.remove(id);
         bool post = false;
         {
             QMutexLocker locked(&lock);
@@ -213,8 +229,8 @@ struct BackgroundHttpService::Network
             QMutexLocker locked(&lock);
             if (stopped)
                 return false;
-            batch = takeAll(requests);
-            stopping = takeAll(cancels);
+            batch = takeHandedOver(requests);
+            stopping = takeHandedOver(cancels);
             requestsPosted = false;
             limit = downloadLimit;
         }
@@ -250,8 +266,16 @@ struct BackgroundHttpService::Network
             ++downloadsRunning;
             start(std::move(next));
         }
-        QMutexLocker locked(&lock);
-        slotsFull = limit > 0 && downloadsRunning >= limit;
+        bool post = false;
+        {
+            QMutexLocker locked(&lock);
+            const bool wasFull = std::exchange(slotsFull, limit > 0 && downloadsRunning >= limit);
+            // Downloads sent while every slot was taken wait unannounced: a slot freed here, out of
+            // a transfer's end (a cancel, a higher limit), has the next pass take them at once.
+            post = wasFull && !slotsFull && !requests.isEmpty() && !std::exchange(requestsPosted, true);
+        }
+        if (post)
+            wake();
     }
 
     // On the network thread: a download's slot is free; the next waiting one starts now,
@@ -372,41 +396,27 @@ struct BackgroundHttpService::Network
         QList<std::pair<Id, Count>> latest;
         {
             QMutexLocker locked(&lock);
-            batch = takeAll(answers);
-            latest = takeAll(counts);
+            batch = takeHandedOver(answers);
+            latest = takeHandedOver(counts);
             answersPosted = false;
         }
         for (const auto &[id, latestCount] : std::as_const(latest)) {
-            if (const Progress progress = watching.value(id)) {
-                progress(latestCount.received, latestCount.total);
-                if (!alive)
-                    return;
-            }
+            const auto found = waiting.constFind(id);
+            if (found == waiting.cend() || !found->progress)
+                continue;
+            // A copy: the callback may cancel the request.
+            const Progress progress = found->progress;
+            progress(latestCount.received, latestCount.total);
+            if (!alive)
+                return;
         }
         for (const Answer &a : std::as_const(batch)) {
-            watching.remove(a.id);
-            if (const Finished finished = waiting.take(a.id)) {
+            if (const Finished finished = waiting.take(a.id).finished) {
                 finished(a.response);
                 if (!alive)
                     return;
             }
         }
-    }
-
-    // Under the lock: what the other thread handed over, in a list of this thread's own. The
-    // shared list keeps its buffer to be filled again: it grew on the other thread, and freeing
-    // it here would cost that thread's heap a lock, and often a trim, every time.
-    template<class List>
-    static List takeAll(List &shared)
-    {
-        List taken;
-        if (shared.isEmpty())
-            return taken;
-        taken.reserve(shared.size());
-        for (auto &item : shared)
-            taken.append(std::move(item));
-        shared.clear();
-        return taken;
     }
 };
 

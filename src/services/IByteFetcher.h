@@ -18,9 +18,9 @@ public:
     // The reply is the callee's to keep: moving its body or what was prepared of it copies nothing.
     using Done = std::function<void(ByteFetchReply reply)>;
     using Progress = std::function<void(qint64 received, qint64 total)>;
-    // Work on the reply before done gets it, off the calling thread (a decode of its body): it
-    // runs once, on one of `threads`, and done gets the reply as the work left it, its result
-    // in reply.prepared. A fetch cancelled meanwhile drops it.
+    // Work on the reply before done gets it, off the calling thread (a decode of its body):
+    // every fetcher runs it once, on one of `threads`, and done gets the reply as the work left
+    // it, its result in reply.prepared. A fetch cancelled meanwhile drops it.
     struct Preparation
     {
         std::function<void(ByteFetchReply &reply)> work;

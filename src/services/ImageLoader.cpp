@@ -141,7 +141,7 @@ void ImageLoader::load(const QString &url, bool checkPolicy)
                 guard->failLater(problems, generation);
                 return;
             }
-            guard->takeFetched(reply.body, reply.prepared, url, checkPolicy);
+            guard->takeFetched(reply.prepared, url, checkPolicy);
         },
         [guard, generation](qint64 received, qint64 total) {
             if (guard && guard->m_generation == generation)
@@ -155,17 +155,13 @@ void ImageLoader::loadFetched(const QByteArray &bytes, const std::any &prepared,
     start(url);
     // The download is in whole.
     m_handle->setProgress(bytes.size(), bytes.size());
-    takeFetched(bytes, prepared, url, checkPolicy);
+    takeFetched(prepared, url, checkPolicy);
 }
 
-void ImageLoader::takeFetched(const QByteArray &bytes, const std::any &prepared, const QString &url, bool checkPolicy)
+void ImageLoader::takeFetched(const std::any &prepared, const QString &url, bool checkPolicy)
 {
-    if (const auto *result = std::any_cast<ImageDecoder::Result>(&prepared)) {
-        finish(*result, url, checkPolicy);
-        return;
-    }
-    decode([bytes, size = m_decodeSize] { return ImageDecoder::decodeBytes(bytes, size); }, url, checkPolicy,
-           m_generation);
+    const auto *result = std::any_cast<ImageDecoder::Result>(&prepared);
+    finish(result ? *result : ImageDecoder::Result{{}, QStringLiteral("not decoded by the fetcher")}, url, checkPolicy);
 }
 
 void ImageLoader::reportProgress(qint64 loaded, qint64 total)

@@ -38,8 +38,7 @@ public:
 
     void load(const QString &url, bool checkPolicy = false);
     // Takes the picture of bytes already downloaded from url, decoded on their way by the
-    // fetch's ImageDecoder::decoding preparation (`prepared`); bytes it left undecoded are
-    // decoded here.
+    // fetch's ImageDecoder::decoding preparation (`prepared`, which a fetcher always runs).
     void loadFetched(const QByteArray &bytes, const std::any &prepared, const QString &url, bool checkPolicy = false);
     // Stops delivering the current load, and its download; the handle keeps what it had.
     void close();
@@ -58,7 +57,7 @@ public:
 private:
     void start(const QString &url);
     void decode(ImageDecoder::Job job, const QString &url, bool checkPolicy, quint64 generation);
-    void takeFetched(const QByteArray &bytes, const std::any &prepared, const QString &url, bool checkPolicy);
+    void takeFetched(const std::any &prepared, const QString &url, bool checkPolicy);
     void finish(const ImageDecoder::Result &result, const QString &url, bool checkPolicy);
     void failLater(const MarvossErrors &errors, quint64 generation);
     void fail(const MarvossErrors &errors);

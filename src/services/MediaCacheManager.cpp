@@ -1,5 +1,7 @@
 #include "services/MediaCacheManager.h"
 
+#include "platform/HandOver.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -17,7 +19,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -369,12 +370,7 @@ void MediaCacheManager::handleResults()
     std::vector<std::function<void()>> results;
     {
         QMutexLocker lock(&m_resultsLock);
-        // Moved into a list of this thread's own: the shared one keeps what the file thread
-        // allocated for it, to be filled again, rather than have this thread free it (a lock
-        // of that thread's heap each time).
-        results.reserve(m_results.size());
-        std::move(m_results.begin(), m_results.end(), std::back_inserter(results));
-        m_results.clear();
+        results = takeHandedOver(m_results);
         m_resultsPosted = false;
     }
     for (std::function<void()> &result : results) {

@@ -12,6 +12,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // The disk cache of downloaded images: one file per image in
 // <documents>/<application id>/mediaCache/, named by the lower-case hexadecimal MD5 of the
@@ -134,7 +135,7 @@ private:
     std::deque<std::function<void()>> m_tasks;
     bool m_draining = false; // a runner is on the file thread
     QMutex m_resultsLock;
-    std::deque<std::function<void()>> m_results;
+    std::vector<std::function<void()>> m_results;
     bool m_resultsPosted = false;
     QThreadPool m_fileThread;
 };

@@ -296,6 +296,7 @@ void OvContentCache::releaseLoader(OvURLLoader *loader)
         node->preloader = nullptr;
     loader->setNode({});
     loader->takeData();
+    loader->takePrepared();
     m_idleLoaders.push_back(loader);
 }
 
@@ -310,17 +311,6 @@ void OvContentCache::preload(const NodePtr &node)
 void OvContentCache::onPreloadComplete(OvURLLoader *loader)
 {
     const NodePtr node = std::static_pointer_cast<QueueEntryNode>(loader->node());
-    // A load moved back into the queue while downloading may have been started again: the
-    // first bytes to arrive serve it, and the other download stops.
-    if (node->ended) {
-        releaseLoader(loader);
-        return;
-    }
-    if (OvURLLoader *other = node->preloader; other && other != loader) {
-        other->close();
-        releaseLoader(other);
-    }
-    unqueue(node);
     // The key of a URL text was taken when it was asked for; the loader ran on that text.
     if (node->diskKey.isEmpty())
         node->diskKey = ToolBox::removeVarodadiIDFromURL(loader->url());
@@ -328,8 +318,8 @@ void OvContentCache::onPreloadComplete(OvURLLoader *loader)
     const std::any prepared = loader->takePrepared();
     node->pendingBytes = loader->takeData();
     releaseLoader(loader);
-    // Decoded on the way as a rule: the picture is shown and stored now (onLoadComplete), and
-    // its place goes to the next. A load dropped meanwhile is still stored.
+    // Decoded on the way: the picture is shown and stored now (onLoadComplete), and its place
+    // goes to the next. A load dropped while its download went on is still stored.
     node->value->loadFetched(node->pendingBytes, prepared, url, CHECK_POLICY);
 }
 
@@ -433,7 +423,6 @@ void OvContentCache::loadEnded(ImageLoadHandle *handle, const NodePtr &node)
     handle->disconnect(this);
     m_loadsByHandle.remove(handle);
     if (node) {
-        node->ended = true;
         m_unqueuedRequests.erase(node);
         const auto active = std::find(m_activeRequests.begin(), m_activeRequests.end(), node);
         if (active != m_activeRequests.end())
@@ -452,6 +441,11 @@ void OvContentCache::requeueActive(bool requeueAll)
         }
         it = m_activeRequests.erase(it);
         node->value->close();
+        // Its download stops with it: the load starts over when its turn comes again.
+        if (OvURLLoader *loader = node->preloader) {
+            loader->close();
+            releaseLoader(loader);
+        }
         node->queued = true;
         m_requestQueue.push_front(node);
     }
@@ -459,21 +453,37 @@ void OvContentCache::requeueActive(bool requeueAll)
 
 void OvContentCache::removeAllQueueEntries()
 {
+    // The oldest downloads are under way at the device (the fetcher's line is first in, first
+    // out): they go on, out of the bound, and their pictures still end in the disk cache. The
+    // others have not gone out yet and stop, with every other load.
+    int underWay = 0;
+    for (auto it = m_activeRequests.begin(); it != m_activeRequests.end() && underWay < m_maxActiveRequests;) {
+        if (!(*it)->preloader) {
+            ++it;
+            continue;
+        }
+        ++underWay;
+        dropEntry(*it);
+        it = m_activeRequests.erase(it);
+    }
     requeueActive(true);
-    // Downloads under way go on (requeueActive leaves them be): their pictures are still
-    // stored, and only the entries go.
     for (const NodePtr &node : m_requestQueue) {
         node->queued = false;
-        node->dropped = true;
-        if (m_enableCaching) {
-            const EntryList::iterator entry = findEntry(node->value->handle().get());
-            if (entry != m_cacheEntries.end())
-                unlinkEntry(entry);
-        }
+        dropEntry(node);
         // Never started again: it ends here.
         m_loadsByHandle.remove(node->value->handle().get());
     }
     m_requestQueue.clear();
+}
+
+void OvContentCache::dropEntry(const NodePtr &node)
+{
+    node->dropped = true;
+    if (m_enableCaching) {
+        const EntryList::iterator entry = findEntry(node->value->handle().get());
+        if (entry != m_cacheEntries.end())
+            unlinkEntry(entry);
+    }
 }
 
 void OvContentCache::release(const std::shared_ptr<ImageLoadHandle> &handle, bool giveUp)
@@ -492,8 +502,6 @@ void OvContentCache::giveUp(const NodePtr &node)
     ImageLoadHandle *handle = node->value->handle().get();
     qCDebug(lcOvContentCache) << "a load given up by its displays";
     node->dropped = true;
-    // A download it started before a move back into the queue is not taken when it arrives.
-    node->ended = true;
     m_loadsByHandle.remove(handle);
     handle->disconnect(this);
     const EntryList::iterator entry = findEntry(handle);

@@ -77,7 +77,7 @@ public:
     // Forgets every entry; running loads go on and find no entry when they end.
     void removeAllCacheEntries();
     // Closes every running load and drops every queued one, with their memory entries.
-    // A download already under way still ends in the disk cache.
+    // A download already under way at the device still ends in the disk cache.
     void removeAllQueueEntries();
     // Moves the loads of the group to the front of the queue, and running loads of other
     // groups back into it.
@@ -117,6 +117,8 @@ private:
     void startNode(const NodePtr &node);
     void preload(const NodePtr &node);
     void requeueActive(bool requeueAll);
+    // Marks the load dropped and forgets its memory entry.
+    void dropEntry(const NodePtr &node);
     void shiftPriority();
 
     OvURLLoader *idleLoader();

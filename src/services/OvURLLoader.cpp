@@ -82,6 +82,8 @@ void OvURLLoader::onReply(quint64 generation, ByteFetchReply reply)
 
 MarvossErrors OvURLLoader::problemsOf(const ByteFetchReply &reply)
 {
+    if (reply.isWhole())
+        return {};
     if (reply.transportFailed)
         return {MarvossError(text(QStringLiteral("caches.image.connectionFailed")), MarvossError::MARVOSS_CONNECTION)};
     if (reply.status != 200) {

@@ -35,6 +35,4 @@ struct QueueEntryNode
     OvURLLoader *preloader = nullptr;
     // Downloaded bytes, stored on disk once they have decoded.
     QByteArray pendingBytes;
-    // Ended, or given up: a download of it that arrives later is not taken.
-    bool ended = false;
 };

@@ -46,8 +46,6 @@ public:
 
     // Answers every fetch at once (in a later event) when set; else fetches wait for answer().
     Responder responder;
-    // Whether it runs the fetches' preparations.
-    bool prepares = true;
     // Whether it says it keeps a line of its own, and the bound it was last asked for.
     bool keepsLine = false;
     int transferLimit = 0;
@@ -60,12 +58,11 @@ public:
         fetched.append(url);
         const Ticket ticket = ++m_lastTicket;
         if (responder) {
-            const ByteFetchReply reply = prepared(responder(url), prepares ? prepare : Preparation());
+            const ByteFetchReply reply = prepared(responder(url), prepare);
             QMetaObject::invokeMethod(QCoreApplication::instance(), [done, reply] { done(reply); }, Qt::QueuedConnection);
             return ticket;
         }
-        m_pending.append(
-            {url, std::move(done), std::move(progress), prepares ? std::move(prepare) : Preparation(), ticket});
+        m_pending.append({url, std::move(done), std::move(progress), std::move(prepare), ticket});
         return ticket;
     }
 

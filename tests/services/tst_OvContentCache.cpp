@@ -46,7 +46,6 @@ private Q_SLOTS:
     void runsFourLoadsAtOnce();
     void aFetcherKeepingALineIsHandedFourTimesAsMany_data();
     void aFetcherKeepingALineIsHandedFourTimesAsMany();
-    void bytesTheFetcherLeftUndecodedAreDecodedHere();
     void storedPictureNeedsNoRequest_data();
     void storedPictureNeedsNoRequest();
     void fileOutsideTheCacheIsNotRead_data();
@@ -57,6 +56,7 @@ private Q_SLOTS:
     void aWriteUnderWayHoldsNoPicture();
     void aDiskFarBehindStoresNothing_data();
     void aDiskFarBehindStoresNothing();
+    void removeAllQueueEntriesDropsEveryLoad_data();
     void removeAllQueueEntriesDropsEveryLoad();
     void unshareablePictureBecomesUntrusted();
     void unreadableStoredFileIsFetchedAgain();
@@ -234,20 +234,6 @@ void TestOvContentCache::aFetcherKeepingALineIsHandedFourTimesAsMany()
     QCOMPARE(m_fetcher->transferLimit, keepsLine ? 2 : 4);
 }
 
-// The fetcher decodes the bytes on their way back, as the cache asks; one that leaves them
-// as they came still gets its picture shown and stored.
-void TestOvContentCache::bytesTheFetcherLeftUndecodedAreDecodedHere()
-{
-    m_fetcher->prepares = false;
-    OvContentCache &cache = makeCache(OvContentCache::applicationSettings());
-    m_fetcher->responder = [](const QString &) { return FakeByteFetcher::ok(pictureBytes(Qt::magenta)); };
-    const ContentRequest request = cache.load(picture(1));
-    QVERIFY(loadEnded(request.handle));
-    QCOMPARE(request.handle->content().pixelColor(0, 0), QColor(Qt::magenta));
-    QVERIFY(diskSettled());
-    QCOMPARE(MediaCacheManager::instance().getCurrentCachedEntries().size(), 1);
-}
-
 void TestOvContentCache::storedPictureNeedsNoRequest_data()
 {
     QTest::addColumn<bool>("fileSource");
@@ -421,39 +407,57 @@ void TestOvContentCache::aDiskFarBehindStoresNothing()
     QCOMPARE(MediaCacheManager::instance().getCurrentCachedEntries().size(), stored);
 }
 
+void TestOvContentCache::removeAllQueueEntriesDropsEveryLoad_data()
+{
+    QTest::addColumn<bool>("keepsLine");
+    QTest::addColumn<int>("handedOver");
+    QTest::newRow("a fetcher without a line") << false << 4;
+    QTest::newRow("a fetcher keeping a line") << true << 16;
+}
+
 void TestOvContentCache::removeAllQueueEntriesDropsEveryLoad()
 {
+    QFETCH(bool, keepsLine);
+    QFETCH(int, handedOver);
+    m_fetcher->keepsLine = keepsLine;
     OvContentCache &cache = makeCache(OvContentCache::applicationSettings());
     QList<ContentRequest> requests;
-    for (int i = 0; i < 14; ++i)
+    constexpr int COUNT = 20;
+    for (int i = 0; i < COUNT; ++i)
         requests.append(cache.load(picture(i)));
     // Picture 0 is in when the queue is emptied.
     QVERIFY(m_fetcher->answer(FakeByteFetcher::ok(pictureBytes(Qt::red)), picture(0)));
-    QCOMPARE(m_fetcher->fetched.size(), 5);
-    QCOMPARE(cache.numActiveRequests(), 4);
-    QCOMPARE(cache.numQueuedRequests(), 9);
-    QCOMPARE(cache.numCacheEntries(), 14);
+    QCOMPARE(m_fetcher->fetched.size(), handedOver + 1);
+    QCOMPARE(cache.numActiveRequests(), handedOver);
+    QCOMPARE(cache.numQueuedRequests(), COUNT - handedOver - 1);
+    QCOMPARE(cache.numCacheEntries(), COUNT);
 
     cache.removeAllQueueEntries();
     QCOMPARE(cache.numActiveRequests(), 0);
     QCOMPARE(cache.numQueuedRequests(), 0);
     // Pictures already in stay in memory.
     QCOMPARE(cache.cacheKeys(), QStringList{picture(0)});
+    // The four oldest downloads are under way at the device; those waiting in the fetcher's
+    // line behind them stop, so that the next screen's pictures do not wait for them.
+    QStringList stopped;
+    for (int i = 5; i <= handedOver; ++i)
+        stopped.append(picture(i));
+    QCOMPARE(m_fetcher->cancelled, stopped);
 
-    // Downloads already under way still end in the disk cache, and start nothing queued.
+    // Downloads under way still end in the disk cache, and start nothing queued.
     QVERIFY(m_fetcher->answer(FakeByteFetcher::ok(pictureBytes(Qt::blue)), picture(1)));
     MediaCacheManager &disk = MediaCacheManager::instance();
     QVERIFY(waitUntil([&] {
         return disk.getEntryByURL(picture(0)) != picture(0) && disk.getEntryByURL(picture(1)) != picture(1);
     }));
     QVERIFY(diskSettled());
-    QCOMPARE(m_fetcher->fetched.size(), 5);
+    QCOMPARE(m_fetcher->fetched.size(), handedOver + 1);
     QCOMPARE(cache.cacheKeys(), QStringList{picture(0)});
     QCOMPARE(cache.numActiveRequests(), 0);
 
     const ContentRequest again = cache.load(picture(5));
     QVERIFY(!again.shared);
-    QCOMPARE(m_fetcher->fetched.size(), 6);
+    QCOMPARE(m_fetcher->fetched.size(), handedOver + 2);
     QCOMPARE(m_fetcher->fetched.last(), picture(5));
 }
 
