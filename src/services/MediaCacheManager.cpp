@@ -186,12 +186,13 @@ QString MediaCacheManager::addCacheEntry(const QString &key, const QByteArray &b
 QString MediaCacheManager::addNamedCacheEntry(const QString &name, const QByteArray &bytes, WriteListener onSuccess,
                                               WriteListener onFault, Node node)
 {
-    const QString path = m_cacheDir + name;
     const QString url = m_cacheDirURL + name;
     auto responder = std::make_shared<WriteResponder>(url, std::move(onSuccess), std::move(onFault), std::move(node),
                                                       [this] { m_newEntriesEnabled = false; });
     m_pendingWriteBytes += bytes.size();
-    runFileTask([path, bytes] { return writeFile(path, bytes); },
+    // The path is put together on the file thread, which frees it: memory this thread allocates
+    // for the other to free comes back to it only through its heap's lock.
+    runFileTask([dir = m_cacheDir, name, bytes] { return writeFile(dir + name, bytes); },
                 [this, responder, name, size = bytes.size()](const WriteResult &result) {
                     m_pendingWriteBytes -= size;
                     // A failed write leaves an earlier file of the entry as it was.
