@@ -28,10 +28,11 @@ class OvURLLoader;
 // many: as many again wait in its line, and twice as many are decoded on their way back (by
 // the fetch's preparation, on the decoding threads) or wait for a decoding thread, beside the
 // next downloads; a download keeps its place until its picture is in, so the bytes in memory
-// stay bounded. Disk: a
-// network picture is downloaded as bytes, decoded, shown, and stored in the disk media cache
-// under its URL without the session id; a later load of that picture, in any session, is
-// decoded from the stored file without a request.
+// stay bounded.
+//
+// Disk: a network picture is downloaded as bytes, decoded, shown, and stored in the disk media
+// cache under its URL without the session id; a later load of that picture, in any session,
+// is decoded from the stored file without a request.
 //
 // Only a download with status 200, all the bytes its Content-Length announced and bytes
 // that decode as a picture is stored, and only while the disk cache is not far behind
