@@ -21,7 +21,7 @@ public:
     using Id = quint64;
     using Finished = std::function<void(const HttpResponse &response)>;
     using Progress = std::function<void(qint64 received, qint64 total)>;
-    // Work on a download's response before the home thread gets it (a decode of its body):
+    // Work on a request's response before the home thread gets it (a decode of its body):
     // it runs once, on one of `threads`, once the transfer has ended, and the home thread gets
     // the response as the work left it. The thread the transfers run on never waits for it.
     struct Preparation
@@ -57,7 +57,8 @@ public:
     // Sent and not answered yet, as the home thread sees it.
     int pendingCount() const;
 
-    // Ends the thread now; later requests are answered as failed (later, as ever).
+    // Ends the thread now, once the preparations under way are done; later requests are
+    // answered as failed (later, as ever).
     void stop();
 
 private:
