@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+const QString ToolBox::CSV_DELIM = QStringLiteral(",");
+
 // The one category of the ToolBox functions, whichever layer's file they sit in.
 Q_LOGGING_CATEGORY(lcToolBox, "common.util.ToolBox", QtCriticalMsg)
 

@@ -16,7 +16,7 @@ class ICollectionView;
 // user, and the error list of a reply. They read no record, so every layer may use them.
 namespace ToolBox {
 
-inline const QString CSV_DELIM = QStringLiteral(",");
+extern const QString CSV_DELIM;
 
 QString exportCSV(const QStringList &texts);
 

@@ -13,15 +13,15 @@
 class AlbumTheme : public EventDispatcher
 {
 public:
-    static inline const QString BACKGROUND_COLOR = QStringLiteral("background-color");
-    static inline const QString FONT_FAMILY = QStringLiteral("font-family");
-    static inline const QString COLOR = QStringLiteral("color");
-    static inline const QString NAVBAR_COLOR = QStringLiteral("navbar-color");
-    static inline const QString NAVBAR_COLOR_ROLLOVER = QStringLiteral("navbar-color-rollover");
-    static inline const QString MEDIA_TYPE_COLOR = QStringLiteral("media-type-color");
-    static inline const QString ALBUM_NAME_COLOR = QStringLiteral("album-name-color");
-    static inline const QString RULER_COLOR = QStringLiteral("ruler-color");
-    static inline const QString BACKGROUND_IMAGE_TILE = QStringLiteral("background-image-tile");
+    static const QString BACKGROUND_COLOR;
+    static const QString FONT_FAMILY;
+    static const QString COLOR;
+    static const QString NAVBAR_COLOR;
+    static const QString NAVBAR_COLOR_ROLLOVER;
+    static const QString MEDIA_TYPE_COLOR;
+    static const QString ALBUM_NAME_COLOR;
+    static const QString RULER_COLOR;
+    static const QString BACKGROUND_IMAGE_TILE;
     static constexpr std::int32_t CROP_SIZE = 150;
 
     AlbumTheme(QString id, QString href, QString name, QString locale = QStringLiteral("en_US"));

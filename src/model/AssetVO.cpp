@@ -15,6 +15,18 @@
 
 #include <unordered_set>
 
+const QString AssetVO::IMAGE_TYPE = QStringLiteral("image");
+const QString AssetVO::VIDEO_TYPE = QStringLiteral("video");
+const QString AssetVO::AUDIO_TYPE = QStringLiteral("audio");
+const QString AssetVO::DOCUMENT_TYPE = QStringLiteral("document");
+const QString AssetVO::FOLDER_TYPE = QStringLiteral("folder");
+const QString AssetVO::NAME_FIELD = QStringLiteral("name");
+const QString AssetVO::TAGS_FIELD = QStringLiteral("tags");
+const QString AssetVO::CAPTION_FIELD = QStringLiteral("caption");
+const QString AssetVO::TYPE_FIELD = QStringLiteral("type");
+const QString AssetVO::MTIME_FIELD = QStringLiteral("lastModified");
+const QString AssetVO::MIME_TYPE_FIELD = QStringLiteral("mimeType");
+
 Q_LOGGING_CATEGORY(lcAssetVO, "common.model.vo.AssetVO", QtCriticalMsg)
 
 namespace {

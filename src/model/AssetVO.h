@@ -39,17 +39,17 @@ protected:
 public:
     using Ptr = std::shared_ptr<AssetVO>;
 
-    static inline const QString IMAGE_TYPE = QStringLiteral("image");
-    static inline const QString VIDEO_TYPE = QStringLiteral("video");
-    static inline const QString AUDIO_TYPE = QStringLiteral("audio");
-    static inline const QString DOCUMENT_TYPE = QStringLiteral("document");
-    static inline const QString FOLDER_TYPE = QStringLiteral("folder");
-    static inline const QString NAME_FIELD = QStringLiteral("name");
-    static inline const QString TAGS_FIELD = QStringLiteral("tags");
-    static inline const QString CAPTION_FIELD = QStringLiteral("caption");
-    static inline const QString TYPE_FIELD = QStringLiteral("type");
-    static inline const QString MTIME_FIELD = QStringLiteral("lastModified");
-    static inline const QString MIME_TYPE_FIELD = QStringLiteral("mimeType");
+    static const QString IMAGE_TYPE;
+    static const QString VIDEO_TYPE;
+    static const QString AUDIO_TYPE;
+    static const QString DOCUMENT_TYPE;
+    static const QString FOLDER_TYPE;
+    static const QString NAME_FIELD;
+    static const QString TAGS_FIELD;
+    static const QString CAPTION_FIELD;
+    static const QString TYPE_FIELD;
+    static const QString MTIME_FIELD;
+    static const QString MIME_TYPE_FIELD;
 
     // Counts come from the device; a child list never grows past this many slots, and no more
     // than MAX_FOLDER_PLACEHOLDERS placeholder folders are made, whatever a reply announces.

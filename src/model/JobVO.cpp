@@ -9,6 +9,20 @@
 
 #include <QLocale>
 
+const QString JobVO::UNKNOWN = QStringLiteral("0");
+const QString JobVO::QUEUED = QStringLiteral("1");
+const QString JobVO::IN_PROGRESS = QStringLiteral("2");
+const QString JobVO::CANCEL_PENDING = QStringLiteral("3");
+const QString JobVO::CANCELED = QStringLiteral("4");
+const QString JobVO::COMPLETE = QStringLiteral("5");
+const QString JobVO::COMPLETE_WITH_ERRORS = QStringLiteral("6");
+const QString JobVO::FAILED = QStringLiteral("7");
+const QString JobVO::WAITING_FOR_EXPIRY = QStringLiteral("8");
+const QString JobVO::CLEAR_PENDING = QStringLiteral("9");
+const QString JobVO::NAME_KEY_TEMPLATE = QStringLiteral("<--SERVICE-->.job.<--CODE-->.name");
+const QString JobVO::STATE_KEY_TEMPLATE = QStringLiteral("jobManager.job.state.<--STATE-->");
+const QString JobVO::STATUS_KEY = QStringLiteral("jobManager.job.status");
+
 namespace {
 bool sameDate(const QDateTime &a, const QDateTime &b)
 {

@@ -14,20 +14,20 @@ class ServiceVO;
 class JobVO : public RemoteVOBase
 {
 public:
-    static inline const QString UNKNOWN = QStringLiteral("0");
-    static inline const QString QUEUED = QStringLiteral("1");
-    static inline const QString IN_PROGRESS = QStringLiteral("2");
-    static inline const QString CANCEL_PENDING = QStringLiteral("3");
-    static inline const QString CANCELED = QStringLiteral("4");
-    static inline const QString COMPLETE = QStringLiteral("5");
-    static inline const QString COMPLETE_WITH_ERRORS = QStringLiteral("6");
-    static inline const QString FAILED = QStringLiteral("7");
-    static inline const QString WAITING_FOR_EXPIRY = QStringLiteral("8");
-    static inline const QString CLEAR_PENDING = QStringLiteral("9");
+    static const QString UNKNOWN;
+    static const QString QUEUED;
+    static const QString IN_PROGRESS;
+    static const QString CANCEL_PENDING;
+    static const QString CANCELED;
+    static const QString COMPLETE;
+    static const QString COMPLETE_WITH_ERRORS;
+    static const QString FAILED;
+    static const QString WAITING_FOR_EXPIRY;
+    static const QString CLEAR_PENDING;
 
-    static inline const QString NAME_KEY_TEMPLATE = QStringLiteral("<--SERVICE-->.job.<--CODE-->.name");
-    static inline const QString STATE_KEY_TEMPLATE = QStringLiteral("jobManager.job.state.<--STATE-->");
-    static inline const QString STATUS_KEY = QStringLiteral("jobManager.job.status");
+    static const QString NAME_KEY_TEMPLATE;
+    static const QString STATE_KEY_TEMPLATE;
+    static const QString STATUS_KEY;
 
     explicit JobVO(XmlElement::Ptr element) : RemoteVOBase(std::move(element)) {}
 

@@ -11,10 +11,10 @@
 class MediaSourceVO
 {
 public:
-    static inline const QString MY_LIBRARY = QStringLiteral("MyLibrary");
-    static inline const QString MY_COMPUTERS = QStringLiteral("MyComputers");
-    static inline const QString FAMILY_LIBRARY = QStringLiteral("FamilyLibrary");
-    static inline const QString EXTERNAL_STORAGE = QStringLiteral("ExternalStorage");
+    static const QString MY_LIBRARY;
+    static const QString MY_COMPUTERS;
+    static const QString FAMILY_LIBRARY;
+    static const QString EXTERNAL_STORAGE;
 
     MediaSourceVO(QString id, QString uri, QString backupUri, QString name)
         : m_id(std::move(id)), m_uri(std::move(uri)), m_backupUri(std::move(backupUri)), m_name(std::move(name))

@@ -10,6 +10,39 @@
 #include <cmath>
 #include <optional>
 
+const QString PreferenceVO::LIST_TYPE = QStringLiteral("list");
+const QString PreferenceVO::BUTTON_TYPE = QStringLiteral("button");
+const QString PreferenceVO::STRING_TYPE = QStringLiteral("string");
+const QString PreferenceVO::BIGSTRING_TYPE = QStringLiteral("bigString");
+const QString PreferenceVO::NUMBER_TYPE = QStringLiteral("number");
+const QString PreferenceVO::DATE_TYPE = QStringLiteral("date");
+const QString PreferenceVO::TIME_TYPE = QStringLiteral("time");
+const QString PreferenceVO::BOOLEAN_TYPE = QStringLiteral("bool");
+const QString PreferenceVO::LABEL_TYPE = QStringLiteral("label");
+const QString PreferenceVO::RELATEDPARENT_TYPE = QStringLiteral("relatedListParent");
+const QString PreferenceVO::RELATEDCHILD_TYPE = QStringLiteral("relatedListChild");
+const QString PreferenceVO::LANDING_PAGE_URL = QStringLiteral("landing_page_bg_url");
+const QString PreferenceVO::LANDING_PAGE_BG_POSITION = QStringLiteral("landing_page_bg_position");
+const QString PreferenceVO::DEFAULT_ALBUM_SHARING_FAMILY = QStringLiteral("new_album_sharing_family");
+const QString PreferenceVO::DEFAULT_ALBUM_SHARING_DMA = QStringLiteral("new_album_sharing_dma");
+const QString PreferenceVO::SHARE_FROM_EMAIL = QStringLiteral("share_from_email");
+const QString PreferenceVO::LOCALE = QStringLiteral("locale");
+const QString PreferenceVO::DRUVEL_SERVICES_LAST_UPDATE = QStringLiteral("DruvelServicesLastUpdate");
+const QString PreferenceVO::DRUVEL_PHOTOSERVICE_LOGIN_DNA = QStringLiteral("DruvelPhotoserviceLoginDNA");
+const QString PreferenceVO::DRUVEL_PHOTOSERVICE_PROMPT_DNA = QStringLiteral("DruvelPhotoservicePromptDNA");
+const QString PreferenceVO::DRUVEL_KINSASHARING_PROMPT_DNA = QStringLiteral("DruvelKinsaSharingPromptDNA");
+const QString PreferenceVO::DRUVEL_SHOW_PHOTOSERVICE_ALERT = QStringLiteral("ShowDruvelPhotoserviceAlert");
+const QString PreferenceVO::LAST_FOLDER_SORT_SELECTED = QStringLiteral("lastFolderSortSelected");
+const QString PreferenceVO::LAST_ALBUM_SORT_SELECTED = QStringLiteral("lastAlbumSortSelected");
+const QString PreferenceVO::HELP_TIPS_DND = QStringLiteral("helpTipsDND");
+const QString PreferenceVO::HELP_TIPS_LAST = QStringLiteral("helpTipsLast");
+const QString PreferenceVO::SAVE_AUDIO_POSITION = QStringLiteral("ResumeAudioPlayback");
+const QString PreferenceVO::MARVOSS_NAME_PREFERENCE = QStringLiteral("marvoss_name");
+const QString PreferenceVO::NO_CS_PREFERENCE = QStringLiteral("noCS");
+const QString PreferenceVO::BACKUP_WELCOME_DIALOG_PROMPT_DNA = QStringLiteral("WelcomeBackupPromptDNA");
+const QString PreferenceVO::UNSUPPORTED_VIDEO_PROMPT = QStringLiteral("unsupportedVideoPrompt");
+const QString PreferenceVO::DISK_SPACE_ALERT_DNA = QStringLiteral("DiskSpaceWarningDNA");
+
 Q_LOGGING_CATEGORY(lcPreferenceVO, "common.model.vo.PreferenceVO", QtCriticalMsg)
 
 namespace {

@@ -16,39 +16,39 @@
 class PreferenceVO : public ElementFields, public ISerializable
 {
 public:
-    static inline const QString LIST_TYPE = QStringLiteral("list");
-    static inline const QString BUTTON_TYPE = QStringLiteral("button");
-    static inline const QString STRING_TYPE = QStringLiteral("string");
-    static inline const QString BIGSTRING_TYPE = QStringLiteral("bigString");
-    static inline const QString NUMBER_TYPE = QStringLiteral("number");
-    static inline const QString DATE_TYPE = QStringLiteral("date");
-    static inline const QString TIME_TYPE = QStringLiteral("time");
-    static inline const QString BOOLEAN_TYPE = QStringLiteral("bool");
-    static inline const QString LABEL_TYPE = QStringLiteral("label");
-    static inline const QString RELATEDPARENT_TYPE = QStringLiteral("relatedListParent");
-    static inline const QString RELATEDCHILD_TYPE = QStringLiteral("relatedListChild");
+    static const QString LIST_TYPE;
+    static const QString BUTTON_TYPE;
+    static const QString STRING_TYPE;
+    static const QString BIGSTRING_TYPE;
+    static const QString NUMBER_TYPE;
+    static const QString DATE_TYPE;
+    static const QString TIME_TYPE;
+    static const QString BOOLEAN_TYPE;
+    static const QString LABEL_TYPE;
+    static const QString RELATEDPARENT_TYPE;
+    static const QString RELATEDCHILD_TYPE;
 
-    static inline const QString LANDING_PAGE_URL = QStringLiteral("landing_page_bg_url");
-    static inline const QString LANDING_PAGE_BG_POSITION = QStringLiteral("landing_page_bg_position");
-    static inline const QString DEFAULT_ALBUM_SHARING_FAMILY = QStringLiteral("new_album_sharing_family");
-    static inline const QString DEFAULT_ALBUM_SHARING_DMA = QStringLiteral("new_album_sharing_dma");
-    static inline const QString SHARE_FROM_EMAIL = QStringLiteral("share_from_email");
-    static inline const QString LOCALE = QStringLiteral("locale");
-    static inline const QString DRUVEL_SERVICES_LAST_UPDATE = QStringLiteral("DruvelServicesLastUpdate");
-    static inline const QString DRUVEL_PHOTOSERVICE_LOGIN_DNA = QStringLiteral("DruvelPhotoserviceLoginDNA");
-    static inline const QString DRUVEL_PHOTOSERVICE_PROMPT_DNA = QStringLiteral("DruvelPhotoservicePromptDNA");
-    static inline const QString DRUVEL_KINSASHARING_PROMPT_DNA = QStringLiteral("DruvelKinsaSharingPromptDNA");
-    static inline const QString DRUVEL_SHOW_PHOTOSERVICE_ALERT = QStringLiteral("ShowDruvelPhotoserviceAlert");
-    static inline const QString LAST_FOLDER_SORT_SELECTED = QStringLiteral("lastFolderSortSelected");
-    static inline const QString LAST_ALBUM_SORT_SELECTED = QStringLiteral("lastAlbumSortSelected");
-    static inline const QString HELP_TIPS_DND = QStringLiteral("helpTipsDND");
-    static inline const QString HELP_TIPS_LAST = QStringLiteral("helpTipsLast");
-    static inline const QString SAVE_AUDIO_POSITION = QStringLiteral("ResumeAudioPlayback");
-    static inline const QString MARVOSS_NAME_PREFERENCE = QStringLiteral("marvoss_name");
-    static inline const QString NO_CS_PREFERENCE = QStringLiteral("noCS");
-    static inline const QString BACKUP_WELCOME_DIALOG_PROMPT_DNA = QStringLiteral("WelcomeBackupPromptDNA");
-    static inline const QString UNSUPPORTED_VIDEO_PROMPT = QStringLiteral("unsupportedVideoPrompt");
-    static inline const QString DISK_SPACE_ALERT_DNA = QStringLiteral("DiskSpaceWarningDNA");
+    static const QString LANDING_PAGE_URL;
+    static const QString LANDING_PAGE_BG_POSITION;
+    static const QString DEFAULT_ALBUM_SHARING_FAMILY;
+    static const QString DEFAULT_ALBUM_SHARING_DMA;
+    static const QString SHARE_FROM_EMAIL;
+    static const QString LOCALE;
+    static const QString DRUVEL_SERVICES_LAST_UPDATE;
+    static const QString DRUVEL_PHOTOSERVICE_LOGIN_DNA;
+    static const QString DRUVEL_PHOTOSERVICE_PROMPT_DNA;
+    static const QString DRUVEL_KINSASHARING_PROMPT_DNA;
+    static const QString DRUVEL_SHOW_PHOTOSERVICE_ALERT;
+    static const QString LAST_FOLDER_SORT_SELECTED;
+    static const QString LAST_ALBUM_SORT_SELECTED;
+    static const QString HELP_TIPS_DND;
+    static const QString HELP_TIPS_LAST;
+    static const QString SAVE_AUDIO_POSITION;
+    static const QString MARVOSS_NAME_PREFERENCE;
+    static const QString NO_CS_PREFERENCE;
+    static const QString BACKUP_WELCOME_DIALOG_PROMPT_DNA;
+    static const QString UNSUPPORTED_VIDEO_PROMPT;
+    static const QString DISK_SPACE_ALERT_DNA;
 
     // Without an element the preference makes an empty `preference` element of its own.
     explicit PreferenceVO(XmlElement::Ptr element = nullptr);

@@ -9,7 +9,7 @@ class EventDispatcher;
 // name and the values read just before and just after the write.
 struct PropertyChangeEvent
 {
-    static inline const QString PROPERTY_CHANGE = QStringLiteral("propertyChange");
+    static const QString PROPERTY_CHANGE;
 
     QString type = PROPERTY_CHANGE;
     EventDispatcher *source = nullptr;

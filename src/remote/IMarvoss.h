@@ -133,10 +133,10 @@ public:
     using PreferencesFault = Callback<const PreferencePairs &, const MarvossErrors &>;
 
     // The operations a batch call may stand for (RPCVO::target); see executeBatchRPC.
-    static inline const QString RPC_GET_DIRECTORY_LAST_MODIFIED = QStringLiteral("getDirectoryLastModified");
-    static inline const QString RPC_GET_FILE_SYSTEM_LAST_MODIFIED = QStringLiteral("getFileSystemLastModified");
-    static inline const QString RPC_GET_ACTIVE_JOBS = QStringLiteral("getActiveJobs");
-    static inline const QString RPC_GET_MEDIA_SOURCES = QStringLiteral("getMediaSources");
+    static const QString RPC_GET_DIRECTORY_LAST_MODIFIED;
+    static const QString RPC_GET_FILE_SYSTEM_LAST_MODIFIED;
+    static const QString RPC_GET_ACTIVE_JOBS;
+    static const QString RPC_GET_MEDIA_SOURCES;
 
     virtual ~IMarvoss() = default;
 

@@ -11,23 +11,23 @@
 class Marvoss
 {
 public:
-    static inline const QString MARVOSS_URI = QStringLiteral("marvossURI");
-    static inline const QString SESSION_ID = QStringLiteral("sessionHref");
-    static inline const QString SESSION_START_TIME_MILLIS = QStringLiteral("sessionStartTime");
-    static inline const QString LOCALE = QStringLiteral("locale");
-    static inline const QString USER_URI = QStringLiteral("userURI");
-    static inline const QString SUPPORT_URL = QStringLiteral("supportURL");
-    static inline const QString SERVER_CONFIG_URI = QStringLiteral("serverConfigURI");
-    static inline const QString SUPPORT_EMAIL = QStringLiteral("supportEmail");
-    static inline const QString LOGIN_URL = QStringLiteral("loginURL");
-    static inline const QString PUBLIC = QStringLiteral("public");
-    static inline const QString QUICKTOURURL = QStringLiteral("quickTourVideoURL");
-    static inline const QString GUEST_EMAIL = QStringLiteral("guestEmail");
-    static inline const QString GUEST_PASSWORD = QStringLiteral("guestPassword");
-    static inline const QString DEFAULT_ALBUM = QStringLiteral("startupAlbumURI");
-    static inline const QString UPLOAD_TARGET_QUERY_PARAM = QStringLiteral("?p=");
-    static inline const QString DOWNLOAD_TARGET_FILE_QUERY_PARAM = QStringLiteral("f[]");
-    static inline const QString VARODADI_ID = QStringLiteral("VARODADIID");
+    static const QString MARVOSS_URI;
+    static const QString SESSION_ID;
+    static const QString SESSION_START_TIME_MILLIS;
+    static const QString LOCALE;
+    static const QString USER_URI;
+    static const QString SUPPORT_URL;
+    static const QString SERVER_CONFIG_URI;
+    static const QString SUPPORT_EMAIL;
+    static const QString LOGIN_URL;
+    static const QString PUBLIC;
+    static const QString QUICKTOURURL;
+    static const QString GUEST_EMAIL;
+    static const QString GUEST_PASSWORD;
+    static const QString DEFAULT_ALBUM;
+    static const QString UPLOAD_TARGET_QUERY_PARAM;
+    static const QString DOWNLOAD_TARGET_FILE_QUERY_PARAM;
+    static const QString VARODADI_ID;
 
     // The server stub, made on first use.
     static std::shared_ptr<IMarvoss> getInstance();

@@ -18,6 +18,53 @@
 
 #include <QLoggingCategory>
 
+const QString MarvossRemoteStub::USER_SESSION_HREF = QStringLiteral("/api/2.0/rest/sessions");
+const QString MarvossRemoteStub::CONFIG_FILE_URI = QStringLiteral("/api/2.0/rest/server/config/vekta");
+const QString MarvossRemoteStub::CONFIG_FILE_NO_CACHE_PARAM = QStringLiteral("noCache");
+const QString MarvossRemoteStub::USERS_URI = QStringLiteral("/api/2.0/rest/accounts/users");
+const QString MarvossRemoteStub::GUESTS_URI = QStringLiteral("/api/2.0/rest/accounts/guests/");
+const QString MarvossRemoteStub::SERVER_ADMIN_URI = QStringLiteral("/api/2.0/rest/server/config/admin");
+const QString MarvossRemoteStub::GET_NOTIFS_URI = QStringLiteral("/api/2.0/rest/server/notices");
+const QString MarvossRemoteStub::LOG_MESSAGE_URI = QStringLiteral("/api/2.0/rest/server/debug");
+const QString MarvossRemoteStub::DIR_CONTENTS_OFFSET_PARAM = QStringLiteral("offset");
+const QString MarvossRemoteStub::DIR_CONTENTS_START_HREF = QStringLiteral("startHref");
+const QString MarvossRemoteStub::DIR_CONTENTS_LENGTH_PARAM = QStringLiteral("length");
+const QString MarvossRemoteStub::DIR_CONTENTS_FOLDER_FILTER_PARAM = QStringLiteral("folderfilter");
+const QString MarvossRemoteStub::DIR_CONTENTS_MEDIA_FILTER_PARAM = QStringLiteral("mediafilter");
+const QString MarvossRemoteStub::DIR_CONTENTS_SORT_FILTER_PARAM = QStringLiteral("sort");
+const QString MarvossRemoteStub::DIR_CONTENTS_INCLUDE_AUDIO_DETAILS_PARAM = QStringLiteral("audiodetails");
+const QString MarvossRemoteStub::DIRECTORY_LISTING = QStringLiteral("/directorytree");
+const QString MarvossRemoteStub::ANCESTOR_LISTING = QStringLiteral("/ancestortree");
+const QString MarvossRemoteStub::LAST_MODIFIED = QStringLiteral("/mtime");
+const QString MarvossRemoteStub::SAVED_POSITION = QStringLiteral("/savedPosition");
+const QString MarvossRemoteStub::DETAILS = QStringLiteral("/details");
+const QString MarvossRemoteStub::GALLERY = QStringLiteral("/gallery");
+const QString MarvossRemoteStub::MEDIA_SOURCES = QStringLiteral("/mediaSources");
+const QString MarvossRemoteStub::SEARCH_URI = QStringLiteral("/api/2.0/rest/files/search");
+const QString MarvossRemoteStub::SEARCH_KEYWORD_PARAM = QStringLiteral("kw");
+const QString MarvossRemoteStub::BATCH_OPERATION_URI = QStringLiteral("/api/2.0/rest/aggregator/xml");
+const QString MarvossRemoteStub::JOBS_BASE_URI = QStringLiteral("/api/2.0/rest/jobs/users/");
+const QString MarvossRemoteStub::GET_JOBS_FILTER_PARAM = QStringLiteral("filter");
+const QString MarvossRemoteStub::GET_ACTIVE_JOBS_FILTER = QStringLiteral("recentlyActive");
+const QString MarvossRemoteStub::BATCH_DELETE_FILES_URI = QStringLiteral("/api/2.0/rest/files/trash");
+const QString MarvossRemoteStub::MULTI_FILE_OR_FOLDER_DOWNLOAD_URI = QStringLiteral("/api/2.0/rest/files/download/zip");
+const QString MarvossRemoteStub::MULTI_ALBUM_FILE_OR_ALBUM_DOWNLOAD_URI =
+    QStringLiteral("/api/2.0/rest/albums/download/zip");
+const QString MarvossRemoteStub::NAME = QStringLiteral("/name");
+const QString MarvossRemoteStub::ORDER = QStringLiteral("/order");
+const QString MarvossRemoteStub::EMAIL = QStringLiteral("/email");
+const QString MarvossRemoteStub::CREATE_DIRECTORY_XML_REQUEST =
+    QStringLiteral("<file name=\"FOLDER NAME\" type=\"folder\"/>");
+const QString MarvossRemoteStub::GET_TERMINATED_JOBS_FILTER = QStringLiteral("terminated");
+const QString MarvossRemoteStub::CANCEL_JOB_REQUEST_BODY = QStringLiteral("<job progress=\"4\"/>");
+const QString MarvossRemoteStub::LOGS = QStringLiteral("/logs");
+const QString MarvossRemoteStub::PREFERENCES = QStringLiteral("/prefs");
+const QString MarvossRemoteStub::ADS_URI = QStringLiteral("/api/2.0/rest/ads/pages/");
+const QString MarvossRemoteStub::MODULES_URI = QStringLiteral("/api/2.0/rest/modules/");
+const QString MarvossRemoteStub::SERVER_CONFIG_URI = QStringLiteral("/api/2.0/rest/server/config");
+const QString MarvossRemoteStub::SERVER_URI = QStringLiteral("/api/2.0/rest/server");
+const QString MarvossRemoteStub::DISK_SPACE_WARNINGS_URI = QStringLiteral("/diskspace/warnings");
+
 // MarvossRemoteStub, session and accounts, and the helpers of every family's file. The other
 // families: MarvossRemoteStubBrowsing.cpp, MarvossRemoteStubEditing.cpp and
 // MarvossRemoteStubAdministration.cpp.

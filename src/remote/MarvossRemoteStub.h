@@ -13,62 +13,60 @@ class MarvossRemoteStub final : public RemoteStubBase, public IMarvoss
 {
 public:
     // Session, configuration and accounts
-    static inline const QString USER_SESSION_HREF = QStringLiteral("/api/2.0/rest/sessions");
-    static inline const QString CONFIG_FILE_URI = QStringLiteral("/api/2.0/rest/server/config/vekta");
-    static inline const QString CONFIG_FILE_NO_CACHE_PARAM = QStringLiteral("noCache");
-    static inline const QString USERS_URI = QStringLiteral("/api/2.0/rest/accounts/users");
-    static inline const QString GUESTS_URI = QStringLiteral("/api/2.0/rest/accounts/guests/");
-    static inline const QString SERVER_ADMIN_URI = QStringLiteral("/api/2.0/rest/server/config/admin");
-    static inline const QString GET_NOTIFS_URI = QStringLiteral("/api/2.0/rest/server/notices");
-    static inline const QString LOG_MESSAGE_URI = QStringLiteral("/api/2.0/rest/server/debug");
+    static const QString USER_SESSION_HREF;
+    static const QString CONFIG_FILE_URI;
+    static const QString CONFIG_FILE_NO_CACHE_PARAM;
+    static const QString USERS_URI;
+    static const QString GUESTS_URI;
+    static const QString SERVER_ADMIN_URI;
+    static const QString GET_NOTIFS_URI;
+    static const QString LOG_MESSAGE_URI;
 
     // Browsing, playback positions and batch calls. The query keys of a folder or album page
     // go in this order, before "method", "release" and the session id.
-    static inline const QString DIR_CONTENTS_OFFSET_PARAM = QStringLiteral("offset");
-    static inline const QString DIR_CONTENTS_START_HREF = QStringLiteral("startHref");
-    static inline const QString DIR_CONTENTS_LENGTH_PARAM = QStringLiteral("length");
-    static inline const QString DIR_CONTENTS_FOLDER_FILTER_PARAM = QStringLiteral("folderfilter");
-    static inline const QString DIR_CONTENTS_MEDIA_FILTER_PARAM = QStringLiteral("mediafilter");
-    static inline const QString DIR_CONTENTS_SORT_FILTER_PARAM = QStringLiteral("sort");
-    static inline const QString DIR_CONTENTS_INCLUDE_AUDIO_DETAILS_PARAM = QStringLiteral("audiodetails");
-    static inline const QString DIRECTORY_LISTING = QStringLiteral("/directorytree");
-    static inline const QString ANCESTOR_LISTING = QStringLiteral("/ancestortree");
-    static inline const QString LAST_MODIFIED = QStringLiteral("/mtime");
-    static inline const QString SAVED_POSITION = QStringLiteral("/savedPosition");
-    static inline const QString DETAILS = QStringLiteral("/details");
-    static inline const QString GALLERY = QStringLiteral("/gallery");
-    static inline const QString MEDIA_SOURCES = QStringLiteral("/mediaSources");
-    static inline const QString SEARCH_URI = QStringLiteral("/api/2.0/rest/files/search");
-    static inline const QString SEARCH_KEYWORD_PARAM = QStringLiteral("kw");
-    static inline const QString BATCH_OPERATION_URI = QStringLiteral("/api/2.0/rest/aggregator/xml");
-    static inline const QString JOBS_BASE_URI = QStringLiteral("/api/2.0/rest/jobs/users/");
-    static inline const QString GET_JOBS_FILTER_PARAM = QStringLiteral("filter");
-    static inline const QString GET_ACTIVE_JOBS_FILTER = QStringLiteral("recentlyActive");
+    static const QString DIR_CONTENTS_OFFSET_PARAM;
+    static const QString DIR_CONTENTS_START_HREF;
+    static const QString DIR_CONTENTS_LENGTH_PARAM;
+    static const QString DIR_CONTENTS_FOLDER_FILTER_PARAM;
+    static const QString DIR_CONTENTS_MEDIA_FILTER_PARAM;
+    static const QString DIR_CONTENTS_SORT_FILTER_PARAM;
+    static const QString DIR_CONTENTS_INCLUDE_AUDIO_DETAILS_PARAM;
+    static const QString DIRECTORY_LISTING;
+    static const QString ANCESTOR_LISTING;
+    static const QString LAST_MODIFIED;
+    static const QString SAVED_POSITION;
+    static const QString DETAILS;
+    static const QString GALLERY;
+    static const QString MEDIA_SOURCES;
+    static const QString SEARCH_URI;
+    static const QString SEARCH_KEYWORD_PARAM;
+    static const QString BATCH_OPERATION_URI;
+    static const QString JOBS_BASE_URI;
+    static const QString GET_JOBS_FILTER_PARAM;
+    static const QString GET_ACTIVE_JOBS_FILTER;
 
     // Editing and sharing. The suffixes "/cover", "/trash", "/movelist" and "/tags" are
     // written where they are used.
-    static inline const QString BATCH_DELETE_FILES_URI = QStringLiteral("/api/2.0/rest/files/trash");
-    static inline const QString MULTI_FILE_OR_FOLDER_DOWNLOAD_URI = QStringLiteral("/api/2.0/rest/files/download/zip");
-    static inline const QString MULTI_ALBUM_FILE_OR_ALBUM_DOWNLOAD_URI =
-        QStringLiteral("/api/2.0/rest/albums/download/zip");
-    static inline const QString NAME = QStringLiteral("/name");
-    static inline const QString ORDER = QStringLiteral("/order");
-    static inline const QString EMAIL = QStringLiteral("/email");
+    static const QString BATCH_DELETE_FILES_URI;
+    static const QString MULTI_FILE_OR_FOLDER_DOWNLOAD_URI;
+    static const QString MULTI_ALBUM_FILE_OR_ALBUM_DOWNLOAD_URI;
+    static const QString NAME;
+    static const QString ORDER;
+    static const QString EMAIL;
     // Body templates, parsed anew for each request.
-    static inline const QString CREATE_DIRECTORY_XML_REQUEST =
-        QStringLiteral("<file name=\"FOLDER NAME\" type=\"folder\"/>");
+    static const QString CREATE_DIRECTORY_XML_REQUEST;
 
     // Administration. The backup and disk-space paths and the update suffixes are written
     // where they are used.
-    static inline const QString GET_TERMINATED_JOBS_FILTER = QStringLiteral("terminated");
-    static inline const QString CANCEL_JOB_REQUEST_BODY = QStringLiteral("<job progress=\"4\"/>");
-    static inline const QString LOGS = QStringLiteral("/logs");
-    static inline const QString PREFERENCES = QStringLiteral("/prefs");
-    static inline const QString ADS_URI = QStringLiteral("/api/2.0/rest/ads/pages/");
-    static inline const QString MODULES_URI = QStringLiteral("/api/2.0/rest/modules/");
-    static inline const QString SERVER_CONFIG_URI = QStringLiteral("/api/2.0/rest/server/config");
-    static inline const QString SERVER_URI = QStringLiteral("/api/2.0/rest/server");
-    static inline const QString DISK_SPACE_WARNINGS_URI = QStringLiteral("/diskspace/warnings");
+    static const QString GET_TERMINATED_JOBS_FILTER;
+    static const QString CANCEL_JOB_REQUEST_BODY;
+    static const QString LOGS;
+    static const QString PREFERENCES;
+    static const QString ADS_URI;
+    static const QString MODULES_URI;
+    static const QString SERVER_CONFIG_URI;
+    static const QString SERVER_URI;
+    static const QString DISK_SPACE_WARNINGS_URI;
 
     static std::shared_ptr<MarvossRemoteStub> getInstance();
 

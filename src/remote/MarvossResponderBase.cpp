@@ -7,6 +7,11 @@
 #include <QLoggingCategory>
 #include <QRegularExpression>
 
+const QString MarvossResponderBase::NETWORK_ERROR_MESSAGE =
+    QStringLiteral(
+    "A network error has occurred, an internet connection is required for this application.");
+const QString MarvossResponderBase::UNREADABLE_REPLY_MESSAGE = QStringLiteral("The server's reply could not be read.");
+
 Q_LOGGING_CATEGORY(lcMarvossResponderBase, "common.remote.MarvossResponderBase", QtCriticalMsg)
 
 namespace {

@@ -25,9 +25,8 @@
 class MarvossResponderBase : public IResponder, public IDispose
 {
 public:
-    static inline const QString NETWORK_ERROR_MESSAGE = QStringLiteral(
-        "A network error has occurred, an internet connection is required for this application.");
-    static inline const QString UNREADABLE_REPLY_MESSAGE = QStringLiteral("The server's reply could not be read.");
+    static const QString NETWORK_ERROR_MESSAGE;
+    static const QString UNREADABLE_REPLY_MESSAGE;
 
     ~MarvossResponderBase() override = default;
 

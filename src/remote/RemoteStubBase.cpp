@@ -7,6 +7,14 @@
 #include <QLoggingCategory>
 #include <QUrl>
 
+const QString RemoteStubBase::GET = QStringLiteral("GET");
+const QString RemoteStubBase::POST = QStringLiteral("POST");
+const QString RemoteStubBase::PUT = QStringLiteral("PUT");
+const QString RemoteStubBase::DELETE = QStringLiteral("DELETE");
+const QString RemoteStubBase::METHOD_QUERY_PARAM = QStringLiteral("method");
+const QString RemoteStubBase::RELEASE_VERSION_QUERY_PARAM = QStringLiteral("release");
+const QString RemoteStubBase::XML_CONTENT_TYPE = QStringLiteral("application/xml");
+
 Q_LOGGING_CATEGORY(lcRemoteStubBase, "common.remote.RemoteStubBase", QtCriticalMsg)
 
 namespace {

@@ -14,13 +14,13 @@ class IResponder;
 class RemoteStubBase
 {
 public:
-    static inline const QString GET = QStringLiteral("GET");
-    static inline const QString POST = QStringLiteral("POST");
-    static inline const QString PUT = QStringLiteral("PUT");
-    static inline const QString DELETE = QStringLiteral("DELETE");
-    static inline const QString METHOD_QUERY_PARAM = QStringLiteral("method");
-    static inline const QString RELEASE_VERSION_QUERY_PARAM = QStringLiteral("release");
-    static inline const QString XML_CONTENT_TYPE = QStringLiteral("application/xml");
+    static const QString GET;
+    static const QString POST;
+    static const QString PUT;
+    static const QString DELETE;
+    static const QString METHOD_QUERY_PARAM;
+    static const QString RELEASE_VERSION_QUERY_PARAM;
+    static const QString XML_CONTENT_TYPE;
 
     virtual ~RemoteStubBase() = default;
 

@@ -13,6 +13,11 @@
 #include <algorithm>
 #include <string_view>
 
+const QString ToolBox::URL_PARAMS_START = QStringLiteral("?");
+const QString ToolBox::URL_PARAMS_DELIM = QStringLiteral("&");
+const QString ToolBox::URL_PARAMS_VALUE = QStringLiteral("=");
+const QString ToolBox::VARODADI_ID = QStringLiteral("VARODADIID");
+
 Q_DECLARE_LOGGING_CATEGORY(lcToolBox)
 
 namespace {

@@ -15,12 +15,12 @@ namespace ToolBox {
 using QueryPair = std::pair<QString, QString>; // key, value
 using QueryPairs = QList<QueryPair>;
 
-inline const QString URL_PARAMS_START = QStringLiteral("?");
-inline const QString URL_PARAMS_DELIM = QStringLiteral("&");
-inline const QString URL_PARAMS_VALUE = QStringLiteral("=");
+extern const QString URL_PARAMS_START;
+extern const QString URL_PARAMS_DELIM;
+extern const QString URL_PARAMS_VALUE;
 inline constexpr int URL_PARAM_KEY = 0;
 inline constexpr int URL_PARAM_VALUE = 1;
-inline const QString VARODADI_ID = QStringLiteral("VARODADIID");
+extern const QString VARODADI_ID;
 
 // What buildURL reads of the session: the device base URL and the session id, if one is held.
 struct UrlContext

@@ -8,14 +8,14 @@ class QObject;
 class ApplicationFacade : public Facade
 {
 public:
-    static inline const QString STARTUP = QStringLiteral("startup");
-    static inline const QString INITIALIZE_MOBILE_MODULE_SHELL = QStringLiteral("initializeMobileModuleShell");
-    static inline const QString MOBILE_MODULE_SHELL_INITIALIZED = QStringLiteral("mobileModuleShellInitialized");
-    static inline const QString PUSH_VIEW = QStringLiteral("pushView");
-    static inline const QString POP_VIEW = QStringLiteral("popView");
-    static inline const QString POP_ALL_VIEWS = QStringLiteral("popAllViews");
-    static inline const QString POP_TO_FIRST_VIEW = QStringLiteral("popToFirstView");
-    static inline const QString ERROR_REPORTED = QStringLiteral("errorReported");
+    static const QString STARTUP;
+    static const QString INITIALIZE_MOBILE_MODULE_SHELL;
+    static const QString MOBILE_MODULE_SHELL_INITIALIZED;
+    static const QString PUSH_VIEW;
+    static const QString POP_VIEW;
+    static const QString POP_ALL_VIEWS;
+    static const QString POP_TO_FIRST_VIEW;
+    static const QString ERROR_REPORTED;
 
     // The facade of that key, made on the first call. Null when the key is held by a facade
     // of another kind.

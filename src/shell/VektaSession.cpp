@@ -1,5 +1,8 @@
 #include "shell/VektaSession.h"
 
+const QString VektaSession::SHOW_ML_TIPS = QStringLiteral("showMLTips");
+const QString VektaSession::UNSUPPORTED_VIDEO_PROMPT = QStringLiteral("unsupportedVideoPrompt");
+
 void VektaSession::setVariable(const QString &name, const QVariant &value)
 {
     m_variables.insert(name, value);

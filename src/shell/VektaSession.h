@@ -8,8 +8,8 @@
 class VektaSession final : public ISession
 {
 public:
-    static inline const QString SHOW_ML_TIPS = QStringLiteral("showMLTips");
-    static inline const QString UNSUPPORTED_VIDEO_PROMPT = QStringLiteral("unsupportedVideoPrompt");
+    static const QString SHOW_ML_TIPS;
+    static const QString UNSUPPORTED_VIDEO_PROMPT;
 
     void setVariable(const QString &name, const QVariant &value) override;
     QVariant getVariable(const QString &name) const override;

@@ -17,9 +17,13 @@ Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 const QString KEY = QStringLiteral("orvelle");
-const QStringList HEARD = {Constants::VALIDATE_LOGIN_SUCCESS, Constants::VALIDATE_LOGIN_FAULT,
-                           Constants::SHOW_PROGRESS_DIALOG,   Constants::HIDE_PROGRESS_DIALOG,
-                           Constants::SYSTEM_ERROR,           Constants::FATAL_SYSTEM_ERROR};
+// Built when asked for: the names are defined in another file, whose initialisation may come
+// after this file's.
+QStringList heard()
+{
+    return {Constants::VALIDATE_LOGIN_SUCCESS, Constants::VALIDATE_LOGIN_FAULT, Constants::SHOW_PROGRESS_DIALOG,
+            Constants::HIDE_PROGRESS_DIALOG,   Constants::SYSTEM_ERROR,         Constants::FATAL_SYSTEM_ERROR};
+}
 } // namespace
 
 class TestMarvossSessionProxy : public QObject
@@ -55,7 +59,7 @@ private Q_SLOTS:
         facade->registerProxy(ModuleShell::getInstance());
         m_proxy = std::make_shared<MarvossSessionProxy>();
         facade->registerProxy(m_proxy);
-        m_heard = std::make_shared<RecordingMediator>("heard", HEARD);
+        m_heard = std::make_shared<RecordingMediator>("heard", heard());
         facade->registerMediator(m_heard);
         // Left from an earlier session: must not survive a new one.
         ModuleShell::getInstance()->setInitParametersFromMap(

@@ -32,6 +32,15 @@
 #include <QThreadPool>
 #include <QVBoxLayout>
 
+const QString Orvelle::NAME = QStringLiteral("orvelle");
+const QString Orvelle::DB_FILE = QStringLiteral("marvoss.db");
+const QString Orvelle::SETTINGS_FILE = QStringLiteral("Orvelle-settings.xml");
+const QString Orvelle::PORTAL_DOMAIN_KEY = QStringLiteral("<--PORTAL_URL-->");
+const QString Orvelle::CENTRAL_SERVER_URL =
+    QStringLiteral("https://") + PORTAL_DOMAIN_KEY + QStringLiteral("/rest/1.0/sessions/marvoss");
+const QString Orvelle::SHOW_SEARCH_VIEW = QStringLiteral("showSearchView");
+const QString Orvelle::FIRST_VIEW = QStringLiteral("HomeView");
+
 Q_LOGGING_CATEGORY(lcOrvelle, "Orvelle", QtCriticalMsg)
 
 namespace {

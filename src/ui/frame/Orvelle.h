@@ -26,17 +26,16 @@ class Orvelle : public QWidget, public IApplication, public IErrorDialogFactory,
     Q_OBJECT
 
 public:
-    static inline const QString NAME = QStringLiteral("orvelle");
-    static inline const QString DB_FILE = QStringLiteral("marvoss.db");
-    static inline const QString SETTINGS_FILE = QStringLiteral("Orvelle-settings.xml");
-    static inline const QString PORTAL_DOMAIN_KEY = QStringLiteral("<--PORTAL_URL-->");
-    static inline const QString CENTRAL_SERVER_URL =
-        QStringLiteral("https://") + PORTAL_DOMAIN_KEY + QStringLiteral("/rest/1.0/sessions/marvoss");
-    static inline const QString SHOW_SEARCH_VIEW = QStringLiteral("showSearchView");
+    static const QString NAME;
+    static const QString DB_FILE;
+    static const QString SETTINGS_FILE;
+    static const QString PORTAL_DOMAIN_KEY;
+    static const QString CENTRAL_SERVER_URL;
+    static const QString SHOW_SEARCH_VIEW;
     // Larger settings files are refused as malformed.
     static constexpr qint64 MAX_SETTINGS_BYTES = 1 << 20;
 
-    static inline const QString FIRST_VIEW = QStringLiteral("HomeView");
+    static const QString FIRST_VIEW;
 
     explicit Orvelle(QWidget *parent = nullptr, const QString &firstView = FIRST_VIEW);
     ~Orvelle() override;

@@ -19,6 +19,11 @@
 
 #include <unordered_set>
 
+const QString OvViewMediator::HOME_HREF = QStringLiteral("marvoss/home");
+const QString OvViewMediator::MEDIA_LIBRARY_HREF = QStringLiteral("marvoss/mediaLibrary");
+const QString OvViewMediator::ALBUMS_HREF = QStringLiteral("marvoss/albums");
+const QString OvViewMediator::ALBUM_OWNER_HREF = QStringLiteral("marvoss/album/owner");
+
 Q_LOGGING_CATEGORY(lcOvViewMediator, "clients.mobile.common.view.OvViewMediator", QtCriticalMsg)
 
 OvViewMediator::OvViewMediator(const QString &name, OvView *view) : Mediator(name, view), m_view(view)

@@ -28,10 +28,10 @@ class OvViewMediator : public Mediator, public IDispose, public std::enable_shar
 public:
     // The hrefs of the history's fixed places; these entries are made afresh for each pop-up
     // and never enter the identity map.
-    static inline const QString HOME_HREF = QStringLiteral("marvoss/home");
-    static inline const QString MEDIA_LIBRARY_HREF = QStringLiteral("marvoss/mediaLibrary");
-    static inline const QString ALBUMS_HREF = QStringLiteral("marvoss/albums");
-    static inline const QString ALBUM_OWNER_HREF = QStringLiteral("marvoss/album/owner");
+    static const QString HOME_HREF;
+    static const QString MEDIA_LIBRARY_HREF;
+    static const QString ALBUMS_HREF;
+    static const QString ALBUM_OWNER_HREF;
 
     OvViewMediator(const QString &name, OvView *view);
     ~OvViewMediator() override;

@@ -5,6 +5,12 @@
 
 #include <QEvent>
 
+const QString OvImage::UNINITIALIZED = QStringLiteral("uninitialized");
+const QString OvImage::LOADING = QStringLiteral("loading");
+const QString OvImage::READY = QStringLiteral("ready");
+const QString OvImage::INVALID = QStringLiteral("invalid");
+const QString OvImage::DISABLED = QStringLiteral("disabled");
+
 OvImage::OvImage(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("image"));

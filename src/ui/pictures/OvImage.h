@@ -22,11 +22,11 @@ class OvImage : public QWidget, public OvStyleClient
     Q_PROPERTY(QString skinState READ skinState NOTIFY skinStateChanged)
 
 public:
-    static inline const QString UNINITIALIZED = QStringLiteral("uninitialized");
-    static inline const QString LOADING = QStringLiteral("loading");
-    static inline const QString READY = QStringLiteral("ready");
-    static inline const QString INVALID = QStringLiteral("invalid");
-    static inline const QString DISABLED = QStringLiteral("disabled");
+    static const QString UNINITIALIZED;
+    static const QString LOADING;
+    static const QString READY;
+    static const QString INVALID;
+    static const QString DISABLED;
 
     explicit OvImage(QWidget *parent = nullptr);
     ~OvImage() override;

@@ -1,0 +1,3 @@
+#include "model/PropertyChangeEvent.h"
+
+const QString PropertyChangeEvent::PROPERTY_CHANGE = QStringLiteral("propertyChange");
