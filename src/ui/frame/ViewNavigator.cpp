@@ -4,6 +4,7 @@
 
 #include <QLoggingCategory>
 #include <QResizeEvent>
+#include <QThread>
 #include <QVariantAnimation>
 
 Q_LOGGING_CATEGORY(lcViewNavigator, "clients.mobile.common.view.components.ViewNavigator", QtCriticalMsg)
@@ -210,7 +211,14 @@ void ViewNavigator::finishChange(OvView *outgoing, OvView *incoming)
 {
     if (outgoing) {
         outgoing->hide();
-        outgoing->deleteLater();
+        // Qt 6.4 carries out a deleteLater() posted before the application's event loop runs,
+        // from inside an event being delivered, only once that loop has returned: the first
+        // screen, left during start-up for the silent sign-in, stayed alive hidden for the
+        // whole run. Posted from a queued call, once the loop runs, it is carried out as usual.
+        if (QThread::currentThread()->loopLevel() == 0)
+            QMetaObject::invokeMethod(outgoing, &QObject::deleteLater, Qt::QueuedConnection);
+        else
+            outgoing->deleteLater();
     }
     if (incoming) {
         incoming->setGeometry(rect());

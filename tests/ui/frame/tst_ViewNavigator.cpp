@@ -10,6 +10,8 @@
 
 #include <QtTest>
 
+#include <functional>
+
 namespace {
 QStringList g_log;
 
@@ -83,6 +85,31 @@ public:
     Q_INVOKABLE explicit InstantView(QWidget *parent = nullptr) : ProbeView(parent) { setAnimatedTransitions(false); }
 };
 
+// Runs a function from inside an event being delivered.
+class InEvent : public QObject
+{
+public:
+    static void run(std::function<void()> work)
+    {
+        InEvent target(std::move(work));
+        QEvent event(QEvent::User);
+        QCoreApplication::sendEvent(&target, &event);
+    }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() != QEvent::User)
+            return QObject::event(event);
+        m_work();
+        return true;
+    }
+
+private:
+    explicit InEvent(std::function<void()> work) : m_work(std::move(work)) {}
+    std::function<void()> m_work;
+};
+
 class NotAScreen : public QWidget
 {
     Q_OBJECT
@@ -137,14 +164,28 @@ private Q_SLOTS:
         QPointer<OvView> first = nav()->activeView();
         first->setData(QStringLiteral("a2"));
         nav()->pushView(&OtherView::staticMetaObject, QStringLiteral("b"));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(first.isNull());
+        QTRY_VERIFY(first.isNull());
         g_log.clear();
         nav()->popView();
         QVERIFY(qobject_cast<ProbeView *>(nav()->activeView()));
         QVERIFY(!qobject_cast<OtherView *>(nav()->activeView()));
         QCOMPARE(nav()->activeView()->data().toString(), QStringLiteral("a2"));
         QCOMPARE(nav()->length(), 1);
+    }
+
+    void aScreenLeftBeforeTheEventLoopRunsGoesOnceItRuns()
+    {
+        // As at start-up: the first screen is left for the sign-in from inside an event being
+        // delivered, before the application's event loop runs.
+        nav()->pushView(&ProbeView::staticMetaObject, QStringLiteral("a"));
+        QPointer<OvView> first = nav()->activeView();
+        InEvent::run([this] { nav()->pushView(&OtherView::staticMetaObject, QStringLiteral("b")); });
+        QVERIFY(first);
+        QEventLoop loop; // the application's loop
+        connect(first, &QObject::destroyed, &loop, &QEventLoop::quit);
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit); // bounds the wait
+        loop.exec();
+        QVERIFY(first.isNull());
     }
 
     void stackOperations_data()
