@@ -213,8 +213,23 @@ void OvBitmapImage::draw(QPainter &painter, const QRectF &box) const
     const QSize pixels = (target.size() * ratio).toSize();
     if (pixels.isEmpty())
         return;
-    // The picture scaled once per size and kept in the pixmap cache, so that a row drawn
-    // again, or shown again after scrolling, costs one blit.
+    const QSize stored = m_image.isNull() ? m_picture.size() : m_image.size();
+    if (pixels.width() > stored.width() && pixels.height() > stored.height()) {
+        // Enlarged (the home screen's pictures), it is filtered as it is drawn: a copy kept at
+        // the larger size would hold more memory than the picture itself, and when enlarging,
+        // a smoothly scaled copy looks no better than the painter's filter.
+        painter.save();
+        painter.setClipRect(box, Qt::IntersectClip);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        if (m_image.isNull())
+            painter.drawPixmap(target, m_picture, QRectF(m_picture.rect()));
+        else
+            painter.drawImage(target, m_image);
+        painter.restore();
+        return;
+    }
+    // Otherwise the picture is scaled once per size and kept in the pixmap cache, so that a row
+    // drawn again, or shown again after scrolling, costs one blit.
     const qint64 key = m_image.isNull() ? m_picture.cacheKey() : m_image.cacheKey();
     const QString cacheKey = QStringLiteral("ovbmp:%1:%2x%3").arg(key).arg(pixels.width()).arg(pixels.height());
     QPixmap scaled;

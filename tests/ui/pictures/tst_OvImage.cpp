@@ -13,6 +13,7 @@
 
 #include "ui/KitTestSupport.h"
 
+#include <QPainter>
 #include <QtTest>
 
 using kittest::solid;
@@ -257,6 +258,25 @@ private Q_SLOTS:
         QVERIFY(skin);
         QCOMPARE(skin->picture().toImage().pixelColor(4, 4), icon);
         QCOMPARE(image->grab().toImage().pixelColor(32, 32), icon);
+    }
+
+    void anEnlargedPictureIsDrawnFiltered()
+    {
+        // Red on the left, blue on the right, shown at four times its size.
+        QPixmap picture(16, 16);
+        picture.fill(Qt::blue);
+        {
+            QPainter painter(&picture);
+            painter.fillRect(0, 0, 8, 16, Qt::red);
+        }
+        auto image = makeImage();
+        image->setSource(picture);
+        const QImage shot = image->grab().toImage();
+        QVERIFY(kittest::sameColor(shot.pixel(2, 32), Qt::red, 3));
+        QVERIFY(kittest::sameColor(shot.pixel(61, 32), Qt::blue, 3));
+        // The colours meet in a blend, not in a step.
+        const QColor seam = shot.pixelColor(32, 32);
+        QVERIFY2(seam.red() > 20 && seam.blue() > 20, qPrintable(seam.name()));
     }
 
     void rangeSkinsMeasureAtLeast36By9_data()
