@@ -19,6 +19,7 @@
 #include "viewers/UnsupportedMusicDialog.h"
 
 #include "shell/ShellTestDoubles.h"
+#include "support/EventWait.h"
 #include "support/ManualClock.h"
 #include "viewers/FakeSoundBackend.h"
 #include "viewers/MusicScreenFixture.h"
@@ -27,6 +28,7 @@
 #include <QAction>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -827,8 +829,9 @@ private Q_SLOTS:
         QVERIFY(view);
         const std::shared_ptr<IMediaPlayer> player = view->audioPlayer();
         if (background) {
+            const QPointer<MusicView> screen(view);
             f->nav()->popView();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(EventWait::until([&] { return screen.isNull(); }));
             QCOMPARE(ModuleShell::getInstance()->playingAudioCollection()->audioPlayer(), player);
         }
         sound()->failDownload();

@@ -1,6 +1,7 @@
 #include "platform/Facade.h"
 #include "shell/ApplicationFacade.h"
 #include "shell/ModuleShell.h"
+#include "support/EventWait.h"
 #include "support/widgets/ScreenRegistration.h"
 #include "ui/frame/Orvelle.h"
 #include "ui/frame/OvView.h"
@@ -164,7 +165,7 @@ private Q_SLOTS:
         QPointer<OvView> first = nav()->activeView();
         first->setData(QStringLiteral("a2"));
         nav()->pushView(&OtherView::staticMetaObject, QStringLiteral("b"));
-        QTRY_VERIFY(first.isNull());
+        QVERIFY(EventWait::until([&] { return first.isNull(); }));
         g_log.clear();
         nav()->popView();
         QVERIFY(qobject_cast<ProbeView *>(nav()->activeView()));
@@ -181,11 +182,7 @@ private Q_SLOTS:
         QPointer<OvView> first = nav()->activeView();
         InEvent::run([this] { nav()->pushView(&OtherView::staticMetaObject, QStringLiteral("b")); });
         QVERIFY(first);
-        QEventLoop loop; // the application's loop
-        connect(first, &QObject::destroyed, &loop, &QEventLoop::quit);
-        QTimer::singleShot(5000, &loop, &QEventLoop::quit); // bounds the wait
-        loop.exec();
-        QVERIFY(first.isNull());
+        QVERIFY(EventWait::until([&] { return first.isNull(); }, 5000)); // a loop as the application's
     }
 
     void stackOperations_data()

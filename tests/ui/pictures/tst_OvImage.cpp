@@ -13,6 +13,7 @@
 
 #include "ui/KitTestSupport.h"
 
+#include <QBuffer>
 #include <QPainter>
 #include <QtTest>
 
@@ -260,17 +261,35 @@ private Q_SLOTS:
         QCOMPARE(image->grab().toImage().pixelColor(32, 32), icon);
     }
 
+    void anEnlargedPictureIsDrawnFiltered_data()
+    {
+        QTest::addColumn<bool>("loaded");
+        QTest::newRow("a picture at hand") << false;
+        QTest::newRow("a loaded picture") << true;
+    }
+
     void anEnlargedPictureIsDrawnFiltered()
     {
+        QFETCH(bool, loaded);
         // Red on the left, blue on the right, shown at four times its size.
-        QPixmap picture(16, 16);
+        QImage picture(16, 16, QImage::Format_ARGB32);
         picture.fill(Qt::blue);
         {
             QPainter painter(&picture);
             painter.fillRect(0, 0, 8, 16, Qt::red);
         }
         auto image = makeImage();
-        image->setSource(picture);
+        if (loaded) {
+            QByteArray png;
+            QBuffer buffer(&png);
+            QVERIFY(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG"));
+            image->setSource(OvImageSource::url(URL));
+            QVERIFY(m_loader->answerBytes(URL, png));
+            QVERIFY(
+                kittest::waitUntil([&] { return image->imageDisplay()->status() == OvBitmapImage::Status::Ready; }));
+        } else {
+            image->setSource(QPixmap::fromImage(picture));
+        }
         const QImage shot = image->grab().toImage();
         QVERIFY(kittest::sameColor(shot.pixel(2, 32), Qt::red, 3));
         QVERIFY(kittest::sameColor(shot.pixel(61, 32), Qt::blue, 3));
