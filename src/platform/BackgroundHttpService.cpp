@@ -14,12 +14,15 @@
 #include <QWaitCondition>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <deque>
 #include <thread>
 #include <utility>
 
 #include <pthread.h>
 #include <sys/eventfd.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 
 namespace {
@@ -27,6 +30,12 @@ namespace {
 // Long enough to cost an idle device nothing; a wake-up or a transfer's time-out ends it early.
 constexpr int IDLE_WAIT_MS = 60000;
 constexpr int FALLBACK_WAIT_MS = 5;
+// Decoded pictures that come while others are still under way go home together, at most once
+// per this time: each hand-over costs the home thread a wake-up, a third of its time per
+// picture while a folder's thumbnails arrive. Short enough, and as many as ANSWERS_HELD at
+// most, that the pictures decoded meanwhile never empty the line of downloads behind them.
+constexpr std::chrono::microseconds ANSWER_SPACING{200};
+constexpr qsizetype ANSWERS_HELD = 8;
 
 } // namespace
 
@@ -63,7 +72,11 @@ struct BackgroundHttpService::Network
     };
 
     std::thread thread;
+    std::thread::id networkId; // under the lock
     int wakeFd = -1;
+    // Ends the network thread's wait when held answers are due (see ANSWER_SPACING).
+    int alarmFd = -1;
+    bool alarmArmed = false;
     QObject home; // on the home thread, where answers are handled
 
     Id lastId = 0;
@@ -73,6 +86,8 @@ struct BackgroundHttpService::Network
         Progress progress;
     };
     QHash<Id, Waiting> waiting;
+    // waiting's size, for the other threads: whether more answers are to come.
+    std::atomic<qsizetype> unanswered{0};
 
     // On the network thread: the transfers under way, and the downloads waiting for a slot.
     HttpService *service = nullptr;
@@ -92,12 +107,19 @@ struct BackgroundHttpService::Network
     // list, which costs one small allocation a batch where a hash costs a table.
     QList<std::pair<Id, Count>> counts;
     bool answersPosted = false;
+    // Answers wait for the spacing to pass, or for the last under way; the network thread
+    // posts them when the spacing has passed.
+    bool answersHeld = false;
+    std::chrono::microseconds answerSpacing = ANSWER_SPACING;
+    std::chrono::steady_clock::time_point lastPosted;
     bool stopped = false;
     // Preparations under way on their threads; the service waits for them when it goes.
     int preparing = 0;
     QWaitCondition preparationsDone;
 
-    explicit Network(const QString &threadName) : wakeFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+    explicit Network(const QString &threadName)
+        : wakeFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+          alarmFd(::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK))
     {
         thread = std::thread([this, name = threadName.toUtf8()] {
             pthread_setname_np(pthread_self(), name.left(15).constData());
@@ -114,8 +136,10 @@ struct BackgroundHttpService::Network
             while (preparing > 0)
                 preparationsDone.wait(&lock);
         }
-        if (wakeFd >= 0)
-            ::close(wakeFd);
+        for (const int fd : {wakeFd, alarmFd}) {
+            if (fd >= 0)
+                ::close(fd);
+        }
     }
 
     void wake()
@@ -137,10 +161,17 @@ struct BackgroundHttpService::Network
         if (thread.joinable())
             thread.join();
         QList<Request> unsent;
+        bool post = false;
         {
             QMutexLocker locked(&lock);
             unsent.swap(requests);
+            // Held for a post the thread no longer makes.
+            post = std::exchange(answersHeld, false);
+            if (post)
+                markPosted();
         }
+        if (post)
+            postHome();
         // Outside the lock: the last hold on a preparation's threads may go with them, and its
         // pool then waits for work that hands its answer in under the lock.
         unsent.clear();
@@ -154,16 +185,21 @@ struct BackgroundHttpService::Network
     // On the network thread, for its whole life.
     void run()
     {
+        {
+            QMutexLocker locked(&lock);
+            networkId = std::this_thread::get_id();
+        }
         service = new HttpService(nullptr, HttpService::Driving::Poll);
         // Without an eventfd (the process out of descriptors) nothing wakes the wait: it then
         // looks for requests every few milliseconds instead.
         const int idleWaitMs = wakeFd >= 0 ? IDLE_WAIT_MS : FALLBACK_WAIT_MS;
         while (takeRequests()) {
-            if (service->poll(idleWaitMs, wakeFd)) {
+            armAlarm();
+            if (service->poll(idleWaitMs, wakeFd, alarmFd)) {
                 quint64 count;
                 [[maybe_unused]] const ssize_t read = ::read(wakeFd, &count, sizeof count);
             }
-            postCounts();
+            postPending();
         }
         // Transfers still under way end here without a handler.
         transfers.clear();
@@ -176,6 +212,7 @@ struct BackgroundHttpService::Network
         const Id id = ++lastId;
         const bool reportsProgress = bool(progress);
         waiting.insert(id, {std::move(finished), std::move(progress)});
+        unanswered.store(waiting.size(), std::memory_order_relaxed);
         bool post = false;
         {
             QMutexLocker locked(&lock);
@@ -201,6 +238,7 @@ struct BackgroundHttpService::Network
         // Answered already (or never sent): nothing is left to stop.
         if (!waiting.remove(id))
             return;
+        unanswered.store(waiting.size(), std::memory_order_relaxed);
         bool post = false;
         {
             QMutexLocker locked(&lock);
@@ -339,26 +377,82 @@ struct BackgroundHttpService::Network
         }
         prepare.threads->start([this, id, work = std::move(prepare.work), response = std::move(response)]() mutable {
             work(response);
-            answer(id, std::move(response));
+            answer(id, std::move(response), Hold::WithOthers);
             QMutexLocker locked(&lock);
             if (--preparing == 0)
                 preparationsDone.wakeAll();
         });
     }
 
+    // Whether an answer may wait for others under way (see ANSWER_SPACING): those of the
+    // preparations, pictures decoded on their way, which come in bursts from their threads to a
+    // home that keeps a line of downloads behind them. The others go at once.
+    enum class Hold { No, WithOthers };
+
     // On any thread.
-    void answer(Id id, HttpResponse response)
+    void answer(Id id, HttpResponse response, Hold hold = Hold::No)
     {
         bool post = false;
+        bool wakeNetwork = false;
         {
             QMutexLocker locked(&lock);
             answers.append({id, std::move(response)});
             counts.removeIf([id](const std::pair<Id, Count> &c) { return c.first == id; });
-            post = !std::exchange(answersPosted, true);
+            if (answersPosted) {
+                // Goes with the hand-over already on its way.
+            } else if (hold == Hold::No || stopped || !moreToCome() || spaced() || answers.size() >= ANSWERS_HELD) {
+                answersHeld = false;
+                markPosted();
+                post = true;
+            } else if (!std::exchange(answersHeld, true)) {
+                // The network thread sets its alarm before it waits again.
+                wakeNetwork = std::this_thread::get_id() != networkId;
+            }
         }
+        if (wakeNetwork)
+            wake();
         if (post)
-            QMetaObject::invokeMethod(
-                &home, [this] { deliverAnswers(); }, Qt::QueuedConnection);
+            postHome();
+    }
+
+    // Under the lock, on any thread. Answers still to come, besides those handed over.
+    bool moreToCome() const { return unanswered.load(std::memory_order_relaxed) > answers.size(); }
+    // Under the lock: the last hand-over was long enough ago (or answers are never held: no
+    // alarm to post them).
+    bool spaced() const { return alarmFd < 0 || std::chrono::steady_clock::now() - lastPosted >= answerSpacing; }
+    // Under the lock: the next hand-over is on its way (postHome() outside the lock).
+    void markPosted()
+    {
+        answersPosted = true;
+        lastPosted = std::chrono::steady_clock::now();
+    }
+    void postHome()
+    {
+        QMetaObject::invokeMethod(
+            &home, [this] { deliverAnswers(); }, Qt::QueuedConnection);
+    }
+
+    // On the network thread, before it waits: its wait ends when held answers are due. A timer
+    // set again, or stopped, is no longer readable.
+    void armAlarm()
+    {
+        if (alarmFd < 0)
+            return;
+        itimerspec when{};
+        {
+            QMutexLocker locked(&lock);
+            if (!answersHeld && !alarmArmed)
+                return;
+            alarmArmed = answersHeld;
+            if (alarmArmed) {
+                const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                    lastPosted + answerSpacing - std::chrono::steady_clock::now());
+                // A time of zero would stop the timer: one already due rings at once.
+                const qint64 ns = std::max<qint64>(left.count(), 1);
+                when.it_value = {time_t(ns / 1000000000), long(ns % 1000000000)};
+            }
+        }
+        ::timerfd_settime(alarmFd, 0, &when, nullptr);
     }
 
     // On the network thread. The count goes home once the transfers' callbacks of this pass
@@ -375,17 +469,20 @@ struct BackgroundHttpService::Network
             counts.append({id, latest});
     }
 
-    // On the network thread.
-    void postCounts()
+    // On the network thread, after each pass: the counts of the pass, and held answers now due.
+    void postPending()
     {
         bool post = false;
         {
             QMutexLocker locked(&lock);
-            post = !counts.isEmpty() && !std::exchange(answersPosted, true);
+            if (!answersPosted && (answersHeld ? spaced() || !moreToCome() : !counts.isEmpty())) {
+                answersHeld = false;
+                markPosted();
+                post = true;
+            }
         }
         if (post)
-            QMetaObject::invokeMethod(
-                &home, [this] { deliverAnswers(); }, Qt::QueuedConnection);
+            postHome();
     }
 
     void deliverAnswers()
@@ -411,7 +508,9 @@ struct BackgroundHttpService::Network
                 return;
         }
         for (const Answer &a : std::as_const(batch)) {
-            if (const Finished finished = waiting.take(a.id).finished) {
+            const Finished finished = waiting.take(a.id).finished;
+            unanswered.store(waiting.size(), std::memory_order_relaxed);
+            if (finished) {
                 finished(a.response);
                 if (!alive)
                     return;
@@ -463,6 +562,12 @@ void BackgroundHttpService::setDownloadLimit(int count)
     }
     // More room starts waiting downloads at once.
     m_network->wake();
+}
+
+void BackgroundHttpService::setAnswerSpacing(std::chrono::microseconds spacing)
+{
+    QMutexLocker locked(&m_network->lock);
+    m_network->answerSpacing = spacing;
 }
 
 void BackgroundHttpService::cancel(Id id)

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -13,8 +14,9 @@ class QThreadPool;
 // An HTTP service on a network thread of its own, for a thread with an event loop (its home:
 // the one that made it): the transfers, TLS set-ups included, cost that thread nothing but the
 // hand-offs, and never wait for what it paints. Requests and answers cross in batches: one
-// wake-up each way carries whatever is ready by the time it is handled. The thread starts with
-// the object and sets libcurl up first (HttpService::prepareLibrary).
+// wake-up each way carries whatever is ready by the time it is handled, and answers that come
+// close together wait for each other (setAnswerSpacing()). The thread starts with the object
+// and sets libcurl up first (HttpService::prepareLibrary).
 class BackgroundHttpService
 {
 public:
@@ -51,6 +53,10 @@ public:
     Id download(HttpRequest request, Finished finished, Progress progress = {}, Preparation prepare = {});
     // How many downloads run at once; 0 (the default): no bound. send()'s requests never wait.
     void setDownloadLimit(int count);
+    // An answer that comes while others are under way waits for them, up to this long after
+    // the last hand-over (200 us by default), so that they cost the home thread one wake-up
+    // between them; one that comes with nothing else under way goes at once.
+    void setAnswerSpacing(std::chrono::microseconds spacing);
     // Gives a request up: its finished never runs and its transfer is aborted (or it leaves
     // the line), before any later request goes out. Harmless once it has answered, and for 0.
     void cancel(Id id);

@@ -311,27 +311,34 @@ void HttpService::onTimeout()
     deliverReady();
 }
 
-bool HttpService::poll(int maxWaitMs, int wakeFd)
+bool HttpService::poll(int maxWaitMs, int wakeFd, int alarmFd)
 {
     CURLM *multi = static_cast<CURLM *>(m_multi);
-    curl_waitfd wake{};
-    wake.fd = wakeFd;
-    wake.events = CURL_WAIT_POLLIN;
+    curl_waitfd extra[2]{};
+    unsigned extraCount = 0;
+    for (const int fd : {wakeFd, alarmFd}) {
+        if (fd >= 0)
+            extra[extraCount++] = {fd, CURL_WAIT_POLLIN, 0};
+    }
     // libcurl shortens the wait to its own next time-out; what ended without a transfer
     // (a request that could not start) does not wait at all.
     const int waitMs = m_ready.isEmpty() ? maxWaitMs : 0;
-    if (curl_multi_poll(multi, wakeFd >= 0 ? &wake : nullptr, wakeFd >= 0 ? 1 : 0, waitMs, nullptr) != CURLM_OK) {
+    if (curl_multi_poll(multi, extraCount ? extra : nullptr, extraCount, waitMs, nullptr) != CURLM_OK) {
         // No libcurl (it could not be loaded) or no multi handle: the requests fail as they
-        // start, and the wait is for the wake-up alone, not a spin.
-        pollfd wakeUp{wakeFd, POLLIN, 0};
-        if (::poll(wakeFd >= 0 ? &wakeUp : nullptr, wakeFd >= 0 ? 1 : 0, waitMs) > 0)
-            wake.revents = CURL_WAIT_POLLIN;
+        // start, and the wait is for the descriptors alone, not a spin.
+        pollfd fds[2]{};
+        for (unsigned i = 0; i < extraCount; ++i)
+            fds[i] = {extra[i].fd, POLLIN, 0};
+        if (::poll(extraCount ? fds : nullptr, extraCount, waitMs) > 0) {
+            for (unsigned i = 0; i < extraCount; ++i)
+                extra[i].revents = (fds[i].revents & POLLIN) ? CURL_WAIT_POLLIN : 0;
+        }
     }
     int running = 0;
     curl_multi_perform(multi, &running);
     collectFinished();
     deliverReady();
-    return wakeFd >= 0 && (wake.revents & CURL_WAIT_POLLIN);
+    return wakeFd >= 0 && (extra[0].revents & CURL_WAIT_POLLIN);
 }
 
 void HttpService::collectFinished()

@@ -242,12 +242,13 @@ void OvContentCache::queueRequest(const NodePtr &node)
 void OvContentCache::processQueue()
 {
     // Where the fetcher keeps a line, as many again wait in it, so that a download ending
-    // starts the next without a hand-off to this thread and back, and twice as many are
-    // decoded on their way back or wait for a decoding thread, beside the next downloads, so
-    // that the threads always find the next; the device still sees maxActiveRequests at once.
-    // Every free place is taken: several can free at once (pictures arriving together, loads
-    // given up).
-    const int bound = m_fetcherKeepsLine ? 4 * m_maxActiveRequests : m_maxActiveRequests;
+    // starts the next without a hand-off to this thread and back; twice as many are decoded on
+    // their way back or wait for a decoding thread, beside the next downloads, so that the
+    // threads always find the next; and twice as many again are decoded and wait for the
+    // others that come close behind them, to reach this thread together. The device still
+    // sees maxActiveRequests at once. Every free place is taken: several can free at once
+    // (pictures arriving together, loads given up).
+    const int bound = m_fetcherKeepsLine ? 6 * m_maxActiveRequests : m_maxActiveRequests;
     while (int(m_activeRequests.size()) < bound && !m_requestQueue.empty()) {
         const NodePtr node = m_requestQueue.front();
         m_requestQueue.pop_front();

@@ -24,11 +24,12 @@ class OvURLLoader;
 // source asks for one), least recently used evicted first; every display of one URL shares
 // one load and one decoded picture, also while it is still loading. Queue: with queueing on,
 // loads wait in line and at most maxActiveRequests downloads or decodes of stored files run
-// at once. A fetcher that keeps a line of its own (HttpByteFetcher) is handed four times as
-// many: as many again wait in its line, and twice as many are decoded on their way back (by
-// the fetch's preparation, on the decoding threads) or wait for a decoding thread, beside the
-// next downloads; a download keeps its place until its picture is in, so the bytes in memory
-// stay bounded.
+// at once. A fetcher that keeps a line of its own (HttpByteFetcher) is handed six times as
+// many: as many again wait in its line, twice as many are decoded on their way back (by the
+// fetch's preparation, on the decoding threads) or wait for a decoding thread, beside the next
+// downloads, and twice as many again wait, decoded, for those close behind them to come to
+// this thread together; a download keeps its place until its picture is in, so the bytes in
+// memory stay bounded.
 //
 // Disk: a network picture is downloaded as bytes, decoded, shown, and stored in the disk media
 // cache under its URL without the session id; a later load of that picture, in any session,

@@ -17,9 +17,39 @@
 #include <any>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
+
+namespace {
+
+// A server that holds every answer until let go, and three downloads waiting for it.
+struct HeldServer : FakeHttpServer
+{
+    HeldServer()
+    {
+        QVERIFY(listen());
+        FakeFault held;
+        held.held = true;
+        script("", "/held/.*", held);
+    }
+    void sendThree(BackgroundHttpService &service, bool prepared, const std::function<void()> &answered)
+    {
+        BackgroundHttpService::Preparation prepare;
+        if (prepared) {
+            prepare.threads = std::make_shared<QThreadPool>();
+            prepare.work = [](HttpResponse &) {};
+        }
+        for (int i = 1; i <= 3; ++i)
+            service.download(
+                HttpRequest::get(baseUrl().toLatin1() + "/held/" + QByteArray::number(i)),
+                [answered](const HttpResponse &) { answered(); }, {}, prepare);
+        QTRY_COMPARE(heldCount(), 3);
+    }
+};
+
+} // namespace
 
 class TestBackgroundHttpService : public QObject
 {
@@ -226,6 +256,66 @@ private Q_SLOTS:
         releaser.join();
         QTest::qWait(20);
         QVERIFY(!answered);
+    }
+
+    // Pictures decoded on their way that come while others are under way wait for each other:
+    // here for as long as the others take, as the spacing is long. The last of them, with
+    // nothing else under way, goes at once and takes the held ones with it; so does the first
+    // after a quiet moment. Answers with no preparation never wait.
+    void answersCloseTogetherGoHomeWithTheLast_data()
+    {
+        QTest::addColumn<bool>("prepared");
+        QTest::newRow("decoded on the way") << true;
+        QTest::newRow("plain") << false;
+    }
+    void answersCloseTogetherGoHomeWithTheLast()
+    {
+        QFETCH(bool, prepared);
+        HeldServer server;
+        BackgroundHttpService service;
+        service.setAnswerSpacing(std::chrono::hours(1));
+        int answered = 0;
+        server.sendThree(service, prepared, [&answered] { ++answered; });
+        if (QTest::currentTestFailed())
+            return;
+        server.releaseHeld(1);
+        QTRY_COMPARE(answered, 1);
+        server.releaseHeld(1);
+        if (prepared) {
+            // The third is still under way.
+            QTest::qWait(200);
+            QCOMPARE(answered, 1);
+        } else {
+            QTRY_COMPARE(answered, 2);
+        }
+        server.releaseHeld(1);
+        QTRY_COMPARE(answered, 3);
+        QCOMPARE(service.pendingCount(), 0);
+    }
+
+    // A picture held for others that take long goes home once the spacing has passed since
+    // the last hand-over, without waiting for them.
+    void aHeldAnswerGoesHomeOnceTheSpacingHasPassed()
+    {
+        HeldServer server;
+        BackgroundHttpService service;
+        constexpr auto spacing = std::chrono::milliseconds(300);
+        service.setAnswerSpacing(spacing);
+        int answered = 0;
+        server.sendThree(service, true, [&answered] { ++answered; });
+        if (QTest::currentTestFailed())
+            return;
+        server.releaseHeld(1);
+        QTRY_COMPARE(answered, 1);
+        QElapsedTimer sinceFirst;
+        sinceFirst.start();
+        server.releaseHeld(1);
+        QTRY_COMPARE(answered, 2);
+        // Held, less the time the first answer took to be handled here.
+        QVERIFY2(sinceFirst.elapsed() >= spacing.count() - 50, qPrintable(QString::number(sinceFirst.elapsed())));
+        QCOMPARE(server.heldCount(), 1);
+        server.releaseHeld();
+        QTRY_COMPARE(answered, 3);
     }
 
     // The thread waits in libcurl, long when idle: a transfer's time-out still ends it on time.

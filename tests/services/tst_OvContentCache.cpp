@@ -44,8 +44,8 @@ private Q_SLOTS:
     void evictedWhileLoadingLoadsAgain();
     void newBoundEvictsAtOnce();
     void runsFourLoadsAtOnce();
-    void aFetcherKeepingALineIsHandedFourTimesAsMany_data();
-    void aFetcherKeepingALineIsHandedFourTimesAsMany();
+    void aFetcherKeepingALineIsHandedSixTimesAsMany_data();
+    void aFetcherKeepingALineIsHandedSixTimesAsMany();
     void storedPictureNeedsNoRequest_data();
     void storedPictureNeedsNoRequest();
     void fileOutsideTheCacheIsNotRead_data();
@@ -201,20 +201,20 @@ void TestOvContentCache::runsFourLoadsAtOnce()
     QCOMPARE(cache.numQueuedRequests(), 0);
 }
 
-void TestOvContentCache::aFetcherKeepingALineIsHandedFourTimesAsMany_data()
+void TestOvContentCache::aFetcherKeepingALineIsHandedSixTimesAsMany_data()
 {
     QTest::addColumn<bool>("keepsLine");
     QTest::addColumn<int>("handedOver");
     QTest::newRow("a fetcher without a line") << false << 4;
-    QTest::newRow("a fetcher keeping a line") << true << 16;
+    QTest::newRow("a fetcher keeping a line") << true << 24;
 }
 
 // A fetcher that runs four transfers and keeps the rest in a line of its own is handed four
-// more, so that it starts the next as one ends, without waiting for this thread, and eight
-// more for the pictures decoded on their way back; it is told the bound, which the device
-// then sees. A load keeps its place until its picture is in, so that the bytes held stay
-// bounded.
-void TestOvContentCache::aFetcherKeepingALineIsHandedFourTimesAsMany()
+// more, so that it starts the next as one ends, without waiting for this thread, eight more
+// for the pictures decoded on their way back, and eight more for those that wait for each
+// other to come here together; it is told the bound, which the device then sees. A load
+// keeps its place until its picture is in, so that the bytes held stay bounded.
+void TestOvContentCache::aFetcherKeepingALineIsHandedSixTimesAsMany()
 {
     QFETCH(bool, keepsLine);
     QFETCH(int, handedOver);
@@ -222,10 +222,10 @@ void TestOvContentCache::aFetcherKeepingALineIsHandedFourTimesAsMany()
     OvContentCache &cache = makeCache(OvContentCache::applicationSettings());
     QCOMPARE(m_fetcher->transferLimit, 4);
     QList<ContentRequest> requests;
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 30; ++i)
         requests.append(cache.load(picture(i)));
     QCOMPARE(m_fetcher->fetched.size(), handedOver);
-    QCOMPARE(cache.numQueuedRequests(), 20 - handedOver);
+    QCOMPARE(cache.numQueuedRequests(), 30 - handedOver);
     // One ending hands over one more.
     QVERIFY(m_fetcher->answer(FakeByteFetcher::ok(pictureBytes(Qt::red)), picture(0)));
     QCOMPARE(m_fetcher->fetched.size(), handedOver + 1);
@@ -412,7 +412,7 @@ void TestOvContentCache::removeAllQueueEntriesDropsEveryLoad_data()
     QTest::addColumn<bool>("keepsLine");
     QTest::addColumn<int>("handedOver");
     QTest::newRow("a fetcher without a line") << false << 4;
-    QTest::newRow("a fetcher keeping a line") << true << 16;
+    QTest::newRow("a fetcher keeping a line") << true << 24;
 }
 
 void TestOvContentCache::removeAllQueueEntriesDropsEveryLoad()
@@ -422,7 +422,7 @@ void TestOvContentCache::removeAllQueueEntriesDropsEveryLoad()
     m_fetcher->keepsLine = keepsLine;
     OvContentCache &cache = makeCache(OvContentCache::applicationSettings());
     QList<ContentRequest> requests;
-    constexpr int COUNT = 20;
+    constexpr int COUNT = 30;
     for (int i = 0; i < COUNT; ++i)
         requests.append(cache.load(picture(i)));
     // Picture 0 is in when the queue is emptied.
