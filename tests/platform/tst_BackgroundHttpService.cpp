@@ -34,12 +34,14 @@ struct HeldServer : FakeHttpServer
         held.held = true;
         script("", "/held/.*", held);
     }
-    void sendThree(BackgroundHttpService &service, bool prepared, const std::function<void()> &answered)
+    // With `threads`, each answer is worked on there first (a preparation).
+    void sendThree(BackgroundHttpService &service, const std::shared_ptr<QThreadPool> &threads,
+                   const std::function<void()> &answered)
     {
         BackgroundHttpService::Preparation prepare;
-        if (prepared) {
-            prepare.threads = std::make_shared<QThreadPool>();
-            prepare.work = [](HttpResponse &) {};
+        if (threads) {
+            prepare.threads = threads;
+            prepare.work = [this](HttpResponse &) { ++worked; };
         }
         for (int i = 1; i <= 3; ++i)
             service.download(
@@ -47,6 +49,7 @@ struct HeldServer : FakeHttpServer
                 [answered](const HttpResponse &) { answered(); }, {}, prepare);
         QTRY_COMPARE(heldCount(), 3);
     }
+    std::atomic<int> worked{0};
 };
 
 } // namespace
@@ -275,7 +278,7 @@ private Q_SLOTS:
         BackgroundHttpService service;
         service.setAnswerSpacing(std::chrono::hours(1));
         int answered = 0;
-        server.sendThree(service, prepared, [&answered] { ++answered; });
+        server.sendThree(service, prepared ? std::make_shared<QThreadPool>() : nullptr, [&answered] { ++answered; });
         if (QTest::currentTestFailed())
             return;
         server.releaseHeld(1);
@@ -302,7 +305,7 @@ private Q_SLOTS:
         constexpr auto spacing = std::chrono::milliseconds(300);
         service.setAnswerSpacing(spacing);
         int answered = 0;
-        server.sendThree(service, true, [&answered] { ++answered; });
+        server.sendThree(service, std::make_shared<QThreadPool>(), [&answered] { ++answered; });
         if (QTest::currentTestFailed())
             return;
         server.releaseHeld(1);
@@ -316,6 +319,30 @@ private Q_SLOTS:
         QCOMPARE(server.heldCount(), 1);
         server.releaseHeld();
         QTRY_COMPARE(answered, 3);
+    }
+
+    // The network thread posts what it holds once the spacing has passed; a service stopped
+    // before then hands it over as it stops.
+    void aStoppedServiceHandsOverWhatItHeld()
+    {
+        HeldServer server;
+        BackgroundHttpService service;
+        service.setAnswerSpacing(std::chrono::hours(1));
+        auto threads = std::make_shared<QThreadPool>();
+        int answered = 0;
+        server.sendThree(service, threads, [&answered] { ++answered; });
+        if (QTest::currentTestFailed())
+            return;
+        server.releaseHeld(1);
+        QTRY_COMPARE(answered, 1);
+        server.releaseHeld(1);
+        // Its preparation has handed it in: it is held, as the third is still under way.
+        QTRY_VERIFY(server.worked == 2 && threads->waitForDone(0));
+        QTest::qWait(50);
+        QCOMPARE(answered, 1);
+        service.stop();
+        QTRY_COMPARE(answered, 2);
+        server.releaseHeld();
     }
 
     // The thread waits in libcurl, long when idle: a transfer's time-out still ends it on time.
