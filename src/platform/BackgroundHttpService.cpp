@@ -72,11 +72,9 @@ struct BackgroundHttpService::Network
     };
 
     std::thread thread;
-    std::thread::id networkId; // under the lock
     int wakeFd = -1;
     // Ends the network thread's wait when held answers are due (see ANSWER_SPACING).
     int alarmFd = -1;
-    bool alarmArmed = false;
     QObject home; // on the home thread, where answers are handled
 
     Id lastId = 0;
@@ -142,6 +140,13 @@ struct BackgroundHttpService::Network
         }
     }
 
+    // What ended the network thread's wait is read, so that the next wait waits.
+    static void drain(int fd)
+    {
+        quint64 count;
+        [[maybe_unused]] const ssize_t read = ::read(fd, &count, sizeof count);
+    }
+
     void wake()
     {
         if (wakeFd < 0)
@@ -185,21 +190,17 @@ struct BackgroundHttpService::Network
     // On the network thread, for its whole life.
     void run()
     {
-        {
-            QMutexLocker locked(&lock);
-            networkId = std::this_thread::get_id();
-        }
         service = new HttpService(nullptr, HttpService::Driving::Poll);
         // Without an eventfd (the process out of descriptors) nothing wakes the wait: it then
         // looks for requests every few milliseconds instead.
         const int idleWaitMs = wakeFd >= 0 ? IDLE_WAIT_MS : FALLBACK_WAIT_MS;
         while (takeRequests()) {
-            armAlarm();
-            if (service->poll(idleWaitMs, wakeFd, alarmFd)) {
-                quint64 count;
-                [[maybe_unused]] const ssize_t read = ::read(wakeFd, &count, sizeof count);
-            }
-            postPending();
+            const HttpService::Readable readable = service->poll(idleWaitMs, wakeFd, alarmFd);
+            if (readable.wake)
+                drain(wakeFd);
+            if (readable.alarm)
+                drain(alarmFd);
+            postPending(readable.alarm);
         }
         // Transfers still under way end here without a handler.
         transfers.clear();
@@ -393,7 +394,6 @@ struct BackgroundHttpService::Network
     void answer(Id id, HttpResponse response, Hold hold = Hold::No)
     {
         bool post = false;
-        bool wakeNetwork = false;
         {
             QMutexLocker locked(&lock);
             answers.append({id, std::move(response)});
@@ -405,12 +405,9 @@ struct BackgroundHttpService::Network
                 markPosted();
                 post = true;
             } else if (!std::exchange(answersHeld, true)) {
-                // The network thread sets its alarm before it waits again.
-                wakeNetwork = std::this_thread::get_id() != networkId;
+                armAlarm();
             }
         }
-        if (wakeNetwork)
-            wake();
         if (post)
             postHome();
     }
@@ -432,26 +429,16 @@ struct BackgroundHttpService::Network
             &home, [this] { deliverAnswers(); }, Qt::QueuedConnection);
     }
 
-    // On the network thread, before it waits: its wait ends when held answers are due. A timer
-    // set again, or stopped, is no longer readable.
+    // Under the lock, so that the times set come in the order of the hand-overs: the network
+    // thread's wait ends when held answers are due.
     void armAlarm()
     {
-        if (alarmFd < 0)
-            return;
+        const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(lastPosted + answerSpacing
+                                                                               - std::chrono::steady_clock::now());
+        // A time of zero would stop the timer: one already due rings at once.
+        const qint64 ns = std::max<qint64>(left.count(), 1);
         itimerspec when{};
-        {
-            QMutexLocker locked(&lock);
-            if (!answersHeld && !alarmArmed)
-                return;
-            alarmArmed = answersHeld;
-            if (alarmArmed) {
-                const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                    lastPosted + answerSpacing - std::chrono::steady_clock::now());
-                // A time of zero would stop the timer: one already due rings at once.
-                const qint64 ns = std::max<qint64>(left.count(), 1);
-                when.it_value = {time_t(ns / 1000000000), long(ns % 1000000000)};
-            }
-        }
+        when.it_value = {time_t(ns / 1000000000), long(ns % 1000000000)};
         ::timerfd_settime(alarmFd, 0, &when, nullptr);
     }
 
@@ -470,7 +457,7 @@ struct BackgroundHttpService::Network
     }
 
     // On the network thread, after each pass: the counts of the pass, and held answers now due.
-    void postPending()
+    void postPending(bool alarmRang)
     {
         bool post = false;
         {
@@ -479,6 +466,9 @@ struct BackgroundHttpService::Network
                 answersHeld = false;
                 markPosted();
                 post = true;
+            } else if (answersHeld && alarmRang) {
+                // Rang before they were due: the spacing was changed meanwhile.
+                armAlarm();
             }
         }
         if (post)

@@ -311,7 +311,7 @@ void HttpService::onTimeout()
     deliverReady();
 }
 
-bool HttpService::poll(int maxWaitMs, int wakeFd, int alarmFd)
+HttpService::Readable HttpService::poll(int maxWaitMs, int wakeFd, int alarmFd)
 {
     CURLM *multi = static_cast<CURLM *>(m_multi);
     curl_waitfd extra[2]{};
@@ -338,7 +338,12 @@ bool HttpService::poll(int maxWaitMs, int wakeFd, int alarmFd)
     curl_multi_perform(multi, &running);
     collectFinished();
     deliverReady();
-    return wakeFd >= 0 && (extra[0].revents & CURL_WAIT_POLLIN);
+    Readable readable;
+    for (unsigned i = 0; i < extraCount; ++i) {
+        if (extra[i].revents & CURL_WAIT_POLLIN)
+            (extra[i].fd == wakeFd ? readable.wake : readable.alarm) = true;
+    }
+    return readable;
 }
 
 void HttpService::collectFinished()

@@ -60,10 +60,15 @@ public:
 
     // For a service driven by poll(): waits at most maxWaitMs (less when a transfer's time-out
     // comes first) for its transfers' sockets and for wakeFd and alarmFd, when given, to become
-    // readable; then moves the transfers on and runs the handlers of what ended. Whether wakeFd
-    // was readable (the caller reads it, and re-arms or reads alarmFd, a timer's descriptor that
-    // ends a wait shorter than a millisecond).
-    bool poll(int maxWaitMs, int wakeFd = -1, int alarmFd = -1);
+    // readable; then moves the transfers on and runs the handlers of what ended. Which of the
+    // two were readable (the caller reads them). alarmFd is for a timer's descriptor: it ends a
+    // wait at a time finer than a millisecond.
+    struct Readable
+    {
+        bool wake = false;
+        bool alarm = false;
+    };
+    Readable poll(int maxWaitMs, int wakeFd = -1, int alarmFd = -1);
 
     // Loads libcurl and sets it and its TLS library up, and looks for the system's CA
     // directory, once per process, on any thread: the first service waits for a set-up under
