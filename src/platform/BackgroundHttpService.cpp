@@ -109,7 +109,7 @@ struct BackgroundHttpService::Network
     // posts them when the spacing has passed.
     bool answersHeld = false;
     std::chrono::microseconds answerSpacing = ANSWER_SPACING;
-    std::chrono::steady_clock::time_point lastPosted;
+    std::chrono::steady_clock::time_point lastPosted; // the clock's epoch: never (it is the boot)
     bool stopped = false;
     // Preparations under way on their threads; the service waits for them when it goes.
     int preparing = 0;
@@ -416,7 +416,11 @@ struct BackgroundHttpService::Network
     bool moreToCome() const { return unanswered.load(std::memory_order_relaxed) > answers.size(); }
     // Under the lock: the last hand-over was long enough ago (or answers are never held: no
     // alarm to post them).
-    bool spaced() const { return alarmFd < 0 || std::chrono::steady_clock::now() - lastPosted >= answerSpacing; }
+    bool spaced() const
+    {
+        return alarmFd < 0 || lastPosted == std::chrono::steady_clock::time_point()
+               || std::chrono::steady_clock::now() - lastPosted >= answerSpacing;
+    }
     // Under the lock: the next hand-over is on its way (postHome() outside the lock).
     void markPosted()
     {

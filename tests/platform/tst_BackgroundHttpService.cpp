@@ -6,6 +6,7 @@
 #include "platform/HttpService.h"
 #include "support/ThreadedHttpServer.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QSemaphore>
@@ -276,17 +277,20 @@ private Q_SLOTS:
         QFETCH(bool, prepared);
         HeldServer server;
         BackgroundHttpService service;
-        service.setAnswerSpacing(std::chrono::hours(1));
+        // Longer than the machine has been up, too.
+        service.setAnswerSpacing(std::chrono::hours(24 * 365));
+        const auto threads = prepared ? std::make_shared<QThreadPool>() : nullptr;
         int answered = 0;
-        server.sendThree(service, prepared ? std::make_shared<QThreadPool>() : nullptr, [&answered] { ++answered; });
+        server.sendThree(service, threads, [&answered] { ++answered; });
         if (QTest::currentTestFailed())
             return;
         server.releaseHeld(1);
         QTRY_COMPARE(answered, 1);
         server.releaseHeld(1);
         if (prepared) {
-            // The third is still under way.
-            QTest::qWait(200);
+            // Its preparation has handed it in, and it is held: the third is still under way.
+            QTRY_VERIFY(server.worked == 2 && threads->waitForDone(0));
+            QCoreApplication::processEvents();
             QCOMPARE(answered, 1);
         } else {
             QTRY_COMPARE(answered, 2);
@@ -308,14 +312,14 @@ private Q_SLOTS:
         server.sendThree(service, std::make_shared<QThreadPool>(), [&answered] { ++answered; });
         if (QTest::currentTestFailed())
             return;
-        server.releaseHeld(1);
-        QTRY_COMPARE(answered, 1);
+        // Started before the first answer is handed over, so before the spacing starts.
         QElapsedTimer sinceFirst;
         sinceFirst.start();
         server.releaseHeld(1);
+        QTRY_COMPARE(answered, 1);
+        server.releaseHeld(1);
         QTRY_COMPARE(answered, 2);
-        // Held, less the time the first answer took to be handled here.
-        QVERIFY2(sinceFirst.elapsed() >= spacing.count() - 50, qPrintable(QString::number(sinceFirst.elapsed())));
+        QVERIFY2(sinceFirst.elapsed() >= spacing.count(), qPrintable(QString::number(sinceFirst.elapsed())));
         QCOMPARE(server.heldCount(), 1);
         server.releaseHeld();
         QTRY_COMPARE(answered, 3);
@@ -327,7 +331,7 @@ private Q_SLOTS:
     {
         HeldServer server;
         BackgroundHttpService service;
-        service.setAnswerSpacing(std::chrono::hours(1));
+        service.setAnswerSpacing(std::chrono::hours(24 * 365));
         auto threads = std::make_shared<QThreadPool>();
         int answered = 0;
         server.sendThree(service, threads, [&answered] { ++answered; });
@@ -338,7 +342,7 @@ private Q_SLOTS:
         server.releaseHeld(1);
         // Its preparation has handed it in: it is held, as the third is still under way.
         QTRY_VERIFY(server.worked == 2 && threads->waitForDone(0));
-        QTest::qWait(50);
+        QCoreApplication::processEvents();
         QCOMPARE(answered, 1);
         service.stop();
         QTRY_COMPARE(answered, 2);
