@@ -14,9 +14,9 @@ class QThreadPool;
 // An HTTP service on a network thread of its own, for a thread with an event loop (its home:
 // the one that made it): the transfers, TLS set-ups included, cost that thread nothing but the
 // hand-offs, and never wait for what it paints. Requests and answers cross in batches: one
-// wake-up each way carries whatever is ready by the time it is handled, and answers that come
-// close together wait for each other (setAnswerSpacing()). The thread starts with the object
-// and sets libcurl up first (HttpService::prepareLibrary).
+// wake-up each way carries whatever is ready by the time it is handled, and prepared answers
+// that come close together wait for each other (setAnswerSpacing()). The thread starts with
+// the object and sets libcurl up first (HttpService::prepareLibrary).
 class BackgroundHttpService
 {
 public:
@@ -48,14 +48,16 @@ public:
     Id send(HttpRequest request, Finished finished, Progress progress = {}, Preparation prepare = {});
     // As send(), for a download that waits in line on the network thread while the download
     // limit's transfers run: as one ends there, the next starts, without a hand-off. With a
-    // preparation, its work is done before finished gets the response; a cancel drops it once
-    // it is done. The service waits for the work under way when it goes.
+    // preparation, its work is done before finished gets the response, which may wait for
+    // others (setAnswerSpacing()); a cancel drops it once it is done. The service waits for
+    // the work under way when it goes.
     Id download(HttpRequest request, Finished finished, Progress progress = {}, Preparation prepare = {});
     // How many downloads run at once; 0 (the default): no bound. send()'s requests never wait.
     void setDownloadLimit(int count);
-    // An answer that comes while others are under way waits for them, up to this long after
-    // the last hand-over (200 us by default), so that they cost the home thread one wake-up
-    // between them; one that comes with nothing else under way goes at once.
+    // An answer with a preparation (a picture decoded on its way) that comes while other
+    // requests are under way waits for them, up to this long after the last hand-over (200 us
+    // by default) or until eight wait, so that they cost the home thread one wake-up between
+    // them. One that comes with nothing else under way, and every other answer, goes at once.
     void setAnswerSpacing(std::chrono::microseconds spacing);
     // Gives a request up: its finished never runs and its transfer is aborted (or it leaves
     // the line), before any later request goes out. Harmless once it has answered, and for 0.

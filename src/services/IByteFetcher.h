@@ -20,7 +20,9 @@ public:
     using Progress = std::function<void(qint64 received, qint64 total)>;
     // Work on the reply before done gets it, off the calling thread (a decode of its body):
     // every fetcher runs it once, on one of `threads`, and done gets the reply as the work left
-    // it, its result in reply.prepared. A fetch cancelled meanwhile drops it.
+    // it, its result in reply.prepared. A fetch cancelled meanwhile drops it. A fetcher may hold
+    // a prepared reply a fraction of a millisecond for others close behind it, to hand them over
+    // together.
     struct Preparation
     {
         std::function<void(ByteFetchReply &reply)> work;
