@@ -471,7 +471,7 @@ struct BackgroundHttpService::Network
                 markPosted();
                 post = true;
             } else if (answersHeld && alarmRang) {
-                // Rang before they were due: the spacing was changed meanwhile.
+                // Rang for answers held earlier, or before these were due (the spacing changed).
                 armAlarm();
             }
         }
