@@ -50,6 +50,17 @@ struct HeldServer : FakeHttpServer
                 [answered](const HttpResponse &) { answered(); }, {}, prepare);
         QTRY_COMPARE(heldCount(), 3);
     }
+    // The first answer goes home; the second, worked on by `threads`, has been handed in and
+    // is held, as the third is still under way.
+    void answerFirstAndHoldSecond(const std::shared_ptr<QThreadPool> &threads, const int &answered)
+    {
+        releaseHeld(1);
+        QTRY_COMPARE(answered, 1);
+        releaseHeld(1);
+        QTRY_VERIFY(worked == 2 && threads->waitForDone(0));
+        QCoreApplication::processEvents();
+        QCOMPARE(answered, 1);
+    }
     std::atomic<int> worked{0};
 };
 
@@ -284,17 +295,16 @@ private Q_SLOTS:
         server.sendThree(service, threads, [&answered] { ++answered; });
         if (QTest::currentTestFailed())
             return;
-        server.releaseHeld(1);
-        QTRY_COMPARE(answered, 1);
-        server.releaseHeld(1);
         if (prepared) {
-            // Its preparation has handed it in, and it is held: the third is still under way.
-            QTRY_VERIFY(server.worked == 2 && threads->waitForDone(0));
-            QCoreApplication::processEvents();
-            QCOMPARE(answered, 1);
+            server.answerFirstAndHoldSecond(threads, answered);
         } else {
+            server.releaseHeld(1);
+            QTRY_COMPARE(answered, 1);
+            server.releaseHeld(1);
             QTRY_COMPARE(answered, 2);
         }
+        if (QTest::currentTestFailed())
+            return;
         server.releaseHeld(1);
         QTRY_COMPARE(answered, 3);
         QCOMPARE(service.pendingCount(), 0);
@@ -337,13 +347,9 @@ private Q_SLOTS:
         server.sendThree(service, threads, [&answered] { ++answered; });
         if (QTest::currentTestFailed())
             return;
-        server.releaseHeld(1);
-        QTRY_COMPARE(answered, 1);
-        server.releaseHeld(1);
-        // Its preparation has handed it in: it is held, as the third is still under way.
-        QTRY_VERIFY(server.worked == 2 && threads->waitForDone(0));
-        QCoreApplication::processEvents();
-        QCOMPARE(answered, 1);
+        server.answerFirstAndHoldSecond(threads, answered);
+        if (QTest::currentTestFailed())
+            return;
         service.stop();
         QTRY_COMPARE(answered, 2);
         server.releaseHeld();
